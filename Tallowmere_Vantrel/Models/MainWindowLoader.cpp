@@ -1,0 +1,25 @@
+#include "MainWindowLoader.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QUrl>
+
+namespace vantrel::app {
+
+QString mainWindowUrl() { return QStringLiteral("qrc:/Vantrel/qml/Main.qml"); }
+
+void prepareLook() {
+    // "Basic" draws every control from our own colours, the same on every desktop.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+}
+
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine) {
+    engine.load(QUrl(mainWindowUrl()));
+    const auto roots = engine.rootObjects();
+    for (QObject* root : roots)
+        if (auto* window = qobject_cast<QQuickWindow*>(root)) return window;
+    return nullptr;
+}
+
+} // namespace vantrel::app

@@ -1,0 +1,58 @@
+#include "Engine.h"
+
+#include "VantrelCore.h"
+
+#include <exception>
+#include <ostream>
+#include <stdexcept>
+
+namespace vantrel::engine {
+
+namespace {
+
+const char* const usageText =
+    "Usage: vantrel <command> [arguments]\n"
+    "\n"
+    "Commands:\n"
+    "  transcribe <folder>                   Transcribe the episode's video\n"
+    "  analyse <folder> [--start s --end e]  Find who is on camera\n"
+    "  render <folder> --clip <id>           Render one clip\n"
+    "\n"
+    "  --version                             Print the version\n"
+    "  --help                                Print this text\n";
+
+// One line per failure; newlines inside a message would break the protocol.
+std::string oneLine(std::string message) {
+    for (char& c : message)
+        if (c == '\n' || c == '\r') c = ' ';
+    return message;
+}
+
+} // namespace
+
+int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    try {
+        if (arguments.empty()) {
+            err << usageText;
+            return 2;
+        }
+        const std::string& command = arguments.front();
+        if (command == "--version" || command == "version") {
+            out << VantrelCore::version() << '\n';
+            return 0;
+        }
+        if (command == "--help" || command == "-h" || command == "help") {
+            out << usageText;
+            return 0;
+        }
+        throw std::runtime_error("Unknown command \"" + command + "\". Run \"vantrel --help\" for the list.");
+    } catch (const std::exception& e) {
+        err << "Error: " << oneLine(e.what()) << std::endl;
+        return 1;
+    } catch (...) {
+        err << "Error: The engine stopped on an unknown failure." << std::endl;
+        return 1;
+    }
+}
+
+} // namespace vantrel::engine
