@@ -1,9 +1,11 @@
 #include "Engine.h"
 
+#include "Commands/Commands.h"
 #include "VantrelCore.h"
 
 #include <exception>
 #include <ostream>
+#include <map>
 #include <stdexcept>
 
 namespace vantrel::engine {
@@ -28,6 +30,17 @@ std::string oneLine(std::string message) {
     return message;
 }
 
+using Command = int (*)(const Arguments&, std::ostream&, std::ostream&);
+
+const std::map<std::string, Command>& commands() {
+    static const std::map<std::string, Command> table{
+        {"transcribe", transcribeCommand}, {"analyse", analyseCommand},       {"render", renderCommand},
+        {"locate", locateCommand},         {"transcript", transcriptCommand}, {"frames", framesCommand},
+        {"validate", validateCommand},     {"style", styleCommand},
+    };
+    return table;
+}
+
 } // namespace
 
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -45,6 +58,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             out << usageText;
             return 0;
         }
+        if (auto found = commands().find(command); found != commands().end())
+            return found->second(Arguments(arguments.begin() + 1, arguments.end()), out, err);
         throw std::runtime_error("Unknown command \"" + command + "\". Run \"vantrel --help\" for the list.");
     } catch (const std::exception& e) {
         err << "Error: " << oneLine(e.what()) << std::endl;
