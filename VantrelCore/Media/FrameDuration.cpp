@@ -1,0 +1,24 @@
+#include "Media/FrameDuration.h"
+
+#include <cmath>
+
+namespace vantrel {
+
+FrameDuration FrameDuration::forRate(double fps) {
+    const double f = fps > 0 ? fps : 30.0;
+    if (std::abs(f - 29.97) < 0.02) return {1001, 30000};
+    if (std::abs(f - 59.94) < 0.02) return {1001, 60000};
+    const long whole = std::max(1L, std::lround(f));
+    return {1, static_cast<int32_t>(whole)};
+}
+
+int64_t FrameDuration::framesIn(double seconds) const {
+    if (!(seconds > 0)) return 0;
+    return static_cast<int64_t>(std::floor(seconds / this->seconds()));
+}
+
+int64_t FrameDuration::audioFrameAt(int64_t frame) const {
+    return frame * value * 48000 / timescale;
+}
+
+} // namespace vantrel
