@@ -81,6 +81,8 @@ ClipWriter::ClipWriter(const std::filesystem::path& rendersFolder, const std::st
     AVDictionary* videoOptions = nullptr;
     av_dict_set(&videoOptions, "preset", settings.preset.c_str(), 0);
     av_dict_set(&videoOptions, "profile", "high", 0);
+    // The fastest presets drop the 8x8 transform and with it the High profile.
+    av_dict_set(&videoOptions, "x264-params", "8x8dct=1", 0);
     int result = avcodec_open2(video_.get(), h264, &videoOptions);
     av_dict_free(&videoOptions);
     if (result < 0) throw VantrelError::writerFailed(errorText(result, "start"));
@@ -214,8 +216,10 @@ void ClipWriter::appendFrame(const AVFrame& yuv420p) {
     frame->pict_type = AV_PICTURE_TYPE_NONE;
     encodeVideo(frame.get());
     ++framesWritten_;
-    // Keep the sound half a second ahead of the picture for the interleaver.
-    feedAudio(settings_.frameDuration.audioFrameAt(framesWritten_ - 1) + audioRate / 2);
+    // Sound goes in up to the end of the frames written so far, never beyond:
+    // the file's sound must end with its last picture, and the muxer
+    // interleaves what arrives in this order anyway.
+    feedAudio(settings_.frameDuration.audioFrameAt(framesWritten_));
     if (framesWritten_ % 15 == 0 && progress_)
         progress_(0.25 + 0.73 * static_cast<double>(framesWritten_) / static_cast<double>(std::max<int64_t>(totalFrames_, 1)),
                   "Rendering");

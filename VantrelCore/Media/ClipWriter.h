@@ -57,7 +57,7 @@ public:
     static int keyFrameInterval(FrameDuration frameDuration);
 
     // Appends one output frame (BGRA, width x height) at the next frame time,
-    // then keeps the sound half a second ahead. Checks for cancellation.
+    // then feeds the sound up to the end of that frame. Checks for cancellation.
     void appendFrame(const cv::Mat& bgra);
     // The same for a frame already in yuv420p at the output size.
     void appendFrame(const AVFrame& yuv420p);

@@ -14,7 +14,8 @@ FrameDuration FrameDuration::forRate(double fps) {
 
 int64_t FrameDuration::framesIn(double seconds) const {
     if (!(seconds > 0)) return 0;
-    return static_cast<int64_t>(std::floor(seconds / this->seconds()));
+    // A hair of slack so 4.6 s at 25 fps is 115 frames, not 114.99999...
+    return static_cast<int64_t>(std::floor(seconds / this->seconds() + 1e-9));
 }
 
 int64_t FrameDuration::audioFrameAt(int64_t frame) const {
