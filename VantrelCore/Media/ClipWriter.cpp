@@ -1,6 +1,7 @@
 #include "Media/ClipWriter.h"
 
 #include "Media/MediaError.h"
+#include "Media/MediaInput.h"
 #include "Media/VantrelError.h"
 #include "Support/AtomicFile.h"
 
@@ -45,6 +46,7 @@ ClipWriter::ClipWriter(const std::filesystem::path& rendersFolder, const std::st
     : settings_(settings), sound_(std::move(sound)), progress_(std::move(progress)), stop_(std::move(stop)),
       videoFrame_(ffmpeg::makeFrame()), audioFrame_(ffmpeg::makeFrame()), packet_(ffmpeg::makePacket()) {
     checkClipID(clipID);
+    quietFFmpegLogs();
     if (settings.width <= 0 || settings.height <= 0 || settings.width % 2 || settings.height % 2 ||
         settings.frameDuration.value <= 0 || settings.frameDuration.timescale <= 0)
         throw VantrelError::writerFailed("start");

@@ -53,6 +53,9 @@ TEST(AudioTrack, ReadKeepsSoundAtItsPlace) {
     const AudioTrack clicks = AudioTrack::read(test::media("flash-click.mp4"), {0.9, 2.0});
     EXPECT_NEAR(static_cast<double>(firstLoudFrame(clicks, 0.3f)), 4800.0, 48.0);
 
+    // From the very start: the encoder's priming is dropped, the first click kept.
+    EXPECT_EQ(firstLoudFrame(AudioTrack::read(test::media("flash-click.mp4"), {0, 0.5}), 0.3f), 0);
+
     // Sound that starts half a second after the picture (mono, 44.1 kHz).
     const AudioTrack late = AudioTrack::read(test::media("late-audio.mp4"), {0, 2});
     EXPECT_EQ(late.frameCount(), 96000);
