@@ -3,6 +3,8 @@
 // sub-folder in it, and the load and save of the documents this type owns.
 // Holds nothing but the folder's location; caches nothing.
 
+#include "Project/StepState.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -10,6 +12,10 @@
 #include <string_view>
 
 namespace vantrel {
+
+struct ProjectInfo;
+struct Style;
+struct Transcript;
 
 class ProjectFolder {
 public:
@@ -44,12 +50,41 @@ public:
     std::filesystem::path srtFile(std::string_view clipID) const;
     std::filesystem::path thumbnailFile(std::string_view clipID) const;
 
+    // The episode's source video: the folder followed by the record's source
+    // `file`. project.json can be changed by the agent, so only a plain file
+    // name is taken; any other name (a separator, "." or "..") counts as a
+    // missing file and throws VantrelError missingFile.
+    std::filesystem::path sourceFile(const ProjectInfo& info) const;
+
     // Whether a clip id may become a file name and an engine argument.
     static bool isSafeClipID(std::string_view clipID);
 
     // Whether something exists at `path` now; a symbolic link counts only
     // when its target exists. Never fails.
     static bool exists(const std::filesystem::path& path);
+
+    // Loads read the document with the shared JSON coder: a missing file
+    // throws the file system's error, a bad document DocumentError.
+    ProjectInfo loadInfo() const;
+    Transcript loadTranscript() const;
+    Style loadStyle() const;
+
+    // Saves create missing folders and replace the file atomically.
+    void save(const ProjectInfo& info) const;
+    void save(const Transcript& transcript) const; // transcript.txt is not touched
+    void save(const Style& style) const;
+
+    // Records one step's state in project.json and sets the record's
+    // `updatedAt` to now (the state's own `updatedAt` is stored as given).
+    // Other processes change project.json too, so the read, change and write
+    // happen under the file lock of project.json: no update is lost. Fails
+    // without writing when project.json is missing or unreadable.
+    void updateStep(Step step, const StepState& state) const;
+
+    // Any other read-change-write of project.json: `change` gets the record
+    // as stored now and the result is saved, all under the file lock. The
+    // record's `updatedAt` is set to now.
+    void updateInfo(const std::function<void(ProjectInfo&)>& change) const;
 
     bool operator==(const ProjectFolder&) const = default;
 
