@@ -1,19 +1,12 @@
 #pragma once
-// The few Unicode text rules the speech code needs, through ICU: which
-// characters are blanks, whitespace or punctuation, and a word's normal form.
+// The Unicode rules for cutting recognised text into words, through ICU:
+// where whitespace is and which pieces are punctuation alone.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vantrel::SpeechText {
-
-// Trims space separators and tabs at both ends (line breaks stay).
-std::string trimBlanks(std::string_view text);
-
-// Lower-cased (locale-independent), then trimmed at both ends of punctuation,
-// space separators and tabs; inner characters stay ("uh-huh").
-std::string normalised(std::string_view text);
 
 // Splits at any Unicode whitespace, dropping empty pieces.
 std::vector<std::string> splitAtWhitespace(std::string_view text);

@@ -1,6 +1,6 @@
 #include "Transcription/TokenWords.h"
 
-#include "Transcription/SpeechText.h"
+#include "Model/TextRules.h"
 
 #include <algorithm>
 #include <string_view>
@@ -32,7 +32,7 @@ std::vector<RawWord> wordsFromTokens(const std::vector<TokenTiming>& tokens) {
     for (const TokenTiming& token : tokens) {
         const bool opens = std::string_view(token.text).starts_with(wordStartMarker) ||
                            std::string_view(token.text).starts_with(' ') || words.empty();
-        const std::string cleaned = SpeechText::trimBlanks(withoutMarkers(token.text));
+        const std::string cleaned = trimmedWhitespace(withoutMarkers(token.text));
         if (cleaned.empty()) continue;
         if (opens) {
             words.push_back(RawWord{cleaned, token.start, token.end, double(token.confidence)});
