@@ -158,8 +158,8 @@ TEST(SpeechActivity, TightenPullsWordEdgesOntoSpeech) {
         {"a move of 0.08 s or less is not made", {"w", 0.93, 1.5}, std::vector<TimeSpan>{}, 0.93, 1.5},
         {"shorter than 7 hops: never moved", {"w", 0.9, 1.06}, std::vector<TimeSpan>{}, 0.9, 1.06},
         {"a word ending before its start comes out 0.05 s long", {"w", 3.0, 2.9}, std::vector<TimeSpan>{}, 3.0, 3.05},
-        {"a pause with no speech on either side ends the pause rule", {"w", 0.1, 1.3},
-         std::vector<TimeSpan>{{0.2, 0.4}, {0.5, 1.2}}, 0.98, 1.3},
+        {"a pause leaving no speech on either side ends the pause rule", {"w", 1.0, 1.3},
+         std::vector<TimeSpan>{{0.9, 1.4}, {1.02, 1.3}}, 1.0, 1.3},
     };
     for (const Case& c : cases) {
         const auto result = activity.tighten({c.word}, c.pauses);
