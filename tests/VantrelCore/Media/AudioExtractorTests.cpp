@@ -39,7 +39,7 @@ TEST(AudioExtractor, StereoSourceComesOutMonoAtTheAskedRate) {
     ASSERT_FALSE(reported.empty());
     double last = 0;
     for (double f : reported) {
-        if (f < 1.0) EXPECT_GT(f - last, 0.02); // the last may be clamped to 1
+        if (f < 1.0) { EXPECT_GT(f - last, 0.02); } // the last may be clamped to 1
         EXPECT_LE(f, 1.0);
         last = f;
     }
