@@ -37,8 +37,7 @@ void Canvas::setColor(const Color& color) const {
     cairo_set_source_rgba(cr(), color.red, color.green, color.blue, color.alpha);
 }
 
-void Canvas::roundedRectangle(double x, double y, double w, double h, double radius) const {
-    cairo_t* c = cr();
+void Canvas::pathRoundedRectangle(cairo_t* c, double x, double y, double w, double h, double radius) {
     const double r = std::max(0.0, std::min({radius, w / 2, h / 2}));
     cairo_new_sub_path(c);
     cairo_arc(c, x + w - r, y + r, r, -M_PI / 2, 0);

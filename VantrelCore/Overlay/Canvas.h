@@ -41,7 +41,11 @@ public:
     void withShadow(const Shadow& shadow, const std::function<void(cairo_t*)>& draw);
 
     void setColor(const Color& color) const;
-    void roundedRectangle(double x, double y, double w, double h, double radius) const;
+    void roundedRectangle(double x, double y, double w, double h, double radius) const {
+        pathRoundedRectangle(cr(), x, y, w, h, radius);
+    }
+    // Adds a rounded rectangle (top-left x, y) to a context's path.
+    static void pathRoundedRectangle(cairo_t* cr, double x, double y, double w, double h, double radius);
 
     // The finished bitmap.
     Image finish();

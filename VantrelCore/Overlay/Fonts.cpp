@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -232,7 +233,37 @@ constexpr std::string_view boldInterfaceFace = "Inter Bold";
 
 } // namespace
 
+namespace {
+Font resized(Font font, double size) {
+    PangoFontDescription* description = pango_font_description_copy(font.description.get());
+    pango_font_description_set_absolute_size(description, std::max(size, 0.01) * PANGO_SCALE);
+    font.description.reset(description, pango_font_description_free);
+    font.size = size;
+    return font;
+}
+
+Font resolveUncached(std::string_view name, double size);
+} // namespace
+
+// Listing every face is slow on a full system, and overlays ask for the same
+// few names again and again: keep what each name resolved to per font set.
 Font resolveFont(std::string_view name, double size) {
+    static std::mutex mutex;
+    static std::map<std::pair<unsigned, std::string>, Font> resolved;
+    const std::pair<unsigned, std::string> key{generation().load(), std::string(name)};
+    {
+        std::lock_guard lock(mutex);
+        if (auto found = resolved.find(key); found != resolved.end()) return resized(found->second, size);
+    }
+    Font font = resolveUncached(name, size);
+    std::lock_guard lock(mutex);
+    if (resolved.size() > 256) resolved.clear();
+    resolved.emplace(key, font);
+    return font;
+}
+
+namespace {
+Font resolveUncached(std::string_view name, double size) {
     const auto faces = listFaces();
     if (auto font = lookUp(faces, name, size)) return *font;
     for (const auto& [known, standIn] : standIns)
@@ -250,6 +281,7 @@ Font resolveFont(std::string_view name, double size) {
     font.description.reset(description, pango_font_description_free);
     return font;
 }
+} // namespace
 
 FontMetrics fontMetrics(const Font& font) {
     PangoContext* context = FontContext::current();

@@ -13,12 +13,6 @@ using namespace vantrel;
 
 namespace {
 
-class ShippedFontsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { test::useShippedFonts(); }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new ShippedFontsEnvironment);
-
 TEST(ColorStrings, ReadSixAndEightDigitsAndFallBackToWhite) {
     const Color teal{0x1a / 255.0, 0x2b / 255.0, 0x3c / 255.0, 1};
     struct Case {
