@@ -18,7 +18,7 @@ namespace vantrel {
 // (a cut); otherwise the crop glides linearly from the previous key.
 struct CropKey {
     double t = 0;
-    NormRect crop;
+    NormRect crop{};
     bool hold = false;
 
     bool operator==(const CropKey&) const = default;
@@ -28,8 +28,8 @@ struct CropKey {
 
 // A picture area of the output frame and the crop path it shows.
 struct Pane {
-    NormRect dest;
-    std::vector<CropKey> keys; // ascending `t`
+    NormRect dest{};
+    std::vector<CropKey> keys{}; // ascending `t`
     bool fit = false;          // the whole crop shown inside the pane
 
     bool operator==(const Pane&) const = default;
@@ -41,8 +41,8 @@ struct Pane {
 
 struct LayoutSegment {
     LayoutMode layout = LayoutMode::fill;
-    TimeSpan span;
-    std::vector<Pane> panes; // drawn in order, later panes over earlier ones
+    TimeSpan span{};
+    std::vector<Pane> panes{}; // drawn in order, later panes over earlier ones
     std::optional<std::string> speaker{};
 
     bool operator==(const LayoutSegment&) const = default;
@@ -52,7 +52,7 @@ struct LayoutSegment {
 
 struct LayoutPlan {
     Aspect aspect = Aspect::vertical;
-    std::vector<LayoutSegment> segments; // ascending time
+    std::vector<LayoutSegment> segments{}; // ascending time
 
     bool operator==(const LayoutPlan&) const = default;
     // The last segment starting at most 0.0001 s after t, else the first; none without segments.

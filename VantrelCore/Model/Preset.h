@@ -11,11 +11,11 @@
 namespace vantrel {
 
 struct Preset {
-    std::string id;
-    std::string name;
-    std::string summary;
+    std::string id{};
+    std::string name{};
+    std::string summary{};
     bool builtIn = false;
-    Style style;
+    Style style{};
     int episodesStarted = 0;
 
     bool operator==(const Preset&) const = default;

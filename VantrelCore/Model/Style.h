@@ -18,16 +18,16 @@ struct CaptionStyle {
 
     bool enabled = true;
     Template templateKind = Template::bold; // "template" on disk
-    std::string font;
+    std::string font{};
     Size size = Size::m;
-    std::string textColor;
-    std::string highlightColor;
-    std::string accentColor;
+    std::string textColor{};
+    std::string highlightColor{};
+    std::string accentColor{};
     Position position = Position::lower;
     bool highlightSpokenWord = false;
     bool emphasiseKeywords = false;
     bool colourBySpeaker = false;
-    std::vector<std::string> speakerColors;
+    std::vector<std::string> speakerColors{};
     bool emoji = false;
     bool uppercase = false;
     int maxWordsPerLine = 0;
@@ -45,10 +45,10 @@ struct HookStyle {
     bool enabled = true;
     Template templateKind = Template::bar; // "template" on disk
     double duration = 0;
-    std::string backgroundColor;
-    std::string textColor;
-    std::string font;
-    std::string colorName;
+    std::string backgroundColor{};
+    std::string textColor{};
+    std::string font{};
+    std::string colorName{};
     // Top edge as a fraction of the frame height.
     std::optional<double> y{};
 
@@ -88,11 +88,11 @@ struct Cleanup {
     static const std::vector<std::string>& defaultFillers();
 
     bool removeFillers = false;
-    std::vector<std::string> fillerWords;
+    std::vector<std::string> fillerWords{};
     bool removePauses = false;
     double pauseThreshold = 0;
     bool keepBreath = false;
-    std::vector<std::string> censorWords;
+    std::vector<std::string> censorWords{};
     CensorMode censorMode = CensorMode::bleep;
 
     bool operator==(const Cleanup&) const = default;
@@ -101,12 +101,12 @@ struct Cleanup {
 };
 
 struct Style {
-    CaptionStyle captions;
-    HookStyle hook;
-    LogoStyle logo;
-    IntroOutro introOutro;
+    CaptionStyle captions{};
+    HookStyle hook{};
+    LogoStyle logo{};
+    IntroOutro introOutro{};
     LayoutMode layout = LayoutMode::autoLayout;
-    Cleanup cleanup;
+    Cleanup cleanup{};
 
     bool operator==(const Style&) const = default;
     void encode(JsonWriter& out) const;
