@@ -1,5 +1,6 @@
 #include "Render/CaptionPaginator.h"
 
+#include "Model/Clip.h"
 #include "Model/TextRules.h"
 
 #include <unicode/brkiter.h>
@@ -188,6 +189,15 @@ std::string srt(const std::vector<CaptionPage>& pages) {
                pages[i].text() + '\n';
     }
     return out;
+}
+
+
+
+std::vector<CaptionPage> pages(const Clip& clip, const Style& style, const Transcript& transcript,
+                               const CutList& cuts) {
+    Paging paging{clip.start, clip.end, clip.emphasis, {}, clip.spans()};
+    for (const auto& cue : clip.emoji) paging.emoji.emplace_back(cue.at, cue.emoji);
+    return pages(paging, style, transcript.fixed(clip.fixes), cuts);
 }
 
 } // namespace vantrel::CaptionPaginator

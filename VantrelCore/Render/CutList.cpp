@@ -1,5 +1,6 @@
 #include "Render/CutList.h"
 
+#include "Model/Clip.h"
 #include "Model/TextRules.h"
 
 #include <algorithm>
@@ -304,6 +305,14 @@ std::vector<CutList::Stretch> CutList::stretches() const {
         output += l;
     }
     return result;
+}
+
+
+
+CutList CutList::make(const Clip& clip, const Style& style, const Transcript& transcript) {
+    Cutting cutting{clip.start, clip.end, clip.keep, clip.removed, {}};
+    if (!clip.story.empty()) cutting.story = clip.spans();
+    return cut(cutting, style.cleanup, transcript.fixed(clip.fixes));
 }
 
 } // namespace vantrel

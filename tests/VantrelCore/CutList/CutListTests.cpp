@@ -234,3 +234,41 @@ TEST(CutListPieces, WhenRemovalsLeaveNothingTheClipPlaysUncut) {
 }
 
 } // namespace
+
+#include "Model/Clip.h"
+#include "Render/CaptionPaginator.h"
+
+namespace {
+
+// The clip's own documents: its word fixes and story parts reach the cutting and the paging.
+TEST(ClipCutting, ReadsTheClipsFixesStoryAndEmoji) {
+    Transcript transcript;
+    transcript.words = {{"so", 1.0, 1.3, "S1"}, {"erm", 1.3, 1.5, "S1"}, {"kay", 1.5, 1.8, "S1"}};
+    Clip clip;
+    clip.start = 0;
+    clip.end = 5;
+    clip.fixes = {{1.3, 1.5, "um"}};
+    clip.emoji = {{1.0, "👋"}};
+    Style style;
+    style.cleanup.removeFillers = true;
+    style.cleanup.fillerWords = {"um"};
+    style.captions.emoji = true;
+    style.captions.maxWordsPerLine = 4;
+
+    const CutList cuts = CutList::make(clip, style, transcript);
+    ASSERT_EQ(cuts.removed.size(), 1u);  // the fixed word is the filler now
+    EXPECT_EQ(cuts.removed[0].reason, Reason::filler);
+    EXPECT_NEAR(cuts.removed[0].anchor, 1.3, eps);
+
+    const auto pages = CaptionPaginator::pages(clip, style, transcript, cuts);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].text(), "so kay");
+    EXPECT_EQ(pages[0].words[0].emoji, std::optional<std::string>("👋"));
+
+    clip.story = {{3, 4, std::nullopt}, {1, 2, std::nullopt}};
+    const CutList story = CutList::make(clip, style, transcript);
+    ASSERT_EQ(story.kept.size(), 3u);  // the second part is cut around its filler
+    EXPECT_EQ(story.kept[0], (TimeSpan{3, 4}));
+}
+
+} // namespace
