@@ -6,6 +6,7 @@
 #include "Model/CopyFile.h"
 #include "Model/Preset.h"
 #include "Model/VantrelJSON.h"
+#include "Project/ProjectInfo.h"
 #include "Project/SafeFileName.h"
 #include "Render/CutList.h"
 #include "Support/AtomicFile.h"
