@@ -108,7 +108,10 @@ void ColorPickerState::commitField() {
     setInvalid(false);
     if (hex_.toUpper() != *value) {
         writeHex(*value);
-        load(*value);
+        // The picker's own colour (during a drag) keeps its exact hue,
+        // saturation and brightness: reloading it from eight-bit text would
+        // make the handles jump.
+        if (*value != currentHex()) load(*value);
     }
 }
 
