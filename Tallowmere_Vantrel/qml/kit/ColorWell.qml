@@ -40,9 +40,10 @@ Item {
         id: popover
         objectName: "popover"
         y: root.height + 8
-        x: (root.width - width) / 2
+        x: (root.width - 244) / 2
         padding: 0
         visible: root.open
+        focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         onAboutToHide: if (loader.item) loader.item.remember()
         onClosed: root.open = false

@@ -90,6 +90,7 @@ Item {
             wrapMode: Text.Wrap
         }
         Text {
+            objectName: "hint"
             width: parent.width
             text: root.hint
             font: Theme.fontSmall

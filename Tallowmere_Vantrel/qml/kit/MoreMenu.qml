@@ -46,6 +46,8 @@ Item {
         objectName: "popover"
         y: root.height + 6
         padding: 4
+        width: Math.max(200, list.widest + 8)
+        focus: true
         visible: root.open
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         onClosed: root.open = false
@@ -57,7 +59,9 @@ Item {
         }
         contentItem: Column {
             id: list
-            width: Math.max(192, implicitWidth)
+            objectName: "menuList"
+            // The widest row's natural width; rows then fill the list.
+            property real widest: 0
             Repeater {
                 model: root.items
                 delegate: Column {
@@ -82,6 +86,8 @@ Item {
                         width: parent.width
                         item: entry.modelData
                         onPicked: root.pick(entry.modelData)
+                        onImplicitWidthChanged: list.widest = Math.max(list.widest, implicitWidth)
+                        Component.onCompleted: list.widest = Math.max(list.widest, implicitWidth)
                     }
                 }
             }

@@ -49,6 +49,7 @@ Item {
         y: root.height + 4
         padding: 4
         width: Math.max(root.width, list.implicitWidth + 8)
+        focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         background: Rectangle {
             color: Theme.bgRaised
