@@ -120,7 +120,9 @@ Rectangle {
                 selectWidth: 150
                 symbol: "arrow.up.arrow.down"
                 options: [ { value: "newest", title: "Newest first" }, { value: "oldest", title: "Oldest first" } ]
-                selection: "newest"
+                property string order: "newest"
+                selection: order
+                onSelected: value => order = value
             }
             VLSelect { selectWidth: 140; small: true; options: [ { value: 1, title: "One" } ]; selection: 1 }
         }
@@ -219,8 +221,10 @@ Rectangle {
             }
             Segmented {
                 large: true
+                property int preset: 2
                 options: [ { value: 1, label: "Bold" }, { value: 2, label: "Clean" }, { value: 3, label: "Minimal" } ]
-                selection: 2
+                selection: preset
+                onSelected: value => preset = value
             }
             VLSlider { objectName: "slider"; Layout.preferredWidth: 180; value: gallery.sliderValue; lower: 0; upper: 1; step: 0.05 }
         }
@@ -230,6 +234,7 @@ Rectangle {
             tabs: [ { value: "clips", title: "Clips", badge: "12" }, { value: "style", title: "Style" },
                     { value: "writing", title: "Writing" }, { value: "schedule", title: "Schedule", badge: "3" } ]
             selection: gallery.tab
+            onSelected: value => gallery.tab = value
         }
 
         RowLayout {

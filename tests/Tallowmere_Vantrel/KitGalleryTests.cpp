@@ -5,6 +5,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QCoreApplication>
 #include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -42,12 +43,23 @@ struct Gallery {
     }
 };
 
-Gallery openGallery() {
+// A scene from the module's resources or from QML text.
+Gallery openScene(const char* qml = nullptr) {
     Gallery g;
     g.view = std::make_unique<QQuickView>();
     g.view->engine()->addImportPath(QStringLiteral("qrc:/"));
     g.view->setResizeMode(QQuickView::SizeViewToRootObject);
-    g.view->setSource(QUrl(QStringLiteral("qrc:/Vantrel/qml/KitGallery.qml")));
+    if (qml) {
+        QQmlComponent scene(g.view->engine());
+        scene.setData(qml, QUrl(QStringLiteral("memory:/scene.qml")));
+        while (scene.isLoading()) QCoreApplication::processEvents();
+        auto* root = qobject_cast<QQuickItem*>(scene.create());
+        EXPECT_NE(root, nullptr) << scene.errorString().toStdString();
+        if (!root) return g;
+        g.view->setContent(QUrl(), nullptr, root);
+    } else {
+        g.view->setSource(QUrl(QStringLiteral("qrc:/Vantrel/qml/KitGallery.qml")));
+    }
     for (const auto& error : g.view->errors()) ADD_FAILURE() << error.toString().toStdString();
     if (!g.view->rootObject()) return g;
     // Final colours at once, and still spinners for a stable picture.
@@ -76,7 +88,7 @@ Gallery openGallery() {
 } // namespace
 
 TEST(KitGallery, GrabsToPngWithEveryComponentInTheTokensColours) {
-    Gallery g = openGallery();
+    Gallery g = openScene();
     ASSERT_NE(g.view->rootObject(), nullptr);
     ASSERT_FALSE(g.image.isNull());
 
@@ -139,7 +151,15 @@ TEST(KitGallery, GrabsToPngWithEveryComponentInTheTokensColours) {
 }
 
 TEST(KitGallery, ADroppedFileLightsTheDropZoneAndReachesItsOwner) {
-    Gallery g = openGallery();
+    // The owner of the drop target passes its drag state to the zone, as the
+    // library screen does; a small scene keeps the test fast.
+    Gallery g = openScene("import QtQuick\nimport Vantrel\n"
+                          "Rectangle { width: 700; height: 200; color: Theme.bgWindow\n"
+                          "  property var droppedUrls: []\n"
+                          "  DropArea { id: target; anchors.fill: parent; keys: ['text/uri-list']\n"
+                          "    onDropped: drop => { droppedUrls = drop.urls; drop.acceptProposedAction() }\n"
+                          "    DropZone { objectName: 'dropZone'; anchors.fill: parent; title: 'Drop a video';\n"
+                          "      hint: 'It stays here.'; over: target.containsDrag } } }");
     ASSERT_NE(g.view->rootObject(), nullptr);
     QQuickItem* zone = g.item("dropZone");
     ASSERT_NE(zone, nullptr);

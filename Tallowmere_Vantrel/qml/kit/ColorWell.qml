@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Vantrel
 
-// A round swatch of `hex` that opens the colour picker below it.
+// A round swatch of `hex` that opens the colour picker below it; the
+// owner writes back the colours that `edited` hands it.
 Item {
     id: root
     property string hex: "#FFFFFF"
@@ -54,7 +55,7 @@ Item {
             active: root.open
             sourceComponent: VLColorPicker {
                 hex: root.hex
-                onEdited: hex => { root.hex = hex; root.edited(hex) }
+                onEdited: hex => root.edited(hex)
             }
         }
     }

@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import Vantrel
 
 // Mutually exclusive segments over a rounded well. `options` is a list of
-// { value, label }; `icons` maps a value to a symbol; a click writes the
-// segment's value into `selection` and emits `selected`.
+// { value, label }; `icons` maps a value to a symbol. `selection` is bound
+// to the owner's value, and a click hands the segment's value to the owner
+// through `selected`.
 Rectangle {
     id: root
     property var options: []
@@ -65,10 +66,9 @@ Rectangle {
                     color: segment.on ? Theme.textPrimary : Theme.textSecondary
                 }
                 TapHandler {
-                    onTapped: {
-                        root.selection = segment.value
-                        root.selected(segment.value)
-                    }
+                    // The owner writes its own value back; assigning here
+                    // would cut the owner's binding.
+                    onTapped: root.selected(segment.value)
                 }
             }
         }

@@ -3,7 +3,8 @@ import Vantrel
 
 // The kit's colour chooser: a saturation/brightness square, a hue strip, a
 // hex field, a fixed palette and the recently used colours. It edits `hex`
-// ("#RRGGBB") and reports each change with `edited`.
+// ("#RRGGBB"), bound to the owner's value, and hands each change to the
+// owner through `edited`.
 Rectangle {
     id: root
     property string hex: "#FFFFFF"
@@ -22,7 +23,7 @@ Rectangle {
     ColorPickerState {
         id: picker
         hex: root.hex
-        onHexEdited: hex => { root.hex = hex; root.edited(hex) }
+        onHexEdited: hex => root.edited(hex)
     }
     Component.onCompleted: picker.load(root.hex)
 

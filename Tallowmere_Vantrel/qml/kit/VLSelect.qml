@@ -24,8 +24,7 @@ Item {
 
     function choose(value) {
         menu.close()
-        selection = value
-        selected(value)
+        selected(value) // the owner writes it back into `selection`
     }
 
     implicitWidth: selectWidth > 0 ? selectWidth : face.implicitWidth

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Vantrel
 
 // Text tabs with optional count badges; the chosen one is underlined in
-// accent, over a rule that runs under the whole row.
+// accent, over a rule that runs under the whole row. The owner binds
+// `selection` and writes back the value that `selected` hands it.
 Item {
     id: root
     property var tabs: []      // [{ value, title, badge }]
@@ -69,10 +70,7 @@ Item {
                     color: Theme.accent
                 }
                 TapHandler {
-                    onTapped: {
-                        root.selection = tab.modelData.value
-                        root.selected(tab.modelData.value)
-                    }
+                    onTapped: root.selected(tab.modelData.value)
                 }
             }
         }
