@@ -44,7 +44,7 @@ Item {
             ctx.arc(width / 2, height / 2, (root.size - root.line) / 2, 0, Math.PI / 2)
             ctx.stroke()
         }
-        RotationAnimator on rotation {
+        NumberAnimation on rotation {
             from: 0
             to: 360
             duration: 900
