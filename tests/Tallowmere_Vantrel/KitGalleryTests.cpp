@@ -1,6 +1,7 @@
 // The kit gallery grabbed headless: every component drawn with the tokens'
 // colours, checked at sample points, and a dropped file reaching its owner.
 
+#include "KitSetup.h"
 #include "TestSupport.h"
 
 #include <QDragEnterEvent>
@@ -47,7 +48,7 @@ struct Gallery {
 Gallery openScene(const char* qml = nullptr) {
     Gallery g;
     g.view = std::make_unique<QQuickView>();
-    g.view->engine()->addImportPath(QStringLiteral("qrc:/"));
+    vantrel::prepareKit(*g.view->engine());
     g.view->setResizeMode(QQuickView::SizeViewToRootObject);
     if (qml) {
         QQmlComponent scene(g.view->engine());
