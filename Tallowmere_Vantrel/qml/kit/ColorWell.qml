@@ -35,7 +35,13 @@ Item {
         border.width: 2
         border.color: Theme.bgPanel
     }
-    TapHandler { onTapped: root.open = !root.open }
+    // Only the circle takes clicks, not the corners of its square.
+    TapHandler {
+        onTapped: (point) => {
+            const dx = point.position.x - root.width / 2, dy = point.position.y - root.height / 2
+            if (Math.sqrt(dx * dx + dy * dy) <= root.size / 2) root.open = !root.open
+        }
+    }
 
     Popup {
         id: popover

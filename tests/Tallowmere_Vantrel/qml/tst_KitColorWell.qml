@@ -53,6 +53,12 @@ Item {
             compare(ring().border.color, Theme.lineHover)
         }
 
+        function test_onlyTheCircleTakesClicks() {
+            mouseClick(well, 1, 1) // a corner of the square
+            wait(50)
+            compare(well.open, false)
+        }
+
         function test_selectedWellKeepsTheAccentRing() {
             well.selected = true
             compare(ring().border.color, Theme.accent)
