@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <algorithm>
@@ -167,9 +168,13 @@ EpisodeController* AppModel::controller(const QString& folder) {
 
 void AppModel::deleteEpisode(const QString& folder) {
     if (auto* open = controllers_.value(folder)) open->cancelAll();
-    QString pathInTrash;
-    // A refusal leaves the folder in place; the rescan below lists it again.
-    QFile::moveToTrash(folder, &pathInTrash);
+    // Without the user's data folder the trash cannot be set up, and Qt then
+    // moves the folder below the working directory instead of refusing.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!data.isEmpty() && QDir().mkpath(data)) {
+        // A refusal leaves the folder in place; the rescan below lists it again.
+        QFile::moveToTrash(folder);
+    }
     forget(folder);
 }
 
