@@ -111,8 +111,12 @@ TEST(AppModelSettings, EqualAssignmentsDoNotNotifyButStillWrite) {
     model->setSelection(SidebarItem::library());
     EXPECT_EQ(selection.count(), 0);
     model->setSelection(SidebarItem::episode("/a"));
-    model->setSelection(SidebarItem::episode("/a"));
+    model->select("episode", "/a");
     EXPECT_EQ(selection.count(), 1);
+    EXPECT_EQ(model->selectionKind(), "episode");
+    EXPECT_EQ(model->selectionFolder(), "/a");
+    model->setSelection(std::nullopt); // none reads as the library
+    EXPECT_EQ(model->selectionKind(), "library");
 
     // Re-assigning the same root rescans: an episode made meanwhile appears.
     QSignalSpy root(model.get(), &AppModel::episodesRootChanged);

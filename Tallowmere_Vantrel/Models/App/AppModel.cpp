@@ -186,6 +186,33 @@ void AppModel::setSelection(std::optional<SidebarItem> item) {
     emit selectionChanged();
 }
 
+namespace {
+const std::pair<SidebarItem::Kind, const char*> kindNames[] = {
+    {SidebarItem::Kind::library, "library"},           {SidebarItem::Kind::episode, "episode"},
+    {SidebarItem::Kind::presets, "presets"},           {SidebarItem::Kind::integrations, "integrations"},
+    {SidebarItem::Kind::settings, "settings"},
+};
+}
+
+QString AppModel::selectionKind() const {
+    const SidebarItem::Kind kind = selection_ ? selection_->kind : SidebarItem::Kind::library;
+    for (const auto& [k, name] : kindNames)
+        if (k == kind) return QString::fromLatin1(name);
+    return QStringLiteral("library");
+}
+
+QString AppModel::selectionFolder() const {
+    return selection_ && selection_->kind == SidebarItem::Kind::episode ? selection_->episodeFolder : QString();
+}
+
+void AppModel::select(const QString& kind, const QString& folder) {
+    for (const auto& [k, name] : kindNames)
+        if (kind == QLatin1String(name)) {
+            setSelection(SidebarItem{k, k == SidebarItem::Kind::episode ? folder : QString()});
+            return;
+        }
+}
+
 void AppModel::setShowImporter(bool on) {
     if (on == showImporter_) return;
     showImporter_ = on;

@@ -58,6 +58,8 @@ class AppModel : public QObject {
                    defaultPublisherChanged)
     Q_PROPERTY(QVariantList episodes READ episodeRows NOTIFY episodesChanged)
     Q_PROPERTY(QString librarySizeText READ librarySizeText NOTIFY episodesChanged)
+    Q_PROPERTY(QString selectionKind READ selectionKind NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectionFolder READ selectionFolder NOTIFY selectionChanged)
     Q_PROPERTY(bool showImporter READ showImporter WRITE setShowImporter NOTIFY showImporterChanged)
     Q_PROPERTY(bool showSidebar READ showSidebar WRITE setShowSidebar NOTIFY showSidebarChanged)
     Q_PROPERTY(bool showAbout READ showAbout WRITE setShowAbout NOTIFY showAboutChanged)
@@ -123,6 +125,11 @@ public:
     void setIsSnapshot(bool on) { isSnapshot_ = on; }
     const std::optional<SidebarItem>& selection() const { return selection_; }
     void setSelection(std::optional<SidebarItem> item);
+    // For the views: "library", "episode", "presets", "integrations" or "settings"
+    // (no selection reads as the library), and the episode's folder.
+    QString selectionKind() const;
+    QString selectionFolder() const;
+    Q_INVOKABLE void select(const QString& kind, const QString& folder = {});
     bool showImporter() const { return showImporter_; }
     void setShowImporter(bool on);
     bool showSidebar() const { return showSidebar_; }
