@@ -14,7 +14,7 @@ namespace vantrel {
 struct Loudness {
     static constexpr double hop = 0.01;
 
-    std::vector<std::int8_t> db;
+    std::vector<std::int8_t> db{};
 
     bool operator==(const Loudness&) const = default;
 

@@ -16,7 +16,7 @@ struct Transcript {
     struct Word {
         static constexpr double unsureBelow = 0.4;
 
-        std::string text;
+        std::string text{};
         double start = 0;
         double end = 0;
         std::optional<std::string> speaker{};
@@ -35,8 +35,8 @@ struct Transcript {
     };
 
     struct Speaker {
-        std::string id;
-        std::string name;
+        std::string id{};
+        std::string name{};
         double talkTime = 0;
 
         bool operator==(const Speaker&) const = default;
@@ -46,12 +46,12 @@ struct Transcript {
     };
 
     int version = 1;
-    std::string language;
+    std::string language{};
     double duration = 0;
-    std::string engine;
-    std::vector<Speaker> speakers;
-    std::vector<Word> words;
-    std::vector<TimeSpan> silences;
+    std::string engine{};
+    std::vector<Speaker> speakers{};
+    std::vector<Word> words{};
+    std::vector<TimeSpan> silences{};
     std::optional<Loudness> loudness{};
 
     bool operator==(const Transcript&) const = default;
