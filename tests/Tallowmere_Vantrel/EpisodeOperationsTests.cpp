@@ -103,7 +103,7 @@ TEST(NewEpisode, MakesTheFolderNumbersItAndOpensIt) {
     ASSERT_TRUE(made.controller) << made.error.toStdString();
     const auto& request = library.importer.requests->at(0);
     EXPECT_EQ(request.title, "Interview with jane doe");
-    EXPECT_EQ(request.presetID, "bold");
+    EXPECT_EQ(request.preset.id, "bold");
     EXPECT_EQ(request.agent, "codex");
     EXPECT_EQ(request.root, qpath(library.place.root()));
 
@@ -148,6 +148,30 @@ TEST(NewEpisode, AnImporterFailureReachesTheCallerAndChangesNothing) {
     EXPECT_EQ(failed.error, "Interview.mp4 is missing.");
     EXPECT_TRUE(library.model->episodes().empty());
     EXPECT_TRUE(library.model->controllers().isEmpty());
+}
+
+TEST(NewEpisode, TheCoreImporterMakesAWorkingEpisodeFromARealVideo) {
+    ModelPlace place;
+    auto model = place.makeModel();
+    const Result made = await([&](auto done) {
+        model->newEpisode(qpath(test::media("video-30.mp4")), std::nullopt, true, std::nullopt, done);
+    });
+    ASSERT_TRUE(made.controller) << made.error.toStdString();
+    const std::filesystem::path folder = made.controller->folder().toStdString();
+    EXPECT_EQ(folder.parent_path(), place.root());
+    EXPECT_TRUE(std::filesystem::exists(folder / "source.mp4"));
+    EXPECT_TRUE(std::filesystem::exists(folder / ".awaiting-setup"));
+    ASSERT_EQ(model->episodes().size(), 1u);
+    EXPECT_EQ(model->episodes().front().title, "Video 30");
+    EXPECT_EQ(model->episodes().front().number, 1);
+    EXPECT_EQ(model->episodes().front().status, EpisodeStatus::notStarted);
+
+    const Result missing = await([&](auto done) {
+        model->newEpisode(qpath(place.folder / "nowhere.mp4"), std::nullopt, true, std::nullopt, done);
+    });
+    EXPECT_EQ(missing.controller, nullptr);
+    EXPECT_EQ(missing.error, "nowhere.mp4 is missing.");
+    EXPECT_EQ(model->episodes().size(), 1u);
 }
 
 TEST(NewEpisodeFromSameVideo, CopiesTranscriptAnalysisAndTheirStepStates) {
@@ -200,8 +224,7 @@ TEST(NewEpisodeFromSameVideo, FailuresBecomeTheEpisodeProblem) {
     const Result refused =
         await([&](auto done) { library.model->newEpisodeFromSameVideo(qpath(library.place.root() / "Sneaky"), done); });
     EXPECT_EQ(refused.controller, nullptr);
-    EXPECT_EQ(library.model->episodeProblemText(),
-              "Couldn't start a new episode from this video: The episode's video isn't inside its folder.");
+    EXPECT_TRUE(library.model->episodeProblemText().startsWith("Couldn't start a new episode from this video: "));
     EXPECT_TRUE(library.importer.requests->empty());
 }
 

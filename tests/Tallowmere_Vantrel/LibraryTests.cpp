@@ -12,12 +12,20 @@ using namespace vantrel;
 using vantrel::test::qpath;
 using vantrel::test::writeJson;
 
+namespace {
+using P = StepState::Phase;
+ProjectInfo withSteps(const std::map<std::string, P>& phases) {
+    ProjectInfo info;
+    for (const auto& [step, phase] : phases) info.steps[step] = StepState{phase, 0, std::nullopt, {}};
+    return info;
+}
+} // namespace
+
 TEST(EpisodeStatusRule, FirstMatchingLineDecides) {
-    using P = StepPhase;
     using S = EpisodeStatus;
     struct Case {
         const char* name;
-        StepPhases steps;
+        std::map<std::string, P> steps;
         int clips;
         bool rendering;
         int scheduled;
@@ -44,7 +52,7 @@ TEST(EpisodeStatusRule, FirstMatchingLineDecides) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(deriveStatus(c.steps, c.clips, c.rendering, c.scheduled, c.posted, c.exported), c.expected);
+        EXPECT_EQ(deriveStatus(withSteps(c.steps), c.clips, c.rendering, c.scheduled, c.posted, c.exported), c.expected);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "App/PublisherKind.h"
 #include "App/SidebarItem.h"
 #include "Library/EpisodeSummary.h"
+#include "Model/Preset.h"
 
 #include <QHash>
 #include <QObject>
@@ -37,13 +38,14 @@ struct ImportRequest {
     QString video;
     QString root;
     QString title;
-    QString presetID;
+    Preset preset;
     QString agent; // "claude" or "codex"
 };
 // Runs off the main thread; returns the new episode folder or throws
 // std::exception with a message the user can read.
 using EpisodeImporter = std::function<QString(const ImportRequest&)>;
-
+// The core importer: the video copied into a new folder with its first documents.
+EpisodeImporter projectImporter();
 // Answers one agent's sign-in state, asynchronously, through the callback.
 using SignInCheck = std::function<void(AgentKind, std::function<void(AgentSignIn)>)>;
 
@@ -225,7 +227,7 @@ private:
     std::optional<QString> episodeProblem_;
 
     SignInCheck signInCheck_;
-    EpisodeImporter importer_;
+    EpisodeImporter importer_ = projectImporter();
     LinkReadyNotice linkReadyNotice_;
 };
 

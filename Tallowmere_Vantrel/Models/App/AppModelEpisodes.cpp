@@ -3,7 +3,9 @@
 #include "App/AppModel.h"
 
 #include "Library/EpisodeTitles.h"
-#include "Library/ProjectDocument.h"
+#include "Project/ProjectFolder.h"
+#include "Project/ProjectImporter.h"
+#include "Project/ProjectInfo.h"
 #include "LinkImport/LinkImporter.h"
 #include "Pipeline/EpisodeController.h"
 #include "Presets/PresetStore.h"
@@ -25,13 +27,6 @@
 namespace vantrel {
 namespace {
 
-// The source name recorded in project.json must name a file inside the
-// episode folder: a path out of it would copy some other file into a new episode.
-bool isPlainFileName(const QString& name) {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(u'\0')) &&
-           name != QLatin1String(".") && name != QLatin1String("..");
-}
-
 // Copies a file or a whole folder from an earlier episode; a failure is left alone.
 void copyIfPresent(const QString& fromFolder, const QString& toFolder, const QString& name) {
     namespace fs = std::filesystem;
@@ -49,10 +44,19 @@ QString messageOf(const std::exception& error) {
 
 } // namespace
 
+EpisodeImporter projectImporter() {
+    return [](const ImportRequest& request) {
+        const ProjectFolder made = ProjectImporter::create(request.video.toStdString(), request.root.toStdString(),
+                                                           request.title.toStdString(), request.preset,
+                                                           request.agent.toStdString(), true);
+        return QString::fromStdString(made.url().string());
+    };
+}
+
 void AppModel::newEpisode(const QString& video, const std::optional<QString>& title, bool select,
                           const std::optional<QString>& copySource, EpisodeDone done) {
-    const QString presetID =
-        presets_->hasPreset(presets_->defaultPresetID()) ? presets_->defaultPresetID() : PresetStore::boldID();
+    const Preset preset = presets_->preset(presets_->defaultPresetID()).value_or(Preset::bold());
+    const QString presetID = QString::fromStdString(preset.id);
 
     int largest = 0;
     for (const EpisodeSummary& row : episodes_)
@@ -62,7 +66,7 @@ void AppModel::newEpisode(const QString& video, const std::optional<QString>& ti
     const std::optional<QString> newestShow = episodes_.empty() ? std::nullopt : episodes_.front().show;
 
     const QString chosenTitle = title ? *title : EpisodeTitles::fromFileName(QFileInfo(video).completeBaseName());
-    const ImportRequest request{video, episodesRoot_, chosenTitle, presetID, rawValue(agent_)};
+    const ImportRequest request{video, episodesRoot_, chosenTitle, preset, rawValue(agent_)};
 
     if (!importer_) {
         if (done) done(nullptr, QStringLiteral("Importing videos isn't available in this build."));
@@ -99,23 +103,34 @@ void AppModel::finishNewEpisode(const QString& newFolder, const QString& presetI
                                 const std::optional<QString>& newestShow, bool select,
                                 const std::optional<QString>& copySource, const EpisodeDone& done) {
     try {
-        auto project = ProjectDocument::load(newFolder);
-        if (!project) throw std::runtime_error("The new episode's project.json couldn't be read.");
-        project->setEpisodeNumber(nextNumber);
-        if (newestShow) project->setShow(*newestShow);
+        const ProjectFolder folder(newFolder.toStdString());
+        ProjectInfo info = folder.loadInfo();
+        info.episodeNumber = nextNumber;
+        if (newestShow) info.show = newestShow->toStdString();
 
         if (copySource) {
-            if (const auto earlier = ProjectDocument::load(*copySource)) {
-                if (const auto number = earlier->episodeNumber()) project->setEpisodeNumber(*number);
-                if (const auto show = earlier->show()) project->setShow(*show);
-                project->setSourceOriginalName(earlier->sourceOriginalName());
+            std::optional<ProjectInfo> earlier;
+            try {
+                earlier = ProjectFolder(copySource->toStdString()).loadInfo();
+            } catch (const std::exception&) {
+                // An unreadable earlier project: the episode is made without copying.
+            }
+            if (earlier) {
+                if (earlier->episodeNumber) info.episodeNumber = earlier->episodeNumber;
+                if (earlier->show) info.show = earlier->show;
+                info.source.originalName = earlier->source.originalName;
                 for (const char* name : {"transcript.json", "transcript.txt", "analysis.json", "thumbnail"})
                     copyIfPresent(*copySource, newFolder, QString::fromLatin1(name));
-                project->copyStep(QStringLiteral("transcribe"), *earlier);
-                project->copyStep(QStringLiteral("analyse"), *earlier);
+                for (const Step step : {Step::transcribe, Step::analyse}) {
+                    const std::string key(enumText(step));
+                    if (const auto state = earlier->state(step))
+                        info.steps[key] = *state;
+                    else
+                        info.steps.erase(key);
+                }
             }
         }
-        project->save(newFolder);
+        folder.save(info);
     } catch (const std::exception& error) {
         if (done) done(nullptr, messageOf(error));
         return;
@@ -140,12 +155,20 @@ void AppModel::newEpisodeFromSameVideo(const QString& folder, EpisodeDone done) 
         if (done) done(nullptr, message);
     };
 
-    const auto project = ProjectDocument::load(folder);
-    if (!project) return fail(QStringLiteral("The episode's project.json couldn't be read."));
-    const QString file = project->sourceFile();
-    if (!isPlainFileName(file)) return fail(QStringLiteral("The episode's video isn't inside its folder."));
+    QString video;
+    QString title;
+    try {
+        // The source must be a file inside the folder: a path out of it would
+        // copy some other file into a new episode.
+        const ProjectFolder earlier(folder.toStdString());
+        const ProjectInfo info = earlier.loadInfo();
+        video = QString::fromStdString(earlier.sourceFile(info).string());
+        title = uniqueTitle(QString::fromStdString(info.title));
+    } catch (const std::exception& error) {
+        return fail(messageOf(error));
+    }
 
-    newEpisode(QDir(folder).filePath(file), uniqueTitle(project->title()), true, folder,
+    newEpisode(video, title, true, folder,
                [fail, done](EpisodeController* episode, const QString& error) {
                    if (!episode) return fail(error);
                    if (done) done(episode, {});

@@ -36,20 +36,21 @@ QString caseName(EpisodeStatus status) {
     return {};
 }
 
-EpisodeStatus deriveStatus(const StepPhases& steps, int clipCount, bool rendering, int scheduledCount,
+EpisodeStatus deriveStatus(const ProjectInfo& info, int clipCount, bool rendering, int scheduledCount,
                            int postedCount, bool exported) {
+    using StepPhase = StepState::Phase;
     // An absent step never matches.
-    auto is = [&](const char* step, StepPhase phase) {
-        const auto found = steps.find(QString::fromLatin1(step));
-        return found != steps.end() && found->second == phase;
+    auto is = [&](Step step, StepPhase phase) {
+        const auto state = info.state(step);
+        return state && state->phase == phase;
     };
-    if (is("transcribe", StepPhase::failed)) return EpisodeStatus::attention;
-    if (is("plan", StepPhase::failed)) return EpisodeStatus::attention;
-    if (is("render", StepPhase::failed)) return EpisodeStatus::attention;
-    if (is("plan", StepPhase::paused)) return EpisodeStatus::paused;
-    if (is("transcribe", StepPhase::running)) return EpisodeStatus::transcribing;
-    if (is("transcribe", StepPhase::pending) && clipCount == 0) return EpisodeStatus::notStarted;
-    if (is("plan", StepPhase::running)) return EpisodeStatus::planning;
+    if (is(Step::transcribe, StepPhase::failed)) return EpisodeStatus::attention;
+    if (is(Step::plan, StepPhase::failed)) return EpisodeStatus::attention;
+    if (is(Step::render, StepPhase::failed)) return EpisodeStatus::attention;
+    if (is(Step::plan, StepPhase::paused)) return EpisodeStatus::paused;
+    if (is(Step::transcribe, StepPhase::running)) return EpisodeStatus::transcribing;
+    if (is(Step::transcribe, StepPhase::pending) && clipCount == 0) return EpisodeStatus::notStarted;
+    if (is(Step::plan, StepPhase::running)) return EpisodeStatus::planning;
     if (rendering) return EpisodeStatus::rendering;
     if (postedCount > 0 && scheduledCount == 0) return EpisodeStatus::posted;
     if (scheduledCount > 0) return EpisodeStatus::scheduled;

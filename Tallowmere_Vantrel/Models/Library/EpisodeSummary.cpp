@@ -1,10 +1,13 @@
 #include "Library/EpisodeSummary.h"
 
-#include "Library/ProjectDocument.h"
+#include "Model/ClipPlan.h"
+#include "Model/ScheduleFile.h"
+#include "Model/VantrelJSON.h"
+#include "Project/ProjectFolder.h"
 #include "Support/NumberText.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -20,62 +23,72 @@ struct ClipCounts {
     bool rendering = false;
 };
 
-// clips.json that cannot be read, or is not a plan, counts as no clips.
-ClipCounts readClipCounts(const QString& folder) {
-    const auto plan = readJsonFile(QDir(folder).filePath(QStringLiteral("clips.json")));
-    if (!plan || !plan->is_object()) return {};
-    const auto clips = plan->find("clips");
-    if (clips == plan->end() || !clips->is_array()) return {};
-    ClipCounts counts;
-    for (const auto& clip : *clips) {
-        if (!clip.is_object()) return {};
-        const auto status = clip.find("status");
-        if (status == clip.end() || !status->is_string()) return {};
-        ++counts.clips;
-        if (*status == "rendered") ++counts.rendered;
-        if (*status == "rendering") counts.rendering = true;
+// clips.json that cannot be read counts as no clips.
+ClipCounts readClipCounts(const ProjectFolder& folder) {
+    try {
+        const auto plan = VantrelJSON::read<ClipPlan>(folder.clipsFile());
+        ClipCounts counts;
+        counts.clips = static_cast<int>(plan.clips.size());
+        for (const Clip& clip : plan.clips) {
+            if (clip.status == ClipStatus::rendered) ++counts.rendered;
+            if (clip.status == ClipStatus::rendering) counts.rendering = true;
+        }
+        return counts;
+    } catch (const std::exception&) {
+        return {};
     }
-    return counts;
 }
 
 // schedule.json missing or damaged gives no posts.
-std::pair<int, int> readPostCounts(const QString& folder) {
-    const auto schedule = readJsonFile(QDir(folder).filePath(QStringLiteral("schedule.json")));
-    if (!schedule || !schedule->is_object()) return {0, 0};
-    const auto posts = schedule->find("posts");
-    if (posts == schedule->end() || !posts->is_array()) return {0, 0};
-    int scheduled = 0, posted = 0;
-    for (const auto& post : *posts) {
-        if (!post.is_object()) return {0, 0};
-        const auto state = post.find("state");
-        if (state == post.end() || !state->is_string()) return {0, 0};
-        if (*state == "scheduled") ++scheduled;
-        if (*state == "posted") ++posted;
+std::pair<int, int> readPostCounts(const ProjectFolder& folder) {
+    try {
+        const auto schedule = VantrelJSON::read<ScheduleFile>(folder.scheduleFile());
+        int scheduled = 0, posted = 0;
+        for (const ScheduledPost& post : schedule.posts) {
+            if (post.state == ScheduledPost::State::scheduled) ++scheduled;
+            if (post.state == ScheduledPost::State::posted) ++posted;
+        }
+        return {scheduled, posted};
+    } catch (const std::exception&) {
+        return {0, 0};
     }
-    return {scheduled, posted};
 }
 
 QString countText(int count) { return QString::number(count); }
 
+std::optional<QString> text(const std::optional<std::string>& value) {
+    if (!value) return std::nullopt;
+    return QString::fromStdString(*value);
+}
+
 } // namespace
 
+QDateTime toDateTime(Date date) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
+    return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
+}
+
 std::optional<EpisodeSummary> EpisodeSummary::read(const QString& folder) {
-    const auto project = ProjectDocument::load(folder);
-    if (!project) return std::nullopt;
+    const ProjectFolder project(folder.toStdString());
+    ProjectInfo info;
+    try {
+        info = project.loadInfo();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
     EpisodeSummary row;
     row.url = folder;
-    row.title = project->title();
-    row.show = project->show();
-    row.number = project->episodeNumber();
-    row.duration = project->duration();
-    const ClipCounts clips = readClipCounts(folder);
+    row.title = QString::fromStdString(info.title);
+    row.show = text(info.show);
+    row.number = info.episodeNumber;
+    row.duration = info.source.duration;
+    const ClipCounts clips = readClipCounts(project);
     row.clipCount = clips.clips;
     row.renderedCount = clips.rendered;
-    std::tie(row.scheduledCount, row.postedCount) = readPostCounts(folder);
-    row.exported = QFileInfo::exists(QDir(folder).filePath(QStringLiteral(".exported")));
-    row.status = deriveStatus(project->stepPhases(), row.clipCount, clips.rendering, row.scheduledCount,
-                              row.postedCount, row.exported);
-    row.updatedAt = project->updatedAt();
+    std::tie(row.scheduledCount, row.postedCount) = readPostCounts(project);
+    row.exported = ProjectFolder::exists(project.url() / ".exported");
+    row.status = deriveStatus(info, row.clipCount, clips.rendering, row.scheduledCount, row.postedCount, row.exported);
+    row.updatedAt = toDateTime(info.updatedAt);
     row.bytesOnDisk = folderBytesOnDisk(folder);
     return row;
 }

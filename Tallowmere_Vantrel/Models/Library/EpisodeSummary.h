@@ -2,6 +2,7 @@
 // One row of the episode library, read straight from an episode folder.
 
 #include "Library/EpisodeStatus.h"
+#include "Model/JsonCoding.h"
 
 #include <QDateTime>
 #include <QString>
@@ -44,6 +45,9 @@ std::vector<EpisodeSummary> scanEpisodes(const QString& root);
 
 // Allocated bytes of everything below the folder; symbolic links add nothing.
 std::int64_t folderBytesOnDisk(const QString& folder);
+
+// A document date as the views show it.
+QDateTime toDateTime(Date date);
 
 // A size in decimal units as file sizes are shown ("Zero KB", "12 KB", "1.5 MB", "2.31 GB").
 QString byteCountText(std::int64_t bytes);

@@ -1,11 +1,23 @@
 #include "Presets/PresetStore.h"
 
-#include "Library/ProjectDocument.h"
+#include "Model/VantrelJSON.h"
 #include "Support/AtomicFile.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace vantrel {
+
+namespace {
+std::optional<nlohmann::json> readJson(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    nlohmann::json parsed = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (parsed.is_discarded()) return std::nullopt;
+    return parsed;
+}
+} // namespace
 
 const QStringList& PresetStore::starterIDs() {
     static const QStringList ids{QStringLiteral("bold"), QStringLiteral("clean"), QStringLiteral("minimal")};
@@ -26,7 +38,7 @@ QStringList PresetStore::userPresetIDs() const {
 }
 
 void PresetStore::load() {
-    const auto document = readJsonFile(file());
+    const auto document = readJson(file());
     if (!document || !document->is_object()) return;
     const auto presets = document->find("user_presets");
     const auto defaultID = document->find("default_preset_id");
@@ -43,6 +55,21 @@ void PresetStore::load() {
 
 bool PresetStore::hasPreset(const QString& id) const {
     return userPresetIDs().contains(id) || starterIDs().contains(id);
+}
+
+std::optional<Preset> PresetStore::preset(const QString& id) const {
+    const std::string wanted = id.toStdString();
+    for (const auto& user : userPresets_) {
+        if (!user.is_object() || user.value("id", std::string()) != wanted) continue;
+        try {
+            return VantrelJSON::fromJson<Preset>(user);
+        } catch (const std::exception&) {
+            break; // a damaged user preset reads as missing
+        }
+    }
+    for (const Preset& starter : Preset::starters())
+        if (starter.id == wanted) return starter;
+    return std::nullopt;
 }
 
 void PresetStore::noteEpisodeStarted(const QString& presetID) {

@@ -3,11 +3,15 @@
 // default preset id from presets.json in the application-support folder, and
 // the count of episodes started with each user preset.
 
+#include "Model/Preset.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <nlohmann/json.hpp>
+
+#include <optional>
 
 namespace vantrel {
 
@@ -29,6 +33,8 @@ public:
     void load();
     // Whether a user preset or a starter has the id.
     bool hasPreset(const QString& id) const;
+    // The preset with the id, user presets first, then the starters; none when no preset has it.
+    std::optional<Preset> preset(const QString& id) const;
     // Counts one more episode for a user preset and saves; starters and unknown ids are left alone.
     void noteEpisodeStarted(const QString& presetID);
 
