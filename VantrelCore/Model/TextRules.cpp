@@ -1,0 +1,91 @@
+#include "Model/TextRules.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+
+namespace vantrel {
+
+namespace {
+bool isPunctuation(UChar32 c) {
+    switch (u_charType(c)) {
+    case U_CONNECTOR_PUNCTUATION:
+    case U_DASH_PUNCTUATION:
+    case U_START_PUNCTUATION:
+    case U_END_PUNCTUATION:
+    case U_INITIAL_PUNCTUATION:
+    case U_FINAL_PUNCTUATION:
+    case U_OTHER_PUNCTUATION: return true;
+    default: return false;
+    }
+}
+bool isBlank(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
+bool isBlankOrNewline(UChar32 c) {
+    if (c == '\t' || (c >= 0x0A && c <= 0x0D) || c == 0x85) return true;
+    const auto type = u_charType(c);
+    return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
+}
+
+// Trims UTF-8 text at both ends of the characters `drop` accepts.
+template <class Predicate>
+std::string trimmed(std::string_view text, Predicate drop) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = int32_t(text.size());
+    int32_t begin = 0;
+    while (begin < length) {
+        int32_t next = begin;
+        UChar32 c;
+        U8_NEXT(bytes, next, length, c);
+        if (c < 0 || !drop(c)) break;
+        begin = next;
+    }
+    int32_t end = length;
+    while (end > begin) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(bytes, begin, previous, c);
+        if (c < 0 || !drop(c)) break;
+        end = previous;
+    }
+    return std::string(text.substr(size_t(begin), size_t(end - begin)));
+}
+} // namespace
+
+std::string lowercased(std::string_view text) {
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
+    unicode.toLower(icu::Locale::getRoot());
+    std::string out;
+    unicode.toUTF8String(out);
+    return out;
+}
+
+std::string wordNormalForm(std::string_view text) {
+    return trimmed(lowercased(text), [](UChar32 c) { return isPunctuation(c) || isBlank(c); });
+}
+
+size_t characterCount(std::string_view text) {
+    if (text.empty()) return 0;
+    // Creating a break iterator is costly: one per thread, reused.
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        return std::unique_ptr<icu::BreakIterator>(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    }();
+    // The iterator keeps a reference to its text, so the text lives as long.
+    thread_local icu::UnicodeString unicode;
+    unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
+    if (!iterator) return size_t(unicode.countChar32());
+    iterator->setText(unicode);
+    size_t count = 0;
+    for (int32_t at = iterator->next(); at != icu::BreakIterator::DONE; at = iterator->next()) ++count;
+    return count;
+}
+
+std::string trimmedWhitespace(std::string_view text) { return trimmed(text, isBlank); }
+
+std::string trimmedWhitespaceAndNewlines(std::string_view text) { return trimmed(text, isBlankOrNewline); }
+
+} // namespace vantrel

@@ -1,0 +1,78 @@
+#pragma once
+// transcript.json: every recognised word with times, speaker, confidence and
+// filler mark; the speakers with their talk time; the pauses; the loudness.
+
+#include "Model/JsonCoding.h"
+#include "Model/Loudness.h"
+#include "Model/TimeSpan.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+
+struct Transcript {
+    struct Word {
+        static constexpr double unsureBelow = 0.4;
+
+        std::string text;
+        double start = 0;
+        double end = 0;
+        std::optional<std::string> speaker{};
+        std::optional<double> confidence{};
+        std::optional<bool> filler{};
+
+        bool operator==(const Word&) const = default;
+
+        bool isFiller() const { return filler.value_or(false); }
+        // Low confidence on a word of more than two characters (normal form).
+        bool isUnsure() const;
+        double midpoint() const { return (start + end) / 2; }
+
+        void encode(JsonWriter& out) const;
+        static Word decode(const JsonReader& in);
+    };
+
+    struct Speaker {
+        std::string id;
+        std::string name;
+        double talkTime = 0;
+
+        bool operator==(const Speaker&) const = default;
+
+        void encode(JsonWriter& out) const;
+        static Speaker decode(const JsonReader& in);
+    };
+
+    int version = 1;
+    std::string language;
+    double duration = 0;
+    std::string engine;
+    std::vector<Speaker> speakers;
+    std::vector<Word> words;
+    std::vector<TimeSpan> silences;
+    std::optional<Loudness> loudness{};
+
+    bool operator==(const Transcript&) const = default;
+
+    // Index of the first word starting at or after t (the word count when none).
+    size_t firstWordIndex(double t) const;
+    // The speaker of the word being spoken at t, with a 0.25 s tail after each word.
+    std::optional<std::string> speaker(double t) const;
+    // The words whose midpoint lies in the span.
+    std::vector<Word> wordsIn(const TimeSpan& span) const;
+    // Index range [first, last) of wordsIn(span) within `words`; the words in it
+    // whose midpoint lies outside the span are skipped by wordsIn(span).
+    std::pair<size_t, size_t> candidateRange(const TimeSpan& span) const;
+    // t moved to the nearest word start (ties: the earlier word).
+    double snapStart(double t) const;
+    // t moved to the nearest word end (ties: the earliest candidate).
+    double snapEnd(double t) const;
+    std::optional<std::string> speakerName(const std::optional<std::string>& id) const;
+
+    void encode(JsonWriter& out) const;
+    static Transcript decode(const JsonReader& in);
+};
+
+} // namespace vantrel
