@@ -59,7 +59,7 @@ NormRect ContentMap::bounds() const {
 
 NormRect ContentMap::panel(double x, double y) const {
     const Extent e = litExtent();
-    if (e.c0 >= e.c1 || e.r0 >= e.r1)
+    if (!hasGrid() || e.c0 >= e.c1 || e.r0 >= e.r1)
         return NormRect{0, 0, 1, 1};
     // A point that is not a finite share is taken as the middle of the frame.
     if (!std::isfinite(x))
