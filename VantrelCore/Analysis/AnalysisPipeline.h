@@ -21,9 +21,10 @@ namespace vantrel {
 
 class AnalysisPipeline {
 public:
-    // Tuned to our own print distance (see FaceAnalyzer::describe): prints of
-    // one person across a video lie below about 0.3, different persons above 0.6.
-    static constexpr double defaultSamePersonDistance = 0.45;
+    // Tuned to our own print distance (FaceAnalyzer::describe, 0 to 1): prints
+    // of one face across frames measured 0–0.26, two differently dressed
+    // persons 0.52–0.55; the threshold sits between.
+    static constexpr double defaultSamePersonDistance = 0.4;
 
     double fps = 10;
     double cutThreshold = 28;

@@ -168,7 +168,8 @@ std::vector<FaceSample> FaceAnalyzer::faces(const AnalysisFrame& frame) const {
         grey = frame.luma;
     const int minSide = std::max(12, static_cast<int>(std::floor(minFaceHeight * grey.rows * 0.9)));
     std::vector<cv::Rect> boxes;
-    threadCascade().detectMultiScale(grey, boxes, 1.1, 5, 0, cv::Size(minSide, minSide));
+    // Eight neighbours: fewer let badges and helmet rims through as faces.
+    threadCascade().detectMultiScale(grey, boxes, 1.1, 8, 0, cv::Size(minSide, minSide));
 
     const double W = grey.cols, H = grey.rows;
     for (const cv::Rect& r : boxes) {
