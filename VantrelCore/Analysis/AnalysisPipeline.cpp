@@ -6,6 +6,7 @@
 #include "Analysis/ContentAccumulator.h"
 #include "Analysis/FrameSampler.h"
 #include "Analysis/LumaThumb.h"
+#include "Analysis/WorkerPool.h"
 #include "Media/MediaError.h"
 #include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
@@ -34,11 +35,18 @@ public:
 
     OrderedDetection(std::shared_ptr<const FaceAnalyzer> analyzer, Consume consume)
         : analyzer_(std::move(analyzer)), consume_(std::move(consume)),
-          depth_(std::max(2u, std::thread::hardware_concurrency())) {}
+          workers_(std::max(1u, std::thread::hardware_concurrency())), depth_(2 * workers_.size()) {}
+
+    ~OrderedDetection() {
+        // Jobs still running refer to frames held here; wait for them first.
+        for (auto& entry : pending_)
+            if (entry.second.valid())
+                entry.second.wait();
+    }
 
     void push(AnalysisFrame&& frame) {
         // The worker gets its own header of the same pixels; nothing is shared mutably.
-        auto job = std::async(std::launch::async, [analyzer = analyzer_, copy = frame] { return analyzer->faces(copy); });
+        auto job = workers_.submit([analyzer = analyzer_, copy = frame] { return analyzer->faces(copy); });
         pending_.emplace_back(std::move(frame), std::move(job));
         while (pending_.size() > depth_)
             popFront();
@@ -58,6 +66,7 @@ private:
 
     std::shared_ptr<const FaceAnalyzer> analyzer_;
     Consume consume_;
+    WorkerPool workers_;
     std::size_t depth_;
     std::deque<std::pair<AnalysisFrame, std::future<std::vector<FaceSample>>>> pending_;
 };

@@ -91,7 +91,8 @@ void sample(const std::filesystem::path& source, const TimeSpan& span, double fp
     int result = avcodec_parameters_to_context(decoder.get(), stream->codecpar);
     if (result >= 0) {
         decoder->pkt_timebase = stream->time_base;
-        decoder->thread_count = 0;
+        // Threads pay off only for large pictures; small ones decode faster alone.
+        decoder->thread_count = stream->codecpar->width * stream->codecpar->height > 640 * 360 ? 0 : 1;
         decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         result = avcodec_open2(decoder.get(), codec, nullptr);
     }

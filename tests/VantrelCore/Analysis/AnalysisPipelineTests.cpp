@@ -66,8 +66,8 @@ AnalysisPipeline::SpeakerTimeline timelineOf(const Transcript& transcript) {
 
 struct Episode {
     test::TemporaryFolder folder;
-    Episode(const std::string& file = "video-30.mp4", double duration = 3) {
-        fs::copy_file(test::media("video-30.mp4"), folder / "video-30.mp4");
+    Episode(const std::string& file = "tiny.mp4", double duration = 3) {
+        fs::copy_file(test::media("tiny.mp4"), folder / "tiny.mp4");
         test::writeFile(folder / "project.json",
                         R"({"title": "T", "source": {"file": ")" + file + R"(", "duration": )" +
                             std::to_string(duration) + "}}");
@@ -91,11 +91,11 @@ struct Reports {
 TEST(PersonsPass, FindsTwoPersonsAndMapsThemToTheirSpeakers) {
     const AnalysisPipeline pipeline = scriptedPipeline();
     std::vector<double> fractions;
-    const VisualAnalysis a = pipeline.analyseEpisode(test::media("video-30.mp4"), timelineOf(alternatingTranscript()),
+    const VisualAnalysis a = pipeline.analyseEpisode(test::media("tiny.mp4"), timelineOf(alternatingTranscript()),
                                                      [&](double f) { fractions.push_back(f); });
     EXPECT_EQ(a.version, 3);
-    EXPECT_EQ(a.width, 640);
-    EXPECT_EQ(a.height, 360);
+    EXPECT_EQ(a.width, 160);
+    EXPECT_EQ(a.height, 90);
     ASSERT_EQ(a.persons.size(), 2u);
     EXPECT_EQ(a.persons[0].id, "P1");
     EXPECT_EQ(a.persons[1].id, "P2");
@@ -114,7 +114,7 @@ TEST(PersonsPass, FindsTwoPersonsAndMapsThemToTheirSpeakers) {
     EXPECT_EQ(fractions.back(), 1.0);
 
     const VisualAnalysis withoutTranscript =
-        pipeline.analyseEpisode(test::media("video-30.mp4"), std::nullopt, {});
+        pipeline.analyseEpisode(test::media("tiny.mp4"), std::nullopt, {});
     EXPECT_EQ(withoutTranscript.persons.size(), 2u);
     EXPECT_TRUE(withoutTranscript.personToSpeaker.empty());
     EXPECT_TRUE(withoutTranscript.mappingConfidence.empty());
@@ -150,7 +150,7 @@ TEST(SpanPassScripted, LabelsTracksWithKnownPersonsOnce) {
         Person{"P1", 0.5, {}, {FaceAnalyzer::archive(FeaturePrint{{1.0f}}), Bytes{1, 2}}, false},
         Person{"P2", 0.5, {}, {Bytes{9}}, false}, // nothing usable: never recognised
     };
-    const auto result = pipeline.analyseSpan(test::media("video-30.mp4"), {0.5, 1.0}, persons, {});
+    const auto result = pipeline.analyseSpan(test::media("tiny.mp4"), {0.5, 1.0}, persons, {});
     ASSERT_EQ(result.samples.size(), 5u);
     for (const VisualSample& s : result.samples) {
         ASSERT_EQ(s.faces.size(), 2u);
@@ -225,8 +225,8 @@ TEST(Ensure, ReplacesDocumentsOfAnotherVersionOrThatDoNotDecode) {
 TEST(Ensure, KeepsPersonsAnotherRunWroteWhileItsOwnPassRan) {
     Episode episode;
     VisualAnalysis theirs;
-    theirs.width = 640;
-    theirs.height = 360;
+    theirs.width = 160;
+    theirs.height = 90;
     theirs.persons = {Person{"P1", 0.9, {0.6, 0.2, 0.2, 0.3}, {FaceAnalyzer::archive(FeaturePrint{{1.0f}})}, false}};
     theirs.merge({2, 3}, {VisualSample{2.5, {}, false, false}}, std::nullopt);
 
@@ -249,7 +249,7 @@ TEST(Ensure, KeepsPersonsAnotherRunWroteWhileItsOwnPassRan) {
 }
 
 TEST(Ensure, RefusesAProjectWithoutAPlainSourceFileName) {
-    for (const std::string& name : {"../video-30.mp4", "/etc/passwd", "sub/video-30.mp4", ""}) {
+    for (const std::string& name : {"../tiny.mp4", "/etc/passwd", "sub/tiny.mp4", ""}) {
         Episode episode(name);
         EXPECT_THROW(scriptedPipeline().ensure(episode.folder.path(), {0, 1}, {}), DocumentError) << name;
         EXPECT_FALSE(fs::exists(episode.analysisFile()));
