@@ -13,6 +13,7 @@
 
 namespace vantrel {
 
+struct ClipPlan;
 struct ProjectInfo;
 struct Style;
 struct Transcript;
@@ -68,11 +69,13 @@ public:
     ProjectInfo loadInfo() const;
     Transcript loadTranscript() const;
     Style loadStyle() const;
+    ClipPlan loadClips() const;
 
     // Saves create missing folders and replace the file atomically.
     void save(const ProjectInfo& info) const;
     void save(const Transcript& transcript) const; // transcript.txt is not touched
     void save(const Style& style) const;
+    void save(const ClipPlan& plan) const;
 
     // Records one step's state in project.json and sets the record's
     // `updatedAt` to now (the state's own `updatedAt` is stored as given).
