@@ -1,0 +1,89 @@
+#include "Media/AudioExtractor.h"
+
+#include "Media/AudioDecoder.h"
+#include "Media/MediaError.h"
+#include "Media/VantrelError.h"
+#include "Support/AtomicFile.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace vantrel::AudioExtractor {
+
+std::vector<float> samples(const std::filesystem::path& file, int rate, const std::function<void(double)>& progress,
+                           std::stop_token stop) {
+    AudioDecoder decoder(file, rate, 1);
+    if (!decoder.hasAudio()) throw VantrelError::noAudioTrack(file);
+    const double seconds = decoder.duration();
+
+    std::vector<float> result;
+    if (std::isfinite(seconds) && seconds > 0 && seconds < 1e6)
+        result.reserve(static_cast<size_t>(seconds * rate) + static_cast<size_t>(rate));
+
+    double lastReported = 0;
+    double startTime = 0;
+    while (true) {
+        if (stop.stop_requested()) throw OperationCancelled();
+        const bool more = decoder.next(result, startTime);
+        if (progress && seconds > 0) {
+            const double fraction = static_cast<double>(result.size()) / rate / seconds;
+            if (fraction - lastReported > 0.02) {
+                progress(std::min(fraction, 1.0));
+                lastReported = fraction;
+            }
+        }
+        if (!more) break;
+    }
+    return result;
+}
+
+namespace {
+
+void put16(std::string& out, uint16_t value) {
+    out.push_back(static_cast<char>(value & 0xff));
+    out.push_back(static_cast<char>(value >> 8));
+}
+
+void put32(std::string& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xff));
+}
+
+int16_t toPcm16(float x) {
+    if (!(x < 1.0f)) return 32767; // also not-a-number
+    return static_cast<int16_t>(std::max(x, -1.0f) * 32767.0f);
+}
+
+} // namespace
+
+std::string wavBytes(const std::vector<float>& samples, int rate) {
+    if (rate <= 0 || static_cast<int64_t>(rate) * 2 > INT32_MAX)
+        throw VantrelError::unsupported("A sample rate of " + std::to_string(rate) + " can't be written as WAV.");
+    if (samples.size() > 2147483629u) throw VantrelError::unsupported("The sound is too long to be written as WAV.");
+    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::string out;
+    out.reserve(44 + dataBytes);
+    out += "RIFF";
+    put32(out, 36 + dataBytes);
+    out += "WAVE";
+    out += "fmt ";
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, 1);
+    put32(out, static_cast<uint32_t>(rate));
+    put32(out, static_cast<uint32_t>(rate) * 2);
+    put16(out, 2);
+    put16(out, 16);
+    out += "data";
+    put32(out, dataBytes);
+    for (float x : samples) put16(out, static_cast<uint16_t>(toPcm16(x)));
+    return out;
+}
+
+void writeWAV(const std::vector<float>& samples, int rate, const std::filesystem::path& destination) {
+    const std::string bytes = wavBytes(samples, rate);
+    if (destination.has_parent_path()) std::filesystem::create_directories(destination.parent_path());
+    writeFileAtomically(destination, bytes);
+}
+
+} // namespace vantrel::AudioExtractor
