@@ -1,0 +1,95 @@
+#include "Media/MediaInput.h"
+
+#include "Media/MediaError.h"
+
+#include <cerrno>
+#include <cmath>
+#include <new>
+#include <sys/stat.h>
+
+extern "C" {
+#include <libavutil/display.h>
+}
+
+namespace vantrel {
+
+namespace ffmpeg {
+
+Frame makeFrame() {
+    Frame frame(av_frame_alloc());
+    if (!frame) throw std::bad_alloc();
+    return frame;
+}
+
+Packet makePacket() {
+    Packet packet(av_packet_alloc());
+    if (!packet) throw std::bad_alloc();
+    return packet;
+}
+
+} // namespace ffmpeg
+
+namespace {
+
+// The demuxers a source, B-roll, bumper or sound file may need. Anything that
+// reads other files by reference (hls, concat, image2 sequences) is left out.
+constexpr const char* allowedFormats =
+    "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm,avi,mpegts,wav,w64,mp3,aac,flac,ogg,aiff,caf,"
+    "png_pipe,jpeg_pipe,webp_pipe";
+
+} // namespace
+
+ffmpeg::InputContext openMediaInput(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) throw MediaError(AVERROR(errno), name + ": " + ffmpegErrorText(AVERROR(errno)));
+    if (!S_ISREG(info.st_mode)) throw MediaError(AVERROR(EINVAL), name + ": not a regular file");
+
+    // An absolute path behind "file:" so no part of the name is read as a protocol.
+    const std::string url = "file:" + std::filesystem::absolute(path).string();
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", allowedFormats, 0);
+    std::unique_ptr<AVDictionary, ffmpeg::DictionaryDeleter> optionsOwner;
+
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw) throw std::bad_alloc();
+    int result = avformat_open_input(&raw, url.c_str(), nullptr, &options);
+    optionsOwner.reset(options);
+    if (result < 0) throw MediaError(result, name + ": " + ffmpegErrorText(result)); // raw is freed on failure
+    ffmpeg::InputContext context(raw);
+    checkFFmpeg(avformat_find_stream_info(context.get(), nullptr), name);
+    return context;
+}
+
+int firstVideoStream(const AVFormatContext& context) {
+    for (unsigned i = 0; i < context.nb_streams; ++i) {
+        const AVStream* stream = context.streams[i];
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int firstAudioStream(const AVFormatContext& context) {
+    for (unsigned i = 0; i < context.nb_streams; ++i)
+        if (context.streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) return static_cast<int>(i);
+    return -1;
+}
+
+double rotationDegrees(const AVStream& stream) {
+    const uint8_t* matrix = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+    if (!matrix) return 0;
+    // FFmpeg reports counter-clockwise degrees; a phone's "rotate=90" reads -90.
+    double degrees = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (!std::isfinite(degrees)) return 0;
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees < 0) degrees += 360.0;
+    return degrees;
+}
+
+int quarterTurns(const AVStream& stream) {
+    return static_cast<int>(std::lround(rotationDegrees(stream) / 90.0)) % 4;
+}
+
+} // namespace vantrel

@@ -1,0 +1,28 @@
+#pragma once
+// Opening a media file for reading. Paths may come from documents the agent
+// writes, so FFmpeg is held to local regular files: only the "file" protocol,
+// only container demuxers (no playlists, concat lists or image sequences that
+// would pull in other files or the network).
+
+#include "Media/FFmpegHandles.h"
+
+#include <filesystem>
+
+namespace vantrel {
+
+// Opens and probes the streams of a local file. A missing file, something that
+// is not a regular file, or a file FFmpeg cannot read throws MediaError.
+ffmpeg::InputContext openMediaInput(const std::filesystem::path& path);
+
+// The first video stream that is a picture track (not cover art), or -1.
+int firstVideoStream(const AVFormatContext& context);
+// The first audio stream, or -1.
+int firstAudioStream(const AVFormatContext& context);
+
+// The display rotation of a video stream in quarter turns clockwise (0 to 3),
+// from the stream's display matrix; 0 when it has none.
+int quarterTurns(const AVStream& stream);
+// The exact display rotation in degrees clockwise (0 when none).
+double rotationDegrees(const AVStream& stream);
+
+} // namespace vantrel
