@@ -2,15 +2,13 @@
 #include "Model/VantrelJSON.h"
 #include "TestSupport.h"
 
+#include "Printers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
-namespace vantrel {
-void PrintTo(const ValidationIssue& issue, std::ostream* out) { *out << issue.description(); }
-void PrintTo(const TimeSpan& span, std::ostream* out) { *out << span.start << "–" << span.end; }
-} // namespace vantrel
 
 namespace fs = std::filesystem;
 using namespace vantrel;
