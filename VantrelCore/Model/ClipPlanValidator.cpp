@@ -98,12 +98,15 @@ void checkStory(const Clip& clip, const std::string& p, double duration, const T
         if (std::abs(part.end - transcript->snapEnd(part.end)) > 0.05)
             f.warning(q + ".end", "not on a word boundary; it will be snapped");
 
+        // The word before the part: the latest one ending by the first word's
+        // start. Only words before the first word count, so a first word of
+        // 10 ms is never taken for its own predecessor.
         const Transcript::Word& first = words.front();
         const auto& all = transcript->words;
-        for (auto it = all.rbegin(); it != all.rend(); ++it) {
-            if (!(it->end <= first.start + 0.01)) continue;
-            if (first.start - it->end < 0.5 && !endsSentence(it->text))
-                f.warning(q + ".start", "starts mid-sentence, after \"" + it->text +
+        for (size_t k = transcript->firstWordIndex(first.start); k-- > 0;) {
+            if (!(all[k].end <= first.start + 0.01)) continue;
+            if (first.start - all[k].end < 0.5 && !endsSentence(all[k].text))
+                f.warning(q + ".start", "starts mid-sentence, after \"" + all[k].text +
                                             "\"; start where a sentence starts");
             break;
         }

@@ -250,6 +250,10 @@ TEST(ClipPlanValidator, SentenceEndsAndPauses) {
     EXPECT_EQ(issuesFor(2.7, 3.6), std::vector<std::string>{"starts mid-sentence, after \"and\"; start where a sentence starts"});
     EXPECT_EQ(issuesFor(4.5, 5.4), std::vector<std::string>{"starts with \"so\"; check it reads on from the part before"})
         << "(really!) ends a sentence";
+
+    // A part whose first word lasts 10 ms is not "after" that word itself.
+    t.words.insert(t.words.begin() + 5, Transcript::Word{"Go", 2.6, 2.61});
+    EXPECT_EQ(issuesFor(2.6, 3.6), std::vector<std::string>{"starts mid-sentence, after \"and\"; start where a sentence starts"});
 }
 
 TEST(ClipPlanValidator, DecodingFailuresBecomeOneIssue) {
