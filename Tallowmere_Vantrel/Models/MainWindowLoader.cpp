@@ -14,7 +14,8 @@ void prepareLook() {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 }
 
-QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine) {
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, QObject* appModel) {
+    if (appModel) engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(appModel)}});
     engine.load(QUrl(mainWindowUrl()));
     const auto roots = engine.rootObjects();
     for (QObject* root : roots)
