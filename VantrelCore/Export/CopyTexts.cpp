@@ -8,7 +8,7 @@ namespace vantrel::Exporter {
 namespace {
 
 std::string platformFile(Platform platform, const CopyFile& copy, const std::vector<Clip>& clips) {
-    std::string text = "# " + std::string(Platforms::displayName(platform)) + "\n";
+    std::string text = "# " + std::string(displayName(platform)) + "\n";
     for (size_t i = 0; i < clips.size(); ++i) {
         const Clip& clip = clips[i];
         const auto post = copy.post(clip.id, platform);
