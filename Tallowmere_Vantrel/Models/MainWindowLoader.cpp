@@ -1,5 +1,7 @@
 #include "MainWindowLoader.h"
 
+#include "KitSetup.h"
+
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -15,6 +17,7 @@ void prepareLook() {
 }
 
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, QObject* appModel) {
+    prepareKit(engine);
     if (appModel) engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(appModel)}});
     engine.load(QUrl(mainWindowUrl()));
     const auto roots = engine.rootObjects();
