@@ -10,11 +10,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <opencv2/core.hpp>
 #include <vector>
 
 namespace vantrel {
+
+struct VisualAnalysis;
+class FaceAnalyzer;
 
 // A face as a detector reports it: its box in shares of the frame from the
 // top-left, and the landmark points of each eye in the detector's own
@@ -75,6 +79,15 @@ cv::Size canvasSize(Aspect aspect);
 // Renders the thumbnail from the frame at the spec's time.
 Image render(const std::filesystem::path& source, const ThumbnailSpec& spec, const Style& style,
              const std::optional<ScreenPanels>& screens, const FaceFinder& faces = {});
+// The same from the episode's analysis (none when there is no analysis.json):
+// its longest screen-content map chooses the panel.
+Image render(const std::filesystem::path& source, const ThumbnailSpec& spec, const Style& style,
+             const VisualAnalysis* analysis, const FaceFinder& faces = {});
+// The longest content map's panels; none without maps.
+std::optional<ScreenPanels> screenPanels(const VisualAnalysis& analysis);
+// Faces from the visual analysis' detector (boxes only, no eye points).
+FaceFinder faceFinder(std::shared_ptr<const FaceAnalyzer> analyzer);
+
 // Draws the thumbnail from a BGR frame and a panel (shares of the frame).
 Image compose(const cv::Mat& frame, const ThumbnailSpec& spec, const Style& style, const NormRect& panel,
               const FaceFinder& faces = {});

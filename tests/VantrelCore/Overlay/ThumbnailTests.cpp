@@ -247,3 +247,26 @@ TEST(ThumbnailRendering, ReportsWriteFailuresByFileName) {
 }
 
 } // namespace
+
+#include "Analysis/VisualAnalysis.h"
+
+namespace {
+
+TEST(ThumbnailRendering, TakesThePanelFromTheLongestContentMap) {
+    ContentMap shortMap, longMap;
+    shortMap.span = {0, 5};
+    shortMap.cells.assign(ContentMap::cellCount, 255);
+    longMap.span = {10, 40};
+    longMap.cells.assign(ContentMap::cellCount, 0);
+    for (int row = 0; row < 45; ++row)
+        for (int column = 80; column < 160; ++column) longMap.cells[std::size_t(row) * ContentMap::width + column] = 255;
+    VisualAnalysis analysis;
+    analysis.contentMaps = {shortMap, longMap};
+    const auto screens = Maker::screenPanels(analysis);
+    ASSERT_TRUE(screens);
+    EXPECT_EQ(screens->bounds(), longMap.bounds());
+    EXPECT_NEAR(screens->bounds().x, 0.5, 1e-9);
+    EXPECT_FALSE(Maker::screenPanels(VisualAnalysis{}));
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// The on-device recogniser: pocketsphinx with the US English model installed
+// beside it. The audio is cut at silences and the pieces are decoded by
+// several decoders at once (a decoder serves one thread only).
+
+#include "Transcription/Transcriber.h"
+
+#include <filesystem>
+
+namespace vantrel {
+
+class PocketSphinxTranscriber : public Transcriber {
+public:
+    // `modelFolder` holds en-us/ (acoustic model), en-us.lm.bin and
+    // cmudict-en-us.dict; `workers` 0 means one per processor core.
+    explicit PocketSphinxTranscriber(std::filesystem::path modelFolder = defaultModelFolder(), unsigned workers = 0);
+
+    static std::filesystem::path defaultModelFolder();
+    // Only English is recognised; any other language is refused up front.
+    static bool supports(const icu::Locale& locale);
+
+    std::string engineName() const override { return "pocketsphinx"; }
+
+    std::vector<RawWord> transcribe(const std::filesystem::path& wav, std::span<const float> samples,
+                                    const icu::Locale& locale, const FractionProgress& progress,
+                                    std::stop_token stop) override;
+
+private:
+    std::filesystem::path modelFolder_;
+    unsigned workers_;
+};
+
+} // namespace vantrel

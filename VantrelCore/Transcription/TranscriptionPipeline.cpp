@@ -1,0 +1,115 @@
+#include "Transcription/TranscriptionPipeline.h"
+
+#include "Media/AudioExtractor.h"
+#include "Media/MediaError.h"
+#include "Media/MediaProbe.h"
+#include "Media/VantrelError.h"
+#include "Model/Loudness.h"
+#include "Transcription/PocketSphinxTranscriber.h"
+#include "Transcription/SpeechActivity.h"
+#include "Transcription/TranscriptBuilder.h"
+#include "Transcription/VoiceDiarizer.h"
+
+#include <exception>
+#include <thread>
+
+namespace vantrel {
+
+namespace {
+
+constexpr double readingShare = 0.1;
+constexpr double silenceMinimum = TranscriptBuilder::minSilence;
+
+// FFmpeg's own failures on a damaged file reach the user as the reader failure.
+template <typename Work>
+auto readingMedia(Work work) -> decltype(work()) {
+    try {
+        return work();
+    } catch (const MediaError& e) {
+        throw VantrelError::readerFailed(e.what());
+    }
+}
+
+} // namespace
+
+std::string_view TranscriptionPipeline::engineText(Engine engine) {
+    switch (engine) {
+    case Engine::automatic: return "auto";
+    case Engine::speechanalyzer: return "speechanalyzer";
+    case Engine::parakeet: return "parakeet";
+    }
+    return "auto";
+}
+
+std::optional<TranscriptionPipeline::Engine> TranscriptionPipeline::engineFromText(std::string_view text) {
+    for (Engine engine : allEngines)
+        if (engineText(engine) == text) return engine;
+    return std::nullopt;
+}
+
+std::unique_ptr<Transcriber> TranscriptionPipeline::resolveTranscriber() const {
+    if (makeTranscriber) return makeTranscriber();
+    return std::make_unique<PocketSphinxTranscriber>();
+}
+
+Transcript TranscriptionPipeline::run(const std::filesystem::path& source, const std::filesystem::path& cacheDir,
+                                      const PhaseProgress& progress, std::stop_token stop) const {
+    auto report = [&](double fraction, std::string_view phase) {
+        if (progress) progress(fraction, phase);
+    };
+    report(0.0, "Reading audio");
+    const double duration = readingMedia([&] { return MediaProbe::probe(source).duration; });
+    const std::vector<float> samples = readingMedia([&] {
+        return AudioExtractor::samples(
+            source, sampleRate, [&](double p) { report(p * readingShare, "Reading audio"); }, stop);
+    });
+    const std::filesystem::path wav = cacheDir / wavName;
+    AudioExtractor::writeWAV(samples, sampleRate, wav);
+
+    const std::unique_ptr<Transcriber> transcriber = resolveTranscriber();
+    ProgressPair pair(progress);
+
+    // The turns job runs beside the words job; a failure of the words stops it.
+    std::vector<SpeakerTurn> turns;
+    std::exception_ptr turnsFailure;
+    std::stop_source stopTurns;
+    std::stop_callback forwardStop(stop, [&] { stopTurns.request_stop(); });
+    std::jthread turnsJob;
+    if (diarize) {
+        turnsJob = std::jthread([&, token = stopTurns.get_token()] {
+            try {
+                std::unique_ptr<Diarizer> diarizer = makeDiarizer ? makeDiarizer() : std::make_unique<VoiceDiarizer>();
+                turns = diarizer->diarize(samples, maxSpeakers, [&](double f) { pair.diarizer(f); }, token);
+            } catch (...) {
+                turnsFailure = std::current_exception();
+            }
+        });
+    }
+
+    std::vector<RawWord> words;
+    try {
+        words = transcriber->transcribe(wav, samples, locale, [&](double f) { pair.recogniser(f); }, stop);
+    } catch (...) {
+        stopTurns.request_stop();
+        if (turnsJob.joinable()) turnsJob.join();
+        throw;
+    }
+    if (turnsJob.joinable()) turnsJob.join();
+    if (turnsFailure) std::rethrow_exception(turnsFailure);
+
+    report(0.98, "Labelling speakers");
+    const SpeechActivity activity(samples, sampleRate);
+    const std::vector<RawWord> tightened = activity.tighten(words);
+
+    UErrorCode status = U_ZERO_ERROR;
+    std::string language = locale.toLanguageTag<std::string>(status);
+    if (U_FAILURE(status)) language = locale.getName();
+
+    Transcript transcript =
+        TranscriptBuilder::build(tightened, turns, duration, language, transcriber->engineName(), maxSpeakers,
+                                 activity.silences(silenceMinimum), Loudness::fromEnergy(activity.energy()));
+    report(1.0, "Transcribed");
+    return transcript;
+}
+
+} // namespace vantrel

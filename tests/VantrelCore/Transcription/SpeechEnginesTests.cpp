@@ -1,0 +1,144 @@
+// The real recogniser and diarizer on a few seconds of generated speech.
+#include "Media/AudioExtractor.h"
+#include "Media/MediaError.h"
+#include "Media/VantrelError.h"
+#include "Transcription/PocketSphinxTranscriber.h"
+#include "Transcription/VoiceDiarizer.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+
+using namespace vantrel;
+
+namespace {
+
+// One row of a fixture's table: a word or a speaker, and its times.
+struct Timed {
+    std::string label;
+    double start = 0;
+    double end = 0;
+};
+
+std::vector<Timed> readTable(const std::string& name) {
+    std::ifstream in(test::media(name));
+    std::vector<Timed> rows;
+    Timed row;
+    while (in >> row.label >> row.start >> row.end) rows.push_back(row);
+    return rows;
+}
+
+const std::vector<float>& samplesOf(const std::string& name) {
+    static std::map<std::string, std::vector<float>> cache;
+    auto& samples = cache[name];
+    if (samples.empty()) samples = AudioExtractor::samples(test::media(name));
+    return samples;
+}
+
+// What the three flite lines of two-voices.wav say.
+const std::vector<std::string> twoVoicesText = {
+    "thanks", "for", "having", "me", "on", "the", "show", "today", "it", "is", "great", "to", "have",
+    "you", "here", "with", "us", "short", "clips", "are", "the", "best", "way", "to", "reach", "people"};
+
+} // namespace
+
+TEST(PocketSphinxTranscriber, FindsTheSpokenWordsInTimeOrderInsideTheAudio) {
+    const auto& samples = samplesOf("two-voices.wav");
+    std::mutex mutex;
+    std::vector<double> reports;
+    PocketSphinxTranscriber transcriber;
+    const auto words = transcriber.transcribe(test::media("two-voices.wav"), samples, icu::Locale("en", "GB"),
+                                              [&](double f) {
+                                                  std::lock_guard lock(mutex);
+                                                  reports.push_back(f);
+                                              },
+                                              {});
+    const double duration = double(samples.size()) / AudioExtractor::sampleRate;
+    std::multiset<std::string> heard;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        heard.insert(words[i].text);
+        EXPECT_GE(words[i].start, 0);
+        EXPECT_LE(words[i].end, duration);
+        EXPECT_LT(words[i].start, words[i].end);
+        ASSERT_TRUE(words[i].confidence);
+        EXPECT_GE(*words[i].confidence, 0);
+        EXPECT_LE(*words[i].confidence, 1);
+        if (i > 0) EXPECT_LE(words[i - 1].start, words[i].start);
+    }
+    // Sentence marks, silences and noises are not words.
+    EXPECT_FALSE(heard.count("<sil>") || heard.count("<s>") || heard.count("</s>") || heard.count("[NOISE]"));
+    int known = 0;
+    for (const auto& w : std::set<std::string>(twoVoicesText.begin(), twoVoicesText.end()))
+        known += heard.count(w) ? 1 : 0;
+    EXPECT_GE(known, 12) << "recognised too few of the spoken words";
+
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), 1.0);
+    for (std::size_t i = 0; i + 1 < reports.size(); ++i) EXPECT_LE(reports[i], 0.99);
+}
+
+TEST(PocketSphinxTranscriber, RefusesWhatItCannotServe) {
+    const std::vector<float> samples(16000, 0.0f);
+    PocketSphinxTranscriber transcriber;
+    try {
+        transcriber.transcribe({}, samples, icu::Locale("fr", "FR"), {}, {});
+        FAIL() << "French was accepted";
+    } catch (const VantrelError& e) {
+        EXPECT_EQ(e.kind(), VantrelError::Kind::unsupported);
+        EXPECT_STREQ(e.what(), "On-device transcription doesn't support fr_FR.");
+    }
+    // A missing model is a clear error, not a crash inside the library.
+    std::vector<float> tone(32000);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * float(std::sin(double(i) * 0.1)) * float(i % 8000 < 4000);
+    PocketSphinxTranscriber missing("/nonexistent/model");
+    EXPECT_THROW(missing.transcribe({}, tone, icu::Locale("en"), {}, {}), std::runtime_error);
+}
+
+TEST(VoiceDiarizer, FindsTwoVoicesAndPutsTheirSwitchesWhereTheyAre) {
+    const auto& samples = samplesOf("two-voices.wav");
+    const auto truth = readTable("two-voices.tsv");
+    ASSERT_EQ(truth.size(), 3u);
+    std::vector<double> reports;
+    const auto turns = VoiceDiarizer().diarize(samples, 4, [&](double f) { reports.push_back(f); }, {});
+
+    ASSERT_EQ(turns.size(), 3u);
+    EXPECT_EQ(turns[0].speaker, turns[2].speaker);
+    EXPECT_NE(turns[0].speaker, turns[1].speaker);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(turns[i].start, truth[i].start, 0.5) << "turn " << i;
+        EXPECT_NEAR(turns[i].end, truth[i].end, 0.5) << "turn " << i;
+    }
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+}
+
+TEST(VoiceDiarizer, HonoursTheLargestNumberOfSpeakers) {
+    const auto& samples = samplesOf("two-voices.wav");
+    std::set<std::string> labels;
+    for (const auto& turn : VoiceDiarizer().diarize(samples, 1, {}, {})) labels.insert(turn.speaker);
+    EXPECT_EQ(labels.size(), 1u);
+    EXPECT_TRUE(VoiceDiarizer().diarize(samples, 0, {}, {}).empty());
+}
+
+TEST(VoiceDiarizer, OneVoiceStaysOneSpeaker) {
+    std::set<std::string> labels;
+    for (const auto& turn : VoiceDiarizer().diarize(samplesOf("speech.wav"), 4, {}, {})) labels.insert(turn.speaker);
+    EXPECT_EQ(labels.size(), 1u);
+}
+
+TEST(VoiceDiarizer, SilenceHasNoTurnsAndAStopEndsTheWork) {
+    const std::vector<float> silence(16000 * 3, 0.0f);
+    bool reported = false;
+    EXPECT_TRUE(VoiceDiarizer().diarize(silence, 2, [&](double) { reported = true; }, {}).empty());
+    EXPECT_FALSE(reported);
+
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(VoiceDiarizer().diarize(samplesOf("two-voices.wav"), 2, {}, stop.get_token()), OperationCancelled);
+}
