@@ -3,7 +3,27 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+
 namespace vantrel {
+
+TextLine::TextLine(std::string text, const Font& font, const std::vector<ColorRun>& runs)
+    : TextLine(std::move(text), font) {
+    PangoAttrList* list = pango_attr_list_new();
+    auto channel = [](double v) { return static_cast<guint16>(std::clamp(v, 0.0, 1.0) * 65535 + 0.5); };
+    for (const auto& run : runs) {
+        PangoAttribute* color =
+            pango_attr_foreground_new(channel(run.color.red), channel(run.color.green), channel(run.color.blue));
+        PangoAttribute* alpha = pango_attr_foreground_alpha_new(channel(run.color.alpha));
+        for (PangoAttribute* attribute : {color, alpha}) {
+            attribute->start_index = static_cast<guint>(run.start);
+            attribute->end_index = static_cast<guint>(run.end);
+            pango_attr_list_insert(list, attribute);
+        }
+    }
+    pango_layout_set_attributes(layout_.get(), list);
+    pango_attr_list_unref(list);
+}
 
 TextLine::TextLine(std::string text, const Font& font) : text_(std::move(text)) {
     PangoLayout* layout = pango_layout_new(FontContext::current());

@@ -1,10 +1,12 @@
 #pragma once
 // One line of text in one font, measured and drawn with Pango.
 
+#include "Overlay/Color.h"
 #include "Overlay/Fonts.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;
@@ -13,7 +15,16 @@ namespace vantrel {
 
 class TextLine {
 public:
+    // A stretch of the text (byte offsets) drawn in its own colour.
+    struct ColorRun {
+        std::size_t start = 0;
+        std::size_t end = 0;
+        Color color;
+    };
+
     TextLine(std::string text, const Font& font);
+    // Text whose runs carry their own colours; the rest takes the context's source.
+    TextLine(std::string text, const Font& font, const std::vector<ColorRun>& runs);
 
     const std::string& text() const { return text_; }
     // The typographic width: the advance of the whole line.
