@@ -68,7 +68,9 @@ TEST(PocketSphinxTranscriber, FindsTheSpokenWordsInTimeOrderInsideTheAudio) {
         ASSERT_TRUE(words[i].confidence);
         EXPECT_GE(*words[i].confidence, 0);
         EXPECT_LE(*words[i].confidence, 1);
-        if (i > 0) EXPECT_LE(words[i - 1].start, words[i].start);
+        if (i > 0) {
+            EXPECT_LE(words[i - 1].start, words[i].start);
+        }
     }
     // Sentence marks, silences and noises are not words.
     EXPECT_FALSE(heard.count("<sil>") || heard.count("<s>") || heard.count("</s>") || heard.count("[NOISE]"));
