@@ -144,3 +144,25 @@ TEST(VoiceDiarizer, SilenceHasNoTurnsAndAStopEndsTheWork) {
     stop.request_stop();
     EXPECT_THROW(VoiceDiarizer().diarize(samplesOf("two-voices.wav"), 2, {}, stop.get_token()), OperationCancelled);
 }
+
+TEST(VoiceDiarizer, LongTalksStillFindTwoVoices) {
+    // A minute of the same two voices taking turns: with this much speech the
+    // criterion alone splits one voice by what it says.
+    const auto& once = samplesOf("two-voices.wav");
+    std::vector<float> talk;
+    for (int i = 0; i < 8; ++i) talk.insert(talk.end(), once.begin(), once.end());
+    const auto truth = readTable("two-voices.tsv");
+    const double period = double(once.size()) / AudioExtractor::sampleRate;
+
+    const auto turns = VoiceDiarizer().diarize(talk, 4, {}, {});
+    std::map<std::string, std::set<std::string>> labelsOfVoice;
+    for (const auto& turn : turns) {
+        const double mid = std::fmod((turn.start + turn.end) / 2, period);
+        for (const auto& row : truth)
+            if (mid >= row.start && mid < row.end) labelsOfVoice[row.label].insert(turn.speaker);
+    }
+    ASSERT_EQ(labelsOfVoice.size(), 2u);
+    EXPECT_EQ(labelsOfVoice["rms"].size(), 1u);
+    EXPECT_EQ(labelsOfVoice["slt"].size(), 1u);
+    EXPECT_NE(*labelsOfVoice["rms"].begin(), *labelsOfVoice["slt"].begin());
+}
