@@ -40,6 +40,9 @@ void AudioDecoder::seek(double seconds) {
     const AVStream* stream = input_->streams[streamIndex_];
     // A little earlier than asked, so the decoder has primed by the wanted time.
     const double target = std::max(0.0, seconds - 0.2);
+    // A fresh reader is already at the start; seeking there would lose the
+    // demuxer's note to drop the encoder's priming samples.
+    if (target <= 0 && !started_) return;
     const int64_t timestamp = static_cast<int64_t>(target / av_q2d(stream->time_base));
     if (av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
         av_seek_frame(input_.get(), -1, 0, AVSEEK_FLAG_BACKWARD);
@@ -87,7 +90,8 @@ bool AudioDecoder::next(std::vector<float>& samples, double& startTime) {
     while (true) {
         int result = avcodec_receive_frame(decoder_.get(), frame_.get());
         if (result == 0) {
-            const int64_t pts = frame_->best_effort_timestamp != AV_NOPTS_VALUE ? frame_->best_effort_timestamp : frame_->pts;
+            // pts, not the best-effort guess: only pts accounts for the encoder delay skipped at the start.
+            const int64_t pts = frame_->pts != AV_NOPTS_VALUE ? frame_->pts : frame_->best_effort_timestamp;
             startTime = pts == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(pts) * av_q2d(stream->time_base);
             if (resampler_) startTime -= static_cast<double>(swr_get_delay(resampler_.get(), sampleRate_)) / sampleRate_;
             convert(frame_.get(), samples);
@@ -109,6 +113,7 @@ bool AudioDecoder::next(std::vector<float>& samples, double& startTime) {
         }
 
         result = av_read_frame(input_.get(), packet_.get());
+        started_ = true;
         if (result == AVERROR_EOF) {
             draining_ = true;
             avcodec_send_packet(decoder_.get(), nullptr);

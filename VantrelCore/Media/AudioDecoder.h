@@ -43,6 +43,7 @@ private:
     ffmpeg::Frame frame_;
     int streamIndex_ = -1;
     double duration_ = 0;
+    bool started_ = false;
     bool draining_ = false;
     bool ended_ = false;
 };

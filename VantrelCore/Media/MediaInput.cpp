@@ -3,6 +3,7 @@
 #include "Media/MediaError.h"
 
 #include <cerrno>
+#include <mutex>
 #include <cmath>
 #include <new>
 #include <sys/stat.h>
@@ -39,7 +40,13 @@ constexpr const char* allowedFormats =
 
 } // namespace
 
+void quietFFmpegLogs() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
 ffmpeg::InputContext openMediaInput(const std::filesystem::path& path) {
+    quietFFmpegLogs();
     const std::string name = path.filename().string();
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) throw MediaError(AVERROR(errno), name + ": " + ffmpegErrorText(AVERROR(errno)));

@@ -26,3 +26,9 @@ int quarterTurns(const AVStream& stream);
 double rotationDegrees(const AVStream& stream);
 
 } // namespace vantrel
+
+namespace vantrel {
+// FFmpeg's own log lines would mix into the engine's standard-error protocol;
+// failures reach callers as exceptions instead. Called by every opener.
+void quietFFmpegLogs();
+} // namespace vantrel

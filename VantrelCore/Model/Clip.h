@@ -10,6 +10,7 @@
 #include "Model/Style.h"
 #include "Model/StylePatch.h"
 #include "Model/TimeSpan.h"
+#include "Model/Transcript.h"
 
 #include <optional>
 #include <string>
@@ -95,6 +96,15 @@ struct Clip {
     // "t" or "b" and the first free number from the item count + 1.
     std::string nextTextID() const;
     std::string nextBRollID() const;
+
+    // Word fixes: the selection (in transcript order) is to read `text`.
+    void fix(const std::vector<Transcript::Word>& selection, const std::string& text, const Transcript& transcript);
+    // Removes the fixes covering the word.
+    void unfix(const Transcript::Word& word);
+    // The words of the clip's fixed transcript, inside its spans, that read as `word`.
+    std::vector<Transcript::Word> wordsReading(const std::string& word, const Transcript& transcript) const;
+    // Fixes every word reading as `word`, keeping each one's punctuation; returns the count.
+    int fixEvery(const std::string& word, const std::string& replacement, const Transcript& transcript);
 
     void encode(JsonWriter& out) const;
     static Clip decode(const JsonReader& in);

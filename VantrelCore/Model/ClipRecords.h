@@ -7,6 +7,7 @@
 #include "Model/LayoutPlan.h"
 #include "Model/NormRect.h"
 #include "Model/TimeSpan.h"
+#include "Model/Transcript.h"
 
 #include <filesystem>
 #include <optional>
@@ -128,6 +129,10 @@ struct WordFix {
 
     bool operator==(const WordFix&) const = default;
     TimeSpan span() const { return {start, end}; }
+    // The text split at runs of whitespace.
+    std::vector<std::string> words() const;
+    // The word's midpoint lies in [start, end] with 1 ms of tolerance.
+    bool covers(const Transcript::Word& word) const;
     void encode(JsonWriter& out) const;
     static WordFix decode(const JsonReader& in);
 };

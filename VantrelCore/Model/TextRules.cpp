@@ -84,6 +84,61 @@ size_t characterCount(std::string_view text) {
     return count;
 }
 
+std::string trimmedPunctuationAndBlanks(std::string_view text) {
+    return trimmed(text, [](UChar32 c) { return isPunctuation(c) || isBlank(c); });
+}
+
+std::vector<std::string> splitAtWhitespace(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = int32_t(text.size());
+    std::vector<std::string> pieces;
+    int32_t pieceStart = -1;
+    for (int32_t at = 0; at < length;) {
+        const int32_t here = at;
+        UChar32 c;
+        U8_NEXT(bytes, at, length, c);
+        const bool space = c >= 0 && u_isUWhiteSpace(c);
+        if (space && pieceStart >= 0) {
+            pieces.emplace_back(text.substr(size_t(pieceStart), size_t(here - pieceStart)));
+            pieceStart = -1;
+        } else if (!space && pieceStart < 0) {
+            pieceStart = here;
+        }
+    }
+    if (pieceStart >= 0) pieces.emplace_back(text.substr(size_t(pieceStart)));
+    return pieces;
+}
+
+bool findIgnoringCase(std::string_view text, std::string_view lowerKey, size_t& begin, size_t& end) {
+    if (lowerKey.empty()) return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = int32_t(text.size());
+    // Words are short: try every start and end on a character boundary.
+    for (int32_t from = 0; from < length;) {
+        for (int32_t to = from; to < length;) {
+            UChar32 c;
+            U8_NEXT(bytes, to, length, c);
+            const std::string piece = lowercased(text.substr(size_t(from), size_t(to - from)));
+            if (piece == lowerKey) {
+                begin = size_t(from);
+                end = size_t(to);
+                return true;
+            }
+            if (piece.size() > lowerKey.size() + 8) break;
+        }
+        UChar32 c;
+        U8_NEXT(bytes, from, length, c);
+    }
+    return false;
+}
+
+bool isHardFiller(std::string_view normalForm) {
+    static constexpr std::string_view fillers[] = {"um", "uh", "erm", "er", "ah", "hmm", "mm", "uhm", "umm", "uh-huh"};
+    for (std::string_view filler : fillers)
+        if (filler == normalForm) return true;
+    return false;
+}
+
 std::string trimmedWhitespace(std::string_view text) { return trimmed(text, isBlank); }
 
 std::string trimmedWhitespaceAndNewlines(std::string_view text) { return trimmed(text, isBlankOrNewline); }

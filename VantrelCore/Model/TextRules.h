@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrel {
 
@@ -22,5 +23,19 @@ std::string trimmedWhitespaceAndNewlines(std::string_view text);
 
 // Lower-cased in the root locale.
 std::string lowercased(std::string_view text);
+
+// Trimmed of punctuation, space separators and tabs (letter case kept).
+std::string trimmedPunctuationAndBlanks(std::string_view text);
+
+// The pieces between runs of whitespace (line breaks included); no empty pieces.
+std::vector<std::string> splitAtWhitespace(std::string_view text);
+
+// The first occurrence of `lowerKey` in `text` when letter case is ignored,
+// as a byte range of `text`; none when there is none.
+bool findIgnoringCase(std::string_view text, std::string_view lowerKey, size_t& begin, size_t& end);
+
+// Sounds that are fillers whatever their context (um, uh, erm, er, ah, hmm, mm,
+// uhm, umm, uh-huh), given in word normal form.
+bool isHardFiller(std::string_view normalForm);
 
 } // namespace vantrel

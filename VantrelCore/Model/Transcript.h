@@ -12,6 +12,8 @@
 
 namespace vantrel {
 
+struct WordFix;
+
 struct Transcript {
     struct Word {
         static constexpr double unsureBelow = 0.4;
@@ -70,6 +72,14 @@ struct Transcript {
     // t moved to the nearest word end (ties: the earliest candidate).
     double snapEnd(double t) const;
     std::optional<std::string> speakerName(const std::optional<std::string>& id) const;
+
+    // A copy whose words read as the fixes say (applied in order of start).
+    Transcript fixed(const std::vector<WordFix>& fixes) const;
+    // What the recogniser heard under the fix covering `word` (a word of the
+    // fixed transcript); asked of the stored transcript. None when unchanged.
+    std::optional<std::string> heard(const Word& word, const std::vector<WordFix>& fixes) const;
+    // The contiguous words whose midpoints lie in [start, end] with 1 ms of tolerance.
+    std::pair<size_t, size_t> coveredRange(double start, double end) const;
 
     void encode(JsonWriter& out) const;
     static Transcript decode(const JsonReader& in);

@@ -1,0 +1,50 @@
+#pragma once
+// Decodes the first video track of a local file forwards, in presentation
+// order, with FFmpeg's frame threads. Shared by the sequential reader, frame
+// grabbing and the analysis sampler.
+
+#include "Media/DecodedFrame.h"
+#include "Media/FFmpegHandles.h"
+
+#include <filesystem>
+#include <optional>
+
+namespace vantrel {
+
+class VideoDecoder {
+public:
+    // Opens the file: MediaError when FFmpeg can't read it, VantrelError
+    // noVideoTrack without a picture track, readerFailed when the decoder
+    // won't start.
+    explicit VideoDecoder(const std::filesystem::path& file);
+
+    // Upright picture size and the stream's quarter turns clockwise.
+    int width() const;
+    int height() const;
+    int quarterTurns() const { return quarterTurns_; }
+    // Nominal frames per second (0 when unknown).
+    double frameRate() const;
+    // The file's length in seconds (0 when unknown).
+    double duration() const;
+
+    // Jumps to the key frame at or before `seconds`; the next frames may start
+    // earlier than asked, never later.
+    void seek(double seconds);
+
+    // The next picture, or nothing at the end of the track. A read or decode
+    // failure throws VantrelError readerFailed.
+    std::optional<DecodedFrame> next();
+
+private:
+    std::filesystem::path file_;
+    ffmpeg::InputContext input_;
+    ffmpeg::CodecContext decoder_;
+    ffmpeg::Packet packet_;
+    int streamIndex_ = -1;
+    int quarterTurns_ = 0;
+    bool draining_ = false;
+    bool ended_ = false;
+    double lastTime_ = -1;
+};
+
+} // namespace vantrel

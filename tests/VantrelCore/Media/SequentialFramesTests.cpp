@@ -1,0 +1,91 @@
+#include "Media/SequentialFrames.h"
+#include "Media/VantrelError.h"
+
+#include "FrameIndex.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+int indexOf(const DecodedFrame* frame) {
+    return frame ? test::frameIndexOf(frame->image(DecodedFrame::Format::gray)) : -1;
+}
+
+TEST(SequentialFrames, EveryOutputTimeGetsTheFrameShowingThen) {
+    SequentialFrames frames(test::media("frame-index.mp4"), 0, 4);
+    for (int i = 0; i < 120; ++i) {
+        const DecodedFrame* frame = frames.frame(i / 30.0, 1 / 60.0);
+        ASSERT_NE(frame, nullptr) << i;
+        EXPECT_EQ(indexOf(frame), i);
+        EXPECT_NEAR(frame->time(), i / 30.0, 1e-6);
+    }
+    // Past the last frame the last frame stays on.
+    EXPECT_EQ(indexOf(frames.frame(10.0, 1 / 60.0)), 119);
+    EXPECT_TRUE(frames.finished());
+    EXPECT_EQ(indexOf(frames.frame(11.0, 1 / 60.0)), 119);
+}
+
+TEST(SequentialFrames, DoubleRateOutputShowsEachFrameTwice) {
+    SequentialFrames frames(test::media("frame-index.mp4"), 0, 2.2);
+    for (int i = 0; i < 120; ++i) EXPECT_EQ(indexOf(frames.frame(i / 60.0, 1 / 120.0)), i / 2) << i;
+}
+
+TEST(SequentialFrames, AStretchStartsWithTheFrameShowingAtItsStart) {
+    struct Case {
+        double start, end;
+        double firstAsk;
+        int first;
+    };
+    const Case cases[] = {
+        {1.5, 2.5, 1.0, 45},        // asked before the range: the first frame of it
+        {1.51, 2.5, 1.51, 45},      // the range starts between frames 45 and 46
+        {1.5 - 0.001, 2.5, 1.5, 45},
+        {0.0, 1.0, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        SequentialFrames frames(test::media("frame-index.mp4"), c.start, c.end);
+        EXPECT_EQ(indexOf(frames.frame(c.firstAsk, 1 / 60.0)), c.first);
+    }
+
+    SequentialFrames frames(test::media("frame-index.mp4"), 1.5, 2.5);
+    // Before the first frame (minus the tolerance) nothing is stepped yet.
+    EXPECT_EQ(indexOf(frames.frame(1.0, 1 / 60.0)), 45);
+    // Exactly at the next frame's time minus the tolerance steps forward.
+    EXPECT_EQ(indexOf(frames.frame(46 / 30.0 - 1 / 60.0, 1 / 60.0)), 46);
+    EXPECT_EQ(indexOf(frames.frame(2.0, 1 / 60.0)), 60);
+    // An earlier time than before keeps the frame now showing.
+    EXPECT_EQ(indexOf(frames.frame(1.6, 1 / 60.0)), 60);
+    // The range ends before 2.5 s: frame 74 is the last one.
+    EXPECT_EQ(indexOf(frames.frame(3.5, 1 / 60.0)), 74);
+}
+
+TEST(SequentialFrames, RangesWithoutFramesAndFilesWithoutPictures) {
+    SequentialFrames past(test::media("frame-index.mp4"), 10, 11);
+    EXPECT_EQ(past.frame(10.5, 1 / 60.0), nullptr);
+
+    try {
+        SequentialFrames sound(test::media("audio-only.m4a"), 0, 1);
+        FAIL() << "expected noVideoTrack";
+    } catch (const VantrelError& error) {
+        EXPECT_EQ(error.kind(), VantrelError::Kind::noVideoTrack);
+        EXPECT_STREQ(error.what(), "audio-only.m4a has no video track.");
+    }
+}
+
+TEST(SequentialFrames, RotatedSourcesComeOutUpright) {
+    SequentialFrames frames(test::media("rotated.mp4"), 0, 1);
+    const DecodedFrame* frame = frames.frame(0.5, 1 / 60.0);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->width(), 360);
+    EXPECT_EQ(frame->height(), 640);
+    const cv::Mat image = frame->image(DecodedFrame::Format::bgra, 90, 160);
+    EXPECT_EQ(image.cols, 90);
+    EXPECT_EQ(image.rows, 160);
+    EXPECT_EQ(image.type(), CV_8UC4);
+}
+
+} // namespace
+} // namespace vantrel
