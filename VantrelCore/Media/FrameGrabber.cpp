@@ -94,21 +94,29 @@ std::vector<std::filesystem::path> grab(const std::filesystem::path& source, con
     return files;
 }
 
+std::string jpegBytes(const cv::Mat& image, double quality, const std::string& name) {
+    cv::Mat bgr = image;
+    if (image.type() == CV_8UC4) cv::cvtColor(image, bgr, cv::COLOR_BGRA2BGR);
+    std::vector<uchar> bytes;
+    const int percent = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+    bool encoded = false;
+    try {
+        encoded = !bgr.empty() && cv::imencode(".jpg", bgr, bytes, {cv::IMWRITE_JPEG_QUALITY, percent});
+    } catch (const cv::Exception&) {
+        encoded = false;
+    }
+    if (!encoded) throw VantrelError::writerFailed("can't write " + name);
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
 void writeJPEG(const cv::Mat& image, const std::filesystem::path& destination, double quality) {
     const std::string name = destination.filename().string();
     const std::filesystem::path folder = destination.has_parent_path() ? destination.parent_path() : ".";
     std::error_code error;
     if (image.empty() || !std::filesystem::is_directory(folder, error)) throw VantrelError::writerFailed("can't create " + name);
-    cv::Mat bgr = image;
-    if (image.type() == CV_8UC4) cv::cvtColor(image, bgr, cv::COLOR_BGRA2BGR);
-    std::vector<uchar> bytes;
-    const int percent = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+    const std::string bytes = jpegBytes(image, quality, name);
     try {
-        if (!cv::imencode(".jpg", bgr, bytes, {cv::IMWRITE_JPEG_QUALITY, percent}))
-            throw VantrelError::writerFailed("can't write " + name);
-        writeFileAtomically(destination, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const VantrelError&) {
-        throw;
+        writeFileAtomically(destination, bytes);
     } catch (const std::exception&) {
         throw VantrelError::writerFailed("can't write " + name);
     }

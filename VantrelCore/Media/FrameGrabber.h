@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <opencv2/core.hpp>
+#include <string>
 #include <vector>
 
 namespace vantrel::FrameGrabber {
@@ -26,6 +27,10 @@ std::vector<std::filesystem::path> grab(const std::filesystem::path& source, dou
 // in the order of the times; a failure stops at that time and throws.
 std::vector<std::filesystem::path> grab(const std::filesystem::path& source, const std::vector<double>& times,
                                         int maxWidth, const std::filesystem::path& into);
+
+// The JPEG file's bytes for a BGR, BGRA (alpha ignored) or gray image;
+// VantrelError writerFailed "can't write <name>" when it can't be encoded.
+std::string jpegBytes(const cv::Mat& image, double quality, const std::string& name);
 
 // Writes a BGR, BGRA (alpha ignored) or gray image as JPEG, `quality` 0..1,
 // replacing the file. The folder must exist: VantrelError writerFailed

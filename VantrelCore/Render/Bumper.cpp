@@ -43,11 +43,23 @@ std::optional<Bumper> Bumper::load(const std::optional<std::string>& path,
     return Bumper{file, info.duration, static_cast<double>(info.width), static_cast<double>(info.height)};
 }
 
-Bumper::Crop Bumper::centredCrop(double outputWidth, double outputHeight) const {
-    if (!(outputWidth > 0 && outputHeight > 0 && width > 0 && height > 0)) return {};
+NormRect Bumper::centredCrop(double outputWidth, double outputHeight) const {
+    if (!(outputWidth > 0 && outputHeight > 0 && width > 0 && height > 0)) return {0, 0, 1, 1};
     const double r = (outputWidth / outputHeight) / (width / height);
     if (r < 1) return {(1 - r) / 2, 0, r, 1};
     return {0, (1 - 1 / r) / 2, 1, 1 / r};
+}
+
+LayoutSegment Bumper::segment(double outputWidth, double outputHeight) const {
+    LayoutSegment segment;
+    segment.layout = LayoutMode::fill;
+    segment.span = TimeSpan{0, duration};
+    Pane pane;
+    pane.dest = NormRect{0, 0, 1, 1};
+    pane.fit = false;
+    pane.keys = {CropKey{0, centredCrop(outputWidth, outputHeight), false}};
+    segment.panes = {pane};
+    return segment;
 }
 
 AudioTrack Bumper::sound() const { return AudioTrack::read(url, TimeSpan{0, duration}); }

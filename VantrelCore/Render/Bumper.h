@@ -5,6 +5,8 @@
 
 #include "Media/DecodedFrame.h"
 #include "Media/FrameDuration.h"
+#include "Model/LayoutPlan.h"
+#include "Model/NormRect.h"
 #include "Render/AudioTrack.h"
 
 #include <filesystem>
@@ -34,11 +36,11 @@ struct Bumper {
 
     // The largest centred part of the bumper's picture with the output's
     // shape, as shares of the picture (x, y from the top left).
-    struct Crop {
-        double x = 0, y = 0, w = 1, h = 1;
-        bool operator==(const Crop&) const = default;
-    };
-    Crop centredCrop(double outputWidth, double outputHeight) const;
+    NormRect centredCrop(double outputWidth, double outputHeight) const;
+
+    // The bumper's picture for the frame compositor: one fill segment over its
+    // duration with one full-frame pane showing the centred crop.
+    LayoutSegment segment(double outputWidth, double outputHeight) const;
 
     // Frames the bumper fills: its duration in whole frames.
     int64_t frameCount(FrameDuration frameDuration) const { return frameDuration.framesIn(duration); }

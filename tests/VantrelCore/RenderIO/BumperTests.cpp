@@ -44,9 +44,18 @@ TEST(Bumper, LoadsOnlyExistingAbsoluteFilesInsideTheAllowedFolders) {
 TEST(Bumper, CentredCropHasTheOutputsShape) {
     const Bumper landscape{"/x.mp4", 2, 1920, 1080};
     const Bumper portrait{"/y.mp4", 2, 1080, 1920};
-    EXPECT_EQ(landscape.centredCrop(1080, 1920), (Bumper::Crop{0.341796875, 0, 0.31640625, 1}));
-    EXPECT_EQ(portrait.centredCrop(1920, 1080), (Bumper::Crop{0, 0.341796875, 1, 0.31640625}));
-    EXPECT_EQ(landscape.centredCrop(1920, 1080), (Bumper::Crop{0, 0, 1, 1}));
+    EXPECT_EQ(landscape.centredCrop(1080, 1920), (NormRect{0.341796875, 0, 0.31640625, 1}));
+    EXPECT_EQ(portrait.centredCrop(1920, 1080), (NormRect{0, 0.341796875, 1, 0.31640625}));
+    EXPECT_EQ(landscape.centredCrop(1920, 1080), (NormRect{0, 0, 1, 1}));
+
+    const LayoutSegment segment = landscape.segment(1080, 1920);
+    EXPECT_EQ(segment.layout, LayoutMode::fill);
+    EXPECT_EQ(segment.span, (TimeSpan{0, 2}));
+    ASSERT_EQ(segment.panes.size(), 1u);
+    EXPECT_EQ(segment.panes[0].dest, (NormRect{0, 0, 1, 1}));
+    EXPECT_FALSE(segment.panes[0].fit);
+    EXPECT_EQ(segment.panes[0].keys, (std::vector<CropKey>{{0, NormRect{0.341796875, 0, 0.31640625, 1}, false}}));
+    EXPECT_FALSE(segment.speaker);
 
     EXPECT_EQ(landscape.frameCount({1, 30}), 60);
     EXPECT_EQ((Bumper{"/z.mp4", 1.0, 10, 10}.frameCount({1001, 30000})), 29);
