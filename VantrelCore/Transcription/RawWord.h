@@ -10,7 +10,7 @@ struct RawWord {
     std::string text;  // punctuation attached, as recognised
     double start = 0;  // seconds from the start of the audio
     double end = 0;
-    std::optional<double> confidence;  // 0 to 1; none when the engine gives none
+    std::optional<double> confidence{};  // 0 to 1; none when the engine gives none
 
     bool operator==(const RawWord&) const = default;
 };

@@ -5,11 +5,17 @@
 #include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
 #include "Model/Loudness.h"
+#include "Project/FileLock.h"
+#include "Project/ProjectFolder.h"
+#include "Project/ProjectInfo.h"
+#include "Support/AtomicFile.h"
 #include "Transcription/PocketSphinxTranscriber.h"
 #include "Transcription/SpeechActivity.h"
 #include "Transcription/TranscriptBuilder.h"
+#include "Transcription/TranscriptText.h"
 #include "Transcription/VoiceDiarizer.h"
 
+#include <chrono>
 #include <exception>
 #include <thread>
 
@@ -27,6 +33,16 @@ auto readingMedia(Work work) -> decltype(work()) {
         return work();
     } catch (const MediaError& e) {
         throw VantrelError::readerFailed(e.what());
+    }
+}
+
+// A step update that fails must not end the run.
+void recordStep(const ProjectFolder& project, StepState::Phase phase, double progress,
+                std::optional<std::string> message = std::nullopt) {
+    try {
+        project.updateStep(Step::transcribe, StepState{phase, progress, std::move(message),
+                                                       std::chrono::system_clock::now()});
+    } catch (...) {
     }
 }
 
@@ -110,6 +126,28 @@ Transcript TranscriptionPipeline::run(const std::filesystem::path& source, const
                                  activity.silences(silenceMinimum), Loudness::fromEnergy(activity.energy()));
     report(1.0, "Transcribed");
     return transcript;
+}
+
+Transcript TranscriptionPipeline::run(const ProjectFolder& project, const PhaseProgress& progress,
+                                      std::stop_token stop) const {
+    const ProjectInfo info = project.loadInfo();
+    recordStep(project, StepState::Phase::running, 0);
+    try {
+        const std::filesystem::path source = project.sourceFile(info);
+        Transcript transcript = run(source, project.url() / ".cache", progress, stop);
+        // Under the transcript's lock, so that a rename of a speaker made at the
+        // same moment never writes the old words back over the new ones.
+        FileLock::with(project.transcriptFile(), [&] { project.save(transcript); });
+        writeFileAtomically(project.transcriptTextFile(), TranscriptText::render(transcript));
+        recordStep(project, StepState::Phase::done, 1.0);
+        return transcript;
+    } catch (const std::exception& e) {
+        recordStep(project, StepState::Phase::failed, 0, std::string(e.what()));
+        throw;
+    } catch (...) {
+        recordStep(project, StepState::Phase::failed, 0, std::string("The transcription stopped on an unknown failure."));
+        throw;
+    }
 }
 
 } // namespace vantrel

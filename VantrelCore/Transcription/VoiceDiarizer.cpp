@@ -134,6 +134,31 @@ std::vector<SpeakerTurn> VoiceDiarizer::diarize(std::span<const float> samples, 
     auto [voiceOf, voices] = cluster(chunkVoices, std::size_t(maxSpeakers), settings_.penalty);
     for (std::size_t s = 0; s < segments.size(); ++s) segments[s].voice = voiceOf[segmentChunkVoice[s]];
 
+    // With much speech the criterion tells apart even the sentences of one
+    // voice, so voices whose merge costs little per vector become one.
+    while (voices.size() > 1) {
+        double least = std::numeric_limits<double>::infinity();
+        std::size_t keep = 0, drop = 0;
+        for (std::size_t a = 0; a < voices.size(); ++a)
+            for (std::size_t b = a + 1; b < voices.size(); ++b) {
+                const double loss = VoiceStatistics::mergeLossPerVector(voices[a], voices[b]);
+                if (loss < least) {
+                    least = loss;
+                    keep = a;
+                    drop = b;
+                }
+            }
+        if (!(least < settings_.sameVoiceLoss)) break;
+        voices[keep].merge(voices[drop]);
+        voices.erase(voices.begin() + std::ptrdiff_t(drop));
+        for (Segment& segment : segments) {
+            if (segment.voice == drop)
+                segment.voice = keep;
+            else if (segment.voice > drop)
+                --segment.voice;
+        }
+    }
+
     // Reassign every segment to its most likely voice, then refit the voices.
     for (int round = 0; round < reassignRounds && voices.size() > 1; ++round) {
         if (stop.stop_requested()) throw OperationCancelled();

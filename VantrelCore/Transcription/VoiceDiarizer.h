@@ -3,7 +3,8 @@
 // segments of about a second; each is summarised by a Gaussian of its cepstral
 // vectors; segments are clustered bottom-up, merging while the Bayesian
 // information criterion prefers one voice over two (and further until there
-// are no more than `maxSpeakers`); segments are then reassigned to the most
+// are no more than `maxSpeakers`), then while two voices differ by less than
+// a fixed likelihood loss per vector; segments are then reassigned to the most
 // likely voice, boundaries between voices are moved to the most likely hop,
 // and runs of one voice become turns.
 
@@ -18,6 +19,9 @@ public:
         std::size_t chunkSegments = 300;  // segments clustered together before the whole is joined
         double penalty = 3.0;  // weight of the criterion's model-size cost; larger finds fewer voices
         double joinGap = 1.0;  // one voice's segments closer than this form one turn
+        // Voices whose merge loses less likelihood than this per vector are one
+        // voice (measured: about 0.7 within one voice, 1.9 and more between two).
+        double sameVoiceLoss = 1.2;
     };
 
     VoiceDiarizer() = default;

@@ -67,6 +67,14 @@ double VoiceStatistics::mergeCost(const VoiceStatistics& a, const VoiceStatistic
     return gain - penalty * 0.5 * parameters * std::log(n);
 }
 
+double VoiceStatistics::mergeLossPerVector(const VoiceStatistics& a, const VoiceStatistics& b) {
+    VoiceStatistics both = a;
+    both.merge(b);
+    const double n = both.count_;
+    if (n <= 0) return 0;
+    return 0.5 * (n * both.logDeterminant() - a.count_ * a.logDeterminant() - b.count_ * b.logDeterminant()) / n;
+}
+
 double VoiceStatistics::logLikelihood(const VoiceStatistics& data) const {
     const Model m = model();
     // trace(Σ⁻¹ S) with S = Σ (x − μ)(x − μ)ᵀ over the data, from its sums.

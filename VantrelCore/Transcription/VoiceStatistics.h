@@ -23,6 +23,10 @@ public:
     // `penalty` scales the cost of the extra model's parameters.
     static double mergeCost(const VoiceStatistics& a, const VoiceStatistics& b, double penalty);
 
+    // The same change without the model-size cost, per vector: how much worse
+    // one voice explains the two, whatever their amount of speech.
+    static double mergeLossPerVector(const VoiceStatistics& a, const VoiceStatistics& b);
+
     // The log-likelihood of the vectors summarised by `data` under this voice's
     // Gaussian, up to a constant that is the same for every voice.
     double logLikelihood(const VoiceStatistics& data) const;

@@ -197,7 +197,9 @@ TEST(SpeechChunks, CutsAtSilencesAndLeavesSilenceOut) {
     EXPECT_NEAR(chunks.front().end, 12.15, 1e-9);
     for (std::size_t i = 0; i < chunks.size(); ++i) {
         EXPECT_LE(chunks[i].end - chunks[i].start, 30.0 + 1e-9);
-        if (i > 0) EXPECT_LE(chunks[i - 1].end, chunks[i].start);
+        if (i > 0) {
+            EXPECT_LE(chunks[i - 1].end, chunks[i].start);
+        }
     }
     // Every speech hop lies in a chunk.
     for (std::size_t h = 0; h < activity.frames().size(); ++h) {

@@ -68,7 +68,9 @@ TEST(PocketSphinxTranscriber, FindsTheSpokenWordsInTimeOrderInsideTheAudio) {
         ASSERT_TRUE(words[i].confidence);
         EXPECT_GE(*words[i].confidence, 0);
         EXPECT_LE(*words[i].confidence, 1);
-        if (i > 0) EXPECT_LE(words[i - 1].start, words[i].start);
+        if (i > 0) {
+            EXPECT_LE(words[i - 1].start, words[i].start);
+        }
     }
     // Sentence marks, silences and noises are not words.
     EXPECT_FALSE(heard.count("<sil>") || heard.count("<s>") || heard.count("</s>") || heard.count("[NOISE]"));
@@ -141,4 +143,26 @@ TEST(VoiceDiarizer, SilenceHasNoTurnsAndAStopEndsTheWork) {
     std::stop_source stop;
     stop.request_stop();
     EXPECT_THROW(VoiceDiarizer().diarize(samplesOf("two-voices.wav"), 2, {}, stop.get_token()), OperationCancelled);
+}
+
+TEST(VoiceDiarizer, LongTalksStillFindTwoVoices) {
+    // A minute of the same two voices taking turns: with this much speech the
+    // criterion alone splits one voice by what it says.
+    const auto& once = samplesOf("two-voices.wav");
+    std::vector<float> talk;
+    for (int i = 0; i < 8; ++i) talk.insert(talk.end(), once.begin(), once.end());
+    const auto truth = readTable("two-voices.tsv");
+    const double period = double(once.size()) / AudioExtractor::sampleRate;
+
+    const auto turns = VoiceDiarizer().diarize(talk, 4, {}, {});
+    std::map<std::string, std::set<std::string>> labelsOfVoice;
+    for (const auto& turn : turns) {
+        const double mid = std::fmod((turn.start + turn.end) / 2, period);
+        for (const auto& row : truth)
+            if (mid >= row.start && mid < row.end) labelsOfVoice[row.label].insert(turn.speaker);
+    }
+    ASSERT_EQ(labelsOfVoice.size(), 2u);
+    EXPECT_EQ(labelsOfVoice["rms"].size(), 1u);
+    EXPECT_EQ(labelsOfVoice["slt"].size(), 1u);
+    EXPECT_NE(*labelsOfVoice["rms"].begin(), *labelsOfVoice["slt"].begin());
 }

@@ -98,7 +98,9 @@ TEST(TranscriptionPipeline, WithoutDiarizationNoDiarizerAndAtMostSeventyPercent)
     EXPECT_TRUE(t.speakers.empty());
     EXPECT_EQ(t.words.at(0).speaker, std::nullopt);
     for (const auto& report : recorder.reports)
-        if (report.phase == "Transcribing") EXPECT_LE(report.fraction, 0.7 + 1e-12);
+        if (report.phase == "Transcribing") {
+            EXPECT_LE(report.fraction, 0.7 + 1e-12);
+        }
 }
 
 TEST(TranscriptionPipeline, EngineFailures) {

@@ -1,0 +1,106 @@
+// vantrel transcribe <folder>, run as the application runs it.
+#include "Model/Transcript.h"
+#include "Model/VantrelJSON.h"
+#include "Project/ProjectFolder.h"
+#include "Project/ProjectInfo.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+using namespace vantrel;
+namespace fs = std::filesystem;
+
+namespace {
+
+ProjectFolder episodeWith(const test::TemporaryFolder& root, const std::string& media) {
+    ProjectFolder project(root / "Episode");
+    fs::create_directories(project.url());
+    fs::copy_file(test::media(media), project.url() / "source.mp4");
+    ProjectInfo info;
+    info.id = "ID";
+    info.title = "Episode";
+    info.source.file = "source.mp4";
+    info.agent = "claude";
+    project.save(info);
+    return project;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+} // namespace
+
+TEST(TranscribeCommand, TwoVoicesBecomeTwoSpeakersWithTheSwitchInPlace) {
+    test::TemporaryFolder root;
+    const ProjectFolder project = episodeWith(root, "two-voices.mp4");
+    const auto run = test::runProgram(test::binFolder() / "vantrel", {"transcribe", project.url().string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    // Progress lines only, in the pipeline's phase order, ending at 1.
+    const auto err = lines(run.err);
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.front(), "progress 0.000 Reading audio");
+    EXPECT_EQ(err.back(), "progress 1.000 Transcribed");
+    const std::vector<std::string> order{"Reading audio", "Transcribing", "Labelling speakers", "Transcribed"};
+    std::size_t phase = 0;
+    for (const auto& line : err) {
+        ASSERT_TRUE(line.starts_with("progress ")) << line;
+        const std::string name = line.substr(std::string("progress 0.000 ").size());
+        while (phase < order.size() && order[phase] != name) ++phase;
+        ASSERT_LT(phase, order.size()) << "out of order: " << line;
+    }
+
+    const Transcript t = project.loadTranscript();
+    EXPECT_EQ(t.engine, "pocketsphinx");
+    EXPECT_EQ(t.language, "en-US");
+    ASSERT_EQ(t.speakers.size(), 2u);
+    ASSERT_FALSE(t.words.empty());
+    std::ifstream table(test::media("two-voices.tsv"));
+    std::string voice;
+    double start = 0, end = 0, firstSwitch = 0;
+    table >> voice >> start >> end >> voice >> firstSwitch;
+    // The first word after the speaker changes starts within 0.5 s of the true switch.
+    std::optional<double> found;
+    for (std::size_t i = 1; i < t.words.size() && !found; ++i)
+        if (t.words[i].speaker != t.words[i - 1].speaker) found = t.words[i].start;
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(*found, firstSwitch, 0.5);
+    for (const auto& word : t.words) {
+        EXPECT_GE(word.start, 0);
+        EXPECT_LE(word.end, t.duration);
+        EXPECT_TRUE(word.speaker);
+    }
+    EXPECT_TRUE(test::readFile(project.transcriptTextFile()).starts_with("[00:00."));
+    EXPECT_EQ(project.loadInfo().state(Step::transcribe)->phase, StepState::Phase::done);
+}
+
+TEST(TranscribeCommand, FailuresAreOneErrorLine) {
+    test::TemporaryFolder root;
+    const ProjectFolder project = episodeWith(root, "no-audio.mp4");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"transcribe", project.url().string()}, "Error: source.mp4 has no audio track."},
+        {{"transcribe"}, "Error: Usage: vantrel transcribe <folder>"},
+        {{"transcribe", project.url().string(), "extra"}, "Error: Usage: vantrel transcribe <folder>"},
+        {{"transcribe", (root / "nowhere").string()}, "Error: There is no episode folder at " + (root / "nowhere").string() + "."},
+    };
+    for (const Case& c : cases) {
+        const auto run = test::runProgram(test::binFolder() / "vantrel", c.arguments);
+        EXPECT_NE(run.exitCode, 0);
+        const auto err = lines(run.err);
+        ASSERT_FALSE(err.empty());
+        EXPECT_EQ(err.back(), c.error);
+    }
+    EXPECT_EQ(project.loadInfo().state(Step::transcribe)->phase, StepState::Phase::failed);
+}
