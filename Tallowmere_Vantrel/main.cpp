@@ -1,21 +1,108 @@
-// The application's entry: one main window over the Vantrel QML module.
+// The application's entry and launch sequence: the model is made (settings
+// read, library scanned) before the window opens; the install-location check
+// runs before any window, the update check and the crash reporter after, and
+// none of the three when an automation flag is given.
 
+#include "App/AppFolders.h"
+#include "App/AppModel.h"
+#include "App/LaunchOptions.h"
 #include "MainWindowLoader.h"
+#include "Shell/CrashCapture.h"
+#include "Shell/CrashReporter.h"
+#include "Shell/DoneNotifications.h"
+#include "Shell/Updates.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
+#include <memory>
+
 Q_IMPORT_QML_PLUGIN(VantrelPlugin)
+
+using namespace vantrel;
+
+namespace {
+
+// A settings store of its own for a scripted run, so the user's settings stay untouched.
+std::shared_ptr<QSettings> runSettings(const QString& folder, const QString& prefix) {
+    QDir().mkpath(folder);
+    const QString name = prefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".ini");
+    return std::make_shared<QSettings>(QDir(folder).filePath(name), QSettings::IniFormat);
+}
+
+// Grabs the main window into the PNG once it has been drawn, then quits.
+void takeSnapshot(QQuickWindow* window, const QString& png) {
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, png] {
+        QObject::disconnect(window, &QQuickWindow::frameSwapped, window, nullptr);
+        QTimer::singleShot(0, window, [window, png] {
+            const bool saved = window->grabWindow().save(png);
+            if (!saved) std::fprintf(stderr, "Error: couldn't write %s\n", qPrintable(png));
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    });
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tallowmere"));
     QGuiApplication::setApplicationName(QStringLiteral("Vantrel"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tallowmere Vantrel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(VANTREL_CORE_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tallowmere-vantrel"));
+    // There is no dock to bring a closed window back: closing it ends the application.
+    QGuiApplication::setQuitOnLastWindowClosed(true);
 
-    vantrel::app::prepareLook();
+    const LaunchOptions options = LaunchOptions::parse(QCoreApplication::arguments());
+
+    // The model: settings, presets and the library scan happen here.
+    QTemporaryDir snapshotPlace;
+    std::shared_ptr<QSettings> settings;
+    if (const auto output = options.endToEndOutput())
+        settings = runSettings(*output, QStringLiteral("e2e-"));
+    else if (options.snapshot)
+        settings = runSettings(snapshotPlace.path(), QStringLiteral("snapshot-"));
+    else
+        settings = std::make_shared<QSettings>();
+    AppModel model(settings, AppModel::systemPlaces());
+    if (const auto output = options.endToEndOutput())
+        model.setEpisodesRoot(QDir(*output).filePath(QStringLiteral("Episodes")));
+    if (options.snapshot) model.setIsSnapshot(true);
+    model.setLinkReadyNotice(DoneNotifications::notifyLinkReady);
+    AppModel::setCurrent(&model);
+
+    app::prepareLook();
+    if (!options.automationGiven()) Updates::checkInstallLocation(QCoreApplication::applicationFilePath());
+
     QQmlApplicationEngine engine;
-    if (!vantrel::app::loadMainWindow(engine)) return 1;
+    QQuickWindow* window = app::loadMainWindow(engine, &model);
+    if (!window) return 1;
+
+    std::unique_ptr<CrashReporter> crashes;
+    if (!options.automationGiven()) {
+        model.updates()->start(&model, QCoreApplication::applicationVersion());
+        const QString crashFolder = QDir(AppFolders::applicationSupport()).filePath(QStringLiteral("Crashes"));
+        CrashCapture::prepare(crashFolder);
+        CrashCapture::arm();
+        QPointer<AppModel> weakModel(&model);
+        crashes = std::make_unique<CrashReporter>([weakModel] { return weakModel && weakModel->crashReports(); },
+                                                  crashFolder);
+        crashes->deliverPending();
+    }
+
+    if (options.endToEnd || options.endToEndLink) {
+        std::fprintf(stderr, "Error: the scripted end-to-end run isn't part of this build.\n");
+        return 1;
+    }
+    if (options.snapshot) takeSnapshot(window, options.snapshot->png);
+
     return QGuiApplication::exec();
 }

@@ -1,5 +1,7 @@
 #include "MainWindowLoader.h"
 
+#include "KitSetup.h"
+
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -14,7 +16,9 @@ void prepareLook() {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 }
 
-QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine) {
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, QObject* appModel) {
+    prepareKit(engine);
+    if (appModel) engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(appModel)}});
     engine.load(QUrl(mainWindowUrl()));
     const auto roots = engine.rootObjects();
     for (QObject* root : roots)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QObject;
 class QQmlApplicationEngine;
 class QQuickWindow;
 
@@ -15,8 +16,9 @@ QString mainWindowUrl();
 // Applies the application-wide look (controls style, dark palette).
 void prepareLook();
 
-// Loads the main window into the engine; returns it, or nullptr with the
-// engine's warnings printed when it failed to load.
-QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine);
+// Loads the main window into the engine, handing it the app model when one is
+// given; returns it, or nullptr with the engine's warnings printed when it
+// failed to load.
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, QObject* appModel = nullptr);
 
 } // namespace vantrel::app

@@ -23,24 +23,18 @@ void EpisodeCopy::encode(JsonWriter& out) const {
 }
 
 EpisodeCopy EpisodeCopy::decode(const JsonReader& in) {
-    using Texts = std::vector<std::string>;
-    EpisodeCopy copy;
-    copy.titles = in.field<Texts>("titles", {});
-    copy.description = in.field<std::string>("description", {});
-    copy.showNotes = in.field<std::string>("showNotes", {});
-    copy.chapters = in.field<std::vector<Chapter>>("chapters", {});
-    copy.newsletterSubject = in.field<std::string>("newsletterSubject", {});
-    copy.newsletter = in.field<std::string>("newsletter", {});
-    copy.thread = in.field<Texts>("thread", {});
-    copy.thumbnailTitles = in.field<Texts>("thumbnailTitles", {});
-    return copy;
+    using Strings = std::vector<std::string>;
+    return {in.field<Strings>("titles", {}),          in.field<std::string>("description", {}),
+            in.field<std::string>("showNotes", {}),   in.field<std::vector<Chapter>>("chapters", {}),
+            in.field<std::string>("newsletterSubject", {}), in.field<std::string>("newsletter", {}),
+            in.field<Strings>("thread", {}),          in.field<Strings>("thumbnailTitles", {})};
 }
 
 std::string PlatformPost::fullText() const {
     std::string tags;
     for (size_t i = 0; i < hashtags.size(); ++i) {
         if (i > 0) tags += ' ';
-        if (!hashtags[i].starts_with('#')) tags += '#';
+        if (hashtags[i].rfind('#', 0) != 0) tags += '#';
         tags += hashtags[i];
     }
     if (tags.empty()) return caption;
@@ -48,10 +42,10 @@ std::string PlatformPost::fullText() const {
 }
 
 bool PlatformPost::isWithinLimits() const {
-    if (characterCount(fullText()) > size_t(Platforms::captionLimit(platform))) return false;
-    if (auto limit = Platforms::titleLimit(platform); limit && title && characterCount(*title) > size_t(*limit))
+    if (characterCount(fullText()) > size_t(captionLimit(platform))) return false;
+    if (const auto limit = titleLimit(platform); limit && title && characterCount(*title) > size_t(*limit))
         return false;
-    return hashtags.size() <= size_t(Platforms::maxHashtags(platform));
+    return hashtags.size() <= size_t(maxHashtags(platform));
 }
 
 void PlatformPost::encode(JsonWriter& out) const {
@@ -75,16 +69,15 @@ ClipCopy ClipCopy::decode(const JsonReader& in) {
     return {in.field<std::string>("id"), in.field<std::vector<PlatformPost>>("posts")};
 }
 
-const std::vector<PlatformPost>& CopyFile::posts(const std::string& clipId) const {
-    static const std::vector<PlatformPost> none;
-    for (const auto& clip : clips)
-        if (clip.id == clipId) return clip.posts;
-    return none;
+std::vector<PlatformPost> CopyFile::posts(const std::string& clipId) const {
+    for (const ClipCopy& entry : clips)
+        if (entry.id == clipId) return entry.posts;
+    return {};
 }
 
 std::optional<PlatformPost> CopyFile::post(const std::string& clipId, Platform platform) const {
-    for (const auto& post : posts(clipId))
-        if (post.platform == platform) return post;
+    for (const PlatformPost& p : posts(clipId))
+        if (p.platform == platform) return p;
     return std::nullopt;
 }
 

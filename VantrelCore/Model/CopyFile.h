@@ -1,7 +1,5 @@
 #pragma once
-// copy.json: the written words of an episode. The episode-level copy (titles,
-// description, show notes, chapters, newsletter, X thread, thumbnail titles)
-// and, per clip, one post per platform. The agent writes it; the writing tab edits it.
+// copy.json: the episode's written words and one post per platform for each clip.
 
 #include "Model/JsonCoding.h"
 #include "Model/Platform.h"
@@ -13,25 +11,24 @@
 namespace vantrel {
 
 struct Chapter {
-    double start = 0;
-    std::string title;
+    double start = 0; // seconds into the episode
+    std::string title{};
 
     bool operator==(const Chapter&) const = default;
     void encode(JsonWriter& out) const;
     static Chapter decode(const JsonReader& in);
 };
 
-// Read tolerantly: every key may be missing or null and takes its empty value.
-// Written whole, empty values included.
+// Read tolerantly: every key may be missing or null; all eight are always written.
 struct EpisodeCopy {
-    std::vector<std::string> titles;
-    std::string description;
-    std::string showNotes;
-    std::vector<Chapter> chapters;
-    std::string newsletterSubject;
-    std::string newsletter;
-    std::vector<std::string> thread;
-    std::vector<std::string> thumbnailTitles;
+    std::vector<std::string> titles{};
+    std::string description{};
+    std::string showNotes{};
+    std::vector<Chapter> chapters{};
+    std::string newsletterSubject{};
+    std::string newsletter{};
+    std::vector<std::string> thread{};
+    std::vector<std::string> thumbnailTitles{};
 
     bool operator==(const EpisodeCopy&) const = default;
     void encode(JsonWriter& out) const;
@@ -41,24 +38,20 @@ struct EpisodeCopy {
 struct PlatformPost {
     Platform platform = Platform::youtube;
     std::optional<std::string> title{};
-    std::string caption;
-    // With or without the leading "#".
-    std::vector<std::string> hashtags;
+    std::string caption{};               // without the hashtags
+    std::vector<std::string> hashtags{}; // with or without "#"
 
     bool operator==(const PlatformPost&) const = default;
-
-    // The caption, then a blank line and the hashtags each with one leading "#".
+    // The caption, two line feeds and the hashtags ("#" added where missing).
     std::string fullText() const;
-    // Lengths in user-perceived characters against the platform's limits.
     bool isWithinLimits() const;
-
     void encode(JsonWriter& out) const;
     static PlatformPost decode(const JsonReader& in);
 };
 
 struct ClipCopy {
-    std::string id;
-    std::vector<PlatformPost> posts;
+    std::string id{};
+    std::vector<PlatformPost> posts{};
 
     bool operator==(const ClipCopy&) const = default;
     void encode(JsonWriter& out) const;
@@ -67,16 +60,13 @@ struct ClipCopy {
 
 struct CopyFile {
     int version = 1;
-    EpisodeCopy episode;
-    std::vector<ClipCopy> clips;
+    EpisodeCopy episode{};
+    std::vector<ClipCopy> clips{};
 
     bool operator==(const CopyFile&) const = default;
-
-    // The posts of the first entry with exactly this clip id; empty when none.
-    const std::vector<PlatformPost>& posts(const std::string& clipId) const;
-    // The first of those posts on the platform.
+    // The posts of the first entry with this clip id (empty when none).
+    std::vector<PlatformPost> posts(const std::string& clipId) const;
     std::optional<PlatformPost> post(const std::string& clipId, Platform platform) const;
-
     void encode(JsonWriter& out) const;
     static CopyFile decode(const JsonReader& in);
 };

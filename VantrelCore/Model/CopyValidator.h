@@ -1,13 +1,12 @@
 #pragma once
-// Checks the copy the agent wrote (copy.json) against the platforms' limits,
-// the clip plan and the episode's length. Never throws: a file that does not
-// decode becomes one finding at "$".
+// Checks the copy the agent wrote against the platforms' limits, the clip plan
+// and the episode's duration. Never fails: whatever is wrong becomes findings.
 
+#include "Model/ClipPlan.h"
 #include "Model/CopyFile.h"
 #include "Model/ValidationIssue.h"
 
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,12 +17,9 @@ struct Result {
     std::vector<ValidationIssue> issues;
 };
 
-// `planClipIds`: the ids of the clip plan's clips, or none to skip the check
-// that every copy entry names a planned clip.
-Result validate(std::string_view data, const std::optional<std::vector<std::string>>& planClipIds,
-                std::optional<double> duration);
-
-std::vector<ValidationIssue> validate(const CopyFile& copy, const std::optional<std::vector<std::string>>& planClipIds,
-                                      std::optional<double> duration);
+// Decodes copy.json; a document that does not decode gives one error at "$" and no copy.
+Result validate(std::string_view data, const ClipPlan* plan = nullptr, std::optional<double> duration = std::nullopt);
+std::vector<ValidationIssue> validate(const CopyFile& copy, const ClipPlan* plan = nullptr,
+                                      std::optional<double> duration = std::nullopt);
 
 } // namespace vantrel::CopyValidator

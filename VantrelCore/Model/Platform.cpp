@@ -1,12 +1,12 @@
 #include "Model/Platform.h"
 
-namespace vantrel::Platforms {
+namespace vantrel {
 
 namespace {
 struct Limits {
-    std::string_view displayName;
-    int captionLimit;
-    int maxHashtags;
+    std::string_view name;
+    int caption;
+    int hashtags;
 };
 
 Limits limits(Platform platform) {
@@ -23,12 +23,12 @@ Limits limits(Platform platform) {
 }
 } // namespace
 
-std::string_view displayName(Platform platform) { return limits(platform).displayName; }
-int captionLimit(Platform platform) { return limits(platform).captionLimit; }
-int maxHashtags(Platform platform) { return limits(platform).maxHashtags; }
+std::string_view displayName(Platform platform) { return limits(platform).name; }
+int captionLimit(Platform platform) { return limits(platform).caption; }
+int maxHashtags(Platform platform) { return limits(platform).hashtags; }
 std::optional<int> titleLimit(Platform platform) {
     if (platform == Platform::youtube) return 100;
     return std::nullopt;
 }
 
-} // namespace vantrel::Platforms
+} // namespace vantrel

@@ -1,9 +1,8 @@
 #pragma once
-// The publishing platforms and the text limits each one enforces.
+// The seven publishing platforms and their text limits.
 
 #include "Model/JsonCoding.h"
 
-#include <array>
 #include <optional>
 #include <string_view>
 
@@ -17,22 +16,15 @@ struct EnumText<Platform> {
     static constexpr std::pair<Platform, std::string_view> cases[] = {
         {Platform::youtube, "youtube"},   {Platform::tiktok, "tiktok"}, {Platform::instagram, "instagram"},
         {Platform::linkedin, "linkedin"}, {Platform::x, "x"},           {Platform::threads, "threads"},
-        {Platform::facebook, "facebook"},
-    };
+        {Platform::facebook, "facebook"}};
 };
 
-namespace Platforms {
-// Every platform, in the order the application lists them.
-inline constexpr std::array<Platform, 7> allCases{Platform::youtube, Platform::tiktok,  Platform::instagram,
-                                                  Platform::linkedin, Platform::x,     Platform::threads,
-                                                  Platform::facebook};
-
+// "YouTube Shorts", "TikTok", "Instagram Reels", "LinkedIn", "X", "Threads", "Facebook Reels".
 std::string_view displayName(Platform platform);
-// Characters allowed in the posted text, hashtags included.
+// Characters (user-perceived) allowed in the caption with its hashtags.
 int captionLimit(Platform platform);
 int maxHashtags(Platform platform);
-// Only YouTube shows a title, and limits it.
+// Only YouTube limits titles (100 characters).
 std::optional<int> titleLimit(Platform platform);
-} // namespace Platforms
 
 } // namespace vantrel

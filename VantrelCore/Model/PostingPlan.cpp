@@ -11,7 +11,7 @@ void PostingPlan::Post::encode(JsonWriter& out) const {
 }
 
 PostingPlan::Post PostingPlan::Post::decode(const JsonReader& in) {
-    return {in.field<std::string>("clip"), in.field<std::int64_t>("day"), in.field<std::string>("time"),
+    return {in.field<std::string>("clip"), in.field<int>("day"), in.field<std::string>("time"),
             in.field<std::vector<Platform>>("platforms"), in.optionalField<std::string>("note")};
 }
 

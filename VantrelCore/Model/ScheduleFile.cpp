@@ -20,22 +20,22 @@ void ScheduledPost::encode(JsonWriter& out) const {
 }
 
 ScheduledPost ScheduledPost::decode(const JsonReader& in) {
-    ScheduledPost post;
-    post.id = in.field<std::string>("id");
-    post.clipId = in.field<std::string>("clipId");
-    post.provider = in.field<std::string>("provider");
-    post.accountId = in.field<std::string>("accountId");
-    post.accountName = in.field<std::string>("accountName");
-    post.platform = in.field<Platform>("platform");
-    post.at = in.field<Date>("at");
-    post.title = in.optionalField<std::string>("title");
-    post.caption = in.field<std::string>("caption");
-    post.state = in.field<State>("state");
-    post.providerPostId = in.optionalField<std::string>("providerPostId");
-    post.mediaId = in.optionalField<std::string>("mediaId");
-    post.error = in.optionalField<std::string>("error");
-    post.postUrl = in.optionalField<std::string>("postUrl");
-    return post;
+    ScheduledPost p;
+    p.id = in.field<std::string>("id");
+    p.clipId = in.field<std::string>("clipId");
+    p.provider = in.field<std::string>("provider");
+    p.accountId = in.field<std::string>("accountId");
+    p.accountName = in.field<std::string>("accountName");
+    p.platform = in.field<Platform>("platform");
+    p.at = in.field<Date>("at");
+    p.title = in.optionalField<std::string>("title");
+    p.caption = in.field<std::string>("caption");
+    p.state = in.field<State>("state");
+    p.providerPostId = in.optionalField<std::string>("providerPostId");
+    p.mediaId = in.optionalField<std::string>("mediaId");
+    p.error = in.optionalField<std::string>("error");
+    p.postUrl = in.optionalField<std::string>("postUrl");
+    return p;
 }
 
 void ScheduleFile::encode(JsonWriter& out) const {

@@ -1,6 +1,5 @@
 #pragma once
-// schedule.json: every post of the episode's clips that is on the calendar,
-// with the service and account it goes through and how far sending has got.
+// schedule.json: the posts of the episode's clips put on the calendar.
 
 #include "Model/JsonCoding.h"
 #include "Model/Platform.h"
@@ -14,15 +13,15 @@ namespace vantrel {
 struct ScheduledPost {
     enum class State { draft, uploading, scheduled, posted, failed };
 
-    std::string id;
-    std::string clipId;
-    std::string provider;
-    std::string accountId;
-    std::string accountName;
+    std::string id{};
+    std::string clipId{};
+    std::string provider{};
+    std::string accountId{};
+    std::string accountName{};
     Platform platform = Platform::youtube;
     Date at{};
     std::optional<std::string> title{};
-    std::string caption;
+    std::string caption{};
     State state = State::draft;
     std::optional<std::string> providerPostId{};
     std::optional<std::string> mediaId{};
@@ -34,23 +33,22 @@ struct ScheduledPost {
     static ScheduledPost decode(const JsonReader& in);
 };
 
-template <>
-struct EnumText<ScheduledPost::State> {
-    static constexpr std::string_view typeName = "State";
-    static constexpr std::pair<ScheduledPost::State, std::string_view> cases[] = {
-        {ScheduledPost::State::draft, "draft"},         {ScheduledPost::State::uploading, "uploading"},
-        {ScheduledPost::State::scheduled, "scheduled"}, {ScheduledPost::State::posted, "posted"},
-        {ScheduledPost::State::failed, "failed"},
-    };
-};
-
 struct ScheduleFile {
     int version = 1;
-    std::vector<ScheduledPost> posts;
+    std::vector<ScheduledPost> posts{};
 
     bool operator==(const ScheduleFile&) const = default;
     void encode(JsonWriter& out) const;
     static ScheduleFile decode(const JsonReader& in);
+};
+
+template <>
+struct EnumText<ScheduledPost::State> {
+    static constexpr std::string_view typeName = "ScheduledPost.State";
+    static constexpr std::pair<ScheduledPost::State, std::string_view> cases[] = {
+        {ScheduledPost::State::draft, "draft"},         {ScheduledPost::State::uploading, "uploading"},
+        {ScheduledPost::State::scheduled, "scheduled"}, {ScheduledPost::State::posted, "posted"},
+        {ScheduledPost::State::failed, "failed"}};
 };
 
 } // namespace vantrel

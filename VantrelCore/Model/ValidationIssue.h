@@ -1,7 +1,6 @@
 #pragma once
-// One finding of a validator about a file the agent wrote: how serious it is,
-// where it is (a JSON path such as "$.clips[2].hook") and what to do about it.
-// The agent reads these as they stand, one `description` per line.
+// One finding in an agent-written document: severity, JSON path and a message
+// addressed to the agent ("error: $.clips[2].hook: is empty").
 
 #include "Model/JsonCoding.h"
 
@@ -13,29 +12,22 @@ struct ValidationIssue {
     enum class Severity { error, warning };
 
     Severity severity = Severity::error;
-    std::string path;
-    std::string message;
+    std::string path{};
+    std::string message{};
 
     bool operator==(const ValidationIssue&) const = default;
-
-    // "error: $.clips[2].hook: is empty".
     std::string description() const;
-
-    static ValidationIssue error(std::string path, std::string message) {
-        return {Severity::error, std::move(path), std::move(message)};
-    }
-    static ValidationIssue warning(std::string path, std::string message) {
-        return {Severity::warning, std::move(path), std::move(message)};
-    }
 };
 
 template <>
 struct EnumText<ValidationIssue::Severity> {
-    static constexpr std::string_view typeName = "Severity";
+    static constexpr std::string_view typeName = "ValidationIssue.Severity";
     static constexpr std::pair<ValidationIssue::Severity, std::string_view> cases[] = {
-        {ValidationIssue::Severity::error, "error"},
-        {ValidationIssue::Severity::warning, "warning"},
-    };
+        {ValidationIssue::Severity::error, "error"}, {ValidationIssue::Severity::warning, "warning"}};
 };
+
+inline std::string ValidationIssue::description() const {
+    return std::string(enumText(severity)) + ": " + path + ": " + message;
+}
 
 } // namespace vantrel

@@ -1,6 +1,8 @@
 #include "Project/ProjectFolder.h"
 
 #include "Media/VantrelError.h"
+#include "Model/ClipPlan.h"
+#include "Model/CopyFile.h"
 #include "Model/Style.h"
 #include "Model/Transcript.h"
 #include "Model/VantrelJSON.h"
@@ -51,10 +53,14 @@ fs::path ProjectFolder::sourceFile(const ProjectInfo& info) const {
 ProjectInfo ProjectFolder::loadInfo() const { return VantrelJSON::read<ProjectInfo>(projectFile()); }
 Transcript ProjectFolder::loadTranscript() const { return VantrelJSON::read<Transcript>(transcriptFile()); }
 Style ProjectFolder::loadStyle() const { return VantrelJSON::read<Style>(styleFile()); }
+ClipPlan ProjectFolder::loadClips() const { return VantrelJSON::read<ClipPlan>(clipsFile()); }
+CopyFile ProjectFolder::loadCopy() const { return VantrelJSON::read<CopyFile>(copyFile()); }
 
 void ProjectFolder::save(const ProjectInfo& info) const { VantrelJSON::write(info, projectFile()); }
 void ProjectFolder::save(const Transcript& transcript) const { VantrelJSON::write(transcript, transcriptFile()); }
 void ProjectFolder::save(const Style& style) const { VantrelJSON::write(style, styleFile()); }
+void ProjectFolder::save(const ClipPlan& plan) const { VantrelJSON::write(plan, clipsFile()); }
+void ProjectFolder::save(const CopyFile& copy) const { VantrelJSON::write(copy, copyFile()); }
 
 void ProjectFolder::updateInfo(const std::function<void(ProjectInfo&)>& change) const {
     // A folder without project.json fails here, before the lock file is made.

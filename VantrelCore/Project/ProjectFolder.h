@@ -13,6 +13,8 @@
 
 namespace vantrel {
 
+struct ClipPlan;
+struct CopyFile;
 struct ProjectInfo;
 struct Style;
 struct Transcript;
@@ -68,11 +70,15 @@ public:
     ProjectInfo loadInfo() const;
     Transcript loadTranscript() const;
     Style loadStyle() const;
+    ClipPlan loadClips() const;
+    CopyFile loadCopy() const;
 
     // Saves create missing folders and replace the file atomically.
     void save(const ProjectInfo& info) const;
     void save(const Transcript& transcript) const; // transcript.txt is not touched
     void save(const Style& style) const;
+    void save(const ClipPlan& plan) const;
+    void save(const CopyFile& copy) const;
 
     // Records one step's state in project.json and sets the record's
     // `updatedAt` to now (the state's own `updatedAt` is stored as given).

@@ -4,7 +4,6 @@
 #include "Media/VantrelError.h"
 #include "Model/ClipPlan.h"
 #include "Model/Preset.h"
-#include "Model/VantrelJSON.h"
 #include "Project/ProjectInfo.h"
 #include "Project/SafeFileName.h"
 #include "Project/SkillsInstaller.h"
@@ -105,7 +104,7 @@ ProjectFolder create(const fs::path& video, const fs::path& episodesRoot, const 
 
     folder.save(firstRecord(name, std::move(source), agent));
     folder.save(preset.style);
-    VantrelJSON::write(ClipPlan{1, preset.id, {}, {}}, folder.clipsFile());
+    folder.save(ClipPlan{1, preset.id, {}, {}});
     SkillsInstaller::install(folder, VantrelCore::version(), false);
 
     cleanup.keep();

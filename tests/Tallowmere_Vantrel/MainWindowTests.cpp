@@ -1,3 +1,4 @@
+#include "EpisodeFixtures.h"
 #include "MainWindowLoader.h"
 #include "TestSupport.h"
 
@@ -37,4 +38,28 @@ TEST(MainWindow, OpensDarkAtItsDefaultSizeAndDrawsSomething) {
     EXPECT_GT(colours.size(), 3u);
     const QColor corner = saved.pixelColor(saved.width() - 2, saved.height() - 2);
     EXPECT_LT(corner.lightness(), 60);
+}
+
+TEST(MainWindow, MenuCommandsDriveTheModel) {
+    vantrel::test::ModelPlace place;
+    auto model = place.makeModel();
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = vantrel::app::loadMainWindow(engine, model.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->title(), "Tallowmere Vantrel");
+
+    QObject* sidebar = window->findChild<QObject*>("toggleSidebar");
+    ASSERT_NE(sidebar, nullptr);
+    EXPECT_EQ(sidebar->property("text").toString(), "Hide sidebar");
+    QMetaObject::invokeMethod(sidebar, "trigger");
+    EXPECT_FALSE(model->showSidebar());
+    EXPECT_EQ(sidebar->property("text").toString(), "Show sidebar");
+
+    QMetaObject::invokeMethod(window->findChild<QObject*>("importVideo"), "trigger");
+    EXPECT_TRUE(model->showImporter());
+    QMetaObject::invokeMethod(window->findChild<QObject*>("about"), "trigger");
+    EXPECT_TRUE(model->showAbout());
+    model->setSelection(vantrel::SidebarItem::episode("/x"));
+    QMetaObject::invokeMethod(window->findChild<QObject*>("importLink"), "trigger");
+    EXPECT_EQ(*model->selection(), vantrel::SidebarItem::library());
 }

@@ -1,3 +1,4 @@
+#include "Model/ClipPlan.h"
 #include "Model/CopyValidator.h"
 #include "Model/VantrelJSON.h"
 
@@ -6,7 +7,15 @@
 using namespace vantrel;
 
 namespace {
-using Ids = std::optional<std::vector<std::string>>;
+ClipPlan planWith(std::vector<std::string> ids) {
+    ClipPlan plan;
+    for (auto& id : ids) {
+        Clip clip;
+        clip.id = id;
+        plan.clips.push_back(clip);
+    }
+    return plan;
+}
 
 std::vector<std::string> descriptions(const std::vector<ValidationIssue>& issues) {
     std::vector<std::string> lines;
@@ -36,7 +45,7 @@ TEST(CopyValidator, DecodingFailuresBecomeOneFindingAtTheRoot) {
         {"not json", "copy.json doesn't match the contract: "},
     };
     for (const auto& c : cases) {
-        auto result = CopyValidator::validate(c.document, std::nullopt, std::nullopt);
+        auto result = CopyValidator::validate(c.document, nullptr, std::nullopt);
         EXPECT_FALSE(result.copy.has_value()) << c.document;
         ASSERT_EQ(result.issues.size(), 1u) << c.document;
         EXPECT_EQ(result.issues[0].severity, ValidationIssue::Severity::error);
@@ -66,21 +75,22 @@ TEST(CopyValidator, PostChecks) {
         {{Platform::tiktok, {}, " \n\t", {}}, {"error: $.clips[0].posts[0].caption: is empty"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(descriptions(CopyValidator::validate(copyWithPost(c.post), std::nullopt, std::nullopt)), c.expected)
+        EXPECT_EQ(descriptions(CopyValidator::validate(copyWithPost(c.post), nullptr, std::nullopt)), c.expected)
             << c.post.caption;
 }
 
 TEST(CopyValidator, ClipIdsAreCheckedOnlyAgainstAGivenPlan) {
     CopyFile copy = copyWithPost({Platform::tiktok, {}, "hi", {}}, "c09");
-    EXPECT_EQ(descriptions(CopyValidator::validate(copy, Ids{{"c01", "c02"}}, std::nullopt)),
+    const ClipPlan plan = planWith({"c01", "c02"});
+    EXPECT_EQ(descriptions(CopyValidator::validate(copy, &plan, std::nullopt)),
               std::vector<std::string>{"error: $.clips[0].id: no clip c09 in clips.json"});
-    EXPECT_TRUE(CopyValidator::validate(copy, std::nullopt, std::nullopt).empty());
+    EXPECT_TRUE(CopyValidator::validate(copy, nullptr, std::nullopt).empty());
 }
 
 TEST(CopyValidator, ThumbnailTitleWords) {
     CopyFile copy;
     copy.episode.thumbnailTitles = {"one two three four five six", "one two  three four five six seven"};
-    EXPECT_EQ(descriptions(CopyValidator::validate(copy, std::nullopt, std::nullopt)),
+    EXPECT_EQ(descriptions(CopyValidator::validate(copy, nullptr, std::nullopt)),
               std::vector<std::string>{
                   "warning: $.episode.thumbnail_titles[1]: is 7 words; 2 to 5 read best on a thumbnail"});
 }
@@ -108,20 +118,20 @@ TEST(CopyValidator, Chapters) {
     for (const auto& c : cases) {
         CopyFile copy;
         for (double start : c.starts) copy.episode.chapters.push_back({start, "Chapter"});
-        EXPECT_EQ(descriptions(CopyValidator::validate(copy, std::nullopt, c.duration)), c.expected);
+        EXPECT_EQ(descriptions(CopyValidator::validate(copy, nullptr, c.duration)), c.expected);
     }
 }
 
 TEST(CopyValidator, ThreadPostsAtMost280Characters) {
     CopyFile copy;
     copy.episode.thread = {std::string(280, 'a'), std::string(281, 'b')};
-    EXPECT_EQ(descriptions(CopyValidator::validate(copy, std::nullopt, std::nullopt)),
+    EXPECT_EQ(descriptions(CopyValidator::validate(copy, nullptr, std::nullopt)),
               std::vector<std::string>{"error: $.episode.thread[1]: 281 characters; X allows 280"});
 }
 
 TEST(CopyValidator, ACopyWithErrorsIsStillReturned) {
     auto result = CopyValidator::validate(
-        R"({"version": 1, "episode": {"thread": [")" + std::string(300, 'x') + R"("]}, "clips": []})", std::nullopt,
+        R"({"version": 1, "episode": {"thread": [")" + std::string(300, 'x') + R"("]}, "clips": []})", nullptr,
         std::nullopt);
     ASSERT_TRUE(result.copy.has_value());
     EXPECT_EQ(result.issues.size(), 1u);

@@ -1,6 +1,8 @@
 #include "Model/Clip.h"
 #include "Model/Preset.h"
 
+#include "Printers.h"
+
 #include <gtest/gtest.h>
 
 using namespace vantrel;

@@ -1,6 +1,8 @@
 #include "Model/TimeSpan.h"
 #include "Model/VantrelJSON.h"
 
+#include "Printers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

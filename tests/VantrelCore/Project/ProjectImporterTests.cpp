@@ -78,6 +78,7 @@ TEST(ProjectImporter, ImportedEpisodeHoldsExactlyItsFirstFiles) {
         EXPECT_EQ(info.state(step), (StepState{StepState::Phase::pending, 0, std::nullopt, info.createdAt}));
 
     EXPECT_EQ(folder.loadStyle(), Preset::clean().style);
+    EXPECT_EQ(folder.loadClips(), (ClipPlan{1, Preset::clean().id, {}, {}}));
     EXPECT_EQ(Json::parse(test::readFile(folder.clipsFile())),
               (Json{{"version", 1}, {"preset", Preset::clean().id}, {"clips", Json::array()}}));
     EXPECT_EQ(test::readFile(folder.skillsDir() / "VERSION"), VantrelCore::version());

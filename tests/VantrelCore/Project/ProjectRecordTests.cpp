@@ -1,6 +1,9 @@
 #include "Media/VantrelError.h"
+#include "Model/ClipPlan.h"
+#include "Model/CopyFile.h"
 #include "Model/DocumentError.h"
 #include "Model/Preset.h"
+#include "Model/Transcript.h"
 #include "Model/VantrelJSON.h"
 #include "Project/ProjectFolder.h"
 #include "Project/ProjectInfo.h"
@@ -215,4 +218,36 @@ TEST(ProjectFolder, OverlappingUpdatesFromTwoProcessesAreAllKept) {
     ASSERT_TRUE(info.state(Step::render).has_value());
     EXPECT_EQ(info.state(Step::analyse)->progress, 1.0);
     EXPECT_EQ(info.state(Step::render)->progress, 1.0);
+}
+
+TEST(ProjectFolder, DocumentsRoundTripThroughTheirFiles) {
+    test::TemporaryFolder temp;
+    const ProjectFolder folder(temp / "Episode");
+
+    // Nothing there yet: every load fails with the file system's error.
+    EXPECT_THROW(folder.loadClips(), fs::filesystem_error);
+    EXPECT_THROW(folder.loadCopy(), fs::filesystem_error);
+    EXPECT_THROW(folder.loadTranscript(), fs::filesystem_error);
+
+    ClipPlan plan{1, "bold", {}, {"An idea"}};
+    folder.save(plan);
+    EXPECT_EQ(folder.loadClips(), plan);
+
+    CopyFile copy;
+    copy.episode.titles = {"Title"};
+    folder.save(copy);
+    EXPECT_EQ(folder.loadCopy(), copy);
+
+    Transcript transcript;
+    transcript.language = "en";
+    transcript.duration = 3;
+    transcript.words = {Transcript::Word{"Hello", 0.5, 0.9, std::string("S1"), 0.9, std::nullopt}};
+    folder.save(transcript);
+    EXPECT_EQ(folder.loadTranscript(), transcript);
+    EXPECT_FALSE(fs::exists(folder.transcriptTextFile()));
+
+    // A document that does not decode fails with the coder's error and stays as it was.
+    test::writeFile(folder.clipsFile(), "{\"version\": 1}");
+    EXPECT_THROW(folder.loadClips(), DocumentError);
+    EXPECT_EQ(test::readFile(folder.clipsFile()), "{\"version\": 1}");
 }

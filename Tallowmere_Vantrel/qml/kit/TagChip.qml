@@ -1,0 +1,46 @@
+import QtQuick
+import Vantrel
+
+// A tag pill; with a `remove` function it shows a small cross that calls it.
+Rectangle {
+    id: root
+    property string text: ""
+    property var remove: null
+
+    implicitWidth: row.implicitWidth + 20
+    implicitHeight: 26
+    width: implicitWidth
+    height: implicitHeight
+    radius: 13
+    color: Theme.bgControl
+    border.width: 1
+    border.color: Theme.lineStrong
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 6
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.text
+            font: Theme.fontSmallMedium
+            color: Theme.textSecondary
+        }
+        Item {
+            objectName: "removeButton"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: typeof root.remove === "function"
+            width: 9
+            height: 9
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Remove ") + root.text
+            KitIcon {
+                anchors.fill: parent
+                symbol: "xmark"
+                size: 9
+                color: Theme.textMuted
+            }
+            TapHandler { onTapped: root.remove() }
+        }
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import Vantrel
+
+// A checkbox with its label; the whole row toggles it.
+Item {
+    id: root
+    property bool checked: false
+    property string text: ""
+
+    implicitWidth: row.implicitWidth
+    implicitHeight: Math.max(16, row.implicitHeight)
+    Accessible.role: Accessible.CheckBox
+    Accessible.name: text
+    Accessible.checkable: true
+    Accessible.checked: checked
+    Accessible.description: checked ? qsTr("On") : qsTr("Off")
+
+    Row {
+        id: row
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8
+        Rectangle {
+            objectName: "box"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 16
+            height: 16
+            radius: 4
+            color: root.checked ? Theme.accent : Theme.bgControl
+            border.width: 1
+            border.color: root.checked ? Theme.accent : Theme.lineHover
+            KitIcon {
+                anchors.centerIn: parent
+                visible: root.checked
+                symbol: "checkmark"
+                size: 10
+                width: 10
+                height: 10
+                color: Theme.textOnAccent
+            }
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.text
+            font: Theme.fontBody
+            color: Theme.textPrimary
+        }
+    }
+    TapHandler { onTapped: root.checked = !root.checked }
+}

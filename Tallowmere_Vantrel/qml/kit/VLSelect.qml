@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantrel
+
+// A drop-down choice among titled values. `options` is a list of
+// { value, title }; the chosen value is `selection`. Without a fixed
+// `selectWidth` the select stretches to the width it is given.
+Item {
+    id: root
+    property var options: []
+    property var selection
+    property string symbol: ""
+    property bool small: false
+    property real selectWidth: 0
+    readonly property bool open: menu.visible
+    signal selected(var value)
+
+    readonly property string currentTitle: {
+        for (let i = 0; i < options.length; ++i)
+            if (options[i].value === selection) return options[i].title
+        return ""
+    }
+
+    function choose(value) {
+        menu.close()
+        selected(value) // the owner writes it back into `selection`
+    }
+
+    implicitWidth: selectWidth > 0 ? selectWidth : face.implicitWidth
+    implicitHeight: face.implicitHeight
+    Layout.fillWidth: selectWidth <= 0
+    Layout.preferredWidth: selectWidth > 0 ? selectWidth : -1
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: currentTitle
+
+    SelectLabel {
+        id: face
+        anchors.fill: parent
+        text: root.currentTitle
+        symbol: root.symbol
+        small: root.small
+        TapHandler { onTapped: menu.visible ? menu.close() : menu.open() }
+    }
+
+    Popup {
+        id: menu
+        y: root.height + 4
+        padding: 4
+        width: Math.max(root.width, list.implicitWidth + 8)
+        focus: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        background: Rectangle {
+            color: Theme.bgRaised
+            radius: 8
+            border.width: 1
+            border.color: Theme.lineStrong
+        }
+        contentItem: Column {
+            id: list
+            Repeater {
+                model: root.options
+                delegate: Rectangle {
+                    id: item
+                    required property var modelData
+                    readonly property bool chosen: modelData.value === root.selection
+                    objectName: "option_" + modelData.title
+                    width: Math.max(list.width, implicitWidth)
+                    implicitWidth: 10 + 16 + 8 + optionTitle.implicitWidth + 16
+                    height: 28
+                    radius: 6
+                    color: hover.hovered ? Theme.bgHover : "transparent"
+                    KitIcon {
+                        x: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: item.chosen
+                        symbol: "checkmark"
+                        size: 12
+                        width: 12
+                        height: 12
+                        color: Theme.textPrimary
+                    }
+                    Text {
+                        id: optionTitle
+                        x: 10 + 16 + 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: item.modelData.title
+                        font: Theme.fontBody
+                        color: Theme.textPrimary
+                    }
+                    HoverHandler { id: hover }
+                    TapHandler { onTapped: root.choose(item.modelData.value) }
+                }
+            }
+        }
+    }
+}

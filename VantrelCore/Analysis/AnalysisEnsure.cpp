@@ -1,0 +1,114 @@
+// Keeping an episode's analysis.json up to date for a wanted span.
+
+#include "Analysis/AnalysisPipeline.h"
+
+#include "Media/MediaError.h"
+#include "Model/DocumentError.h"
+#include "Model/Transcript.h"
+#include "Model/VantrelJSON.h"
+#include "Project/FileLock.h"
+#include "Project/ProjectFolder.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace vantrel {
+
+namespace {
+
+constexpr double spanPadding = 0.5;
+
+struct SourceFacts {
+    std::filesystem::path file;
+    double duration = 0;
+};
+
+// The source named by project.json. Its file must be a plain name inside the
+// folder: a name with folders or ".." would point the reader elsewhere.
+SourceFacts readSource(const ProjectFolder& folder) {
+    const Json project = VantrelJSON::parse(VantrelJSON::readBytes(folder.projectFile()));
+    const JsonReader root(project);
+    const Json source = root.field<Json>("source");
+    const JsonReader in = root.memberReader(source, "source", true);
+    const std::string name = in.field<std::string>("file");
+    const double duration = in.field<double>("duration");
+    const std::filesystem::path relative(name);
+    if (name.empty() || relative.has_parent_path() || name == "." || name == ".." || relative.is_absolute())
+        in.memberReader(source["file"], "file", true).failCorrupted("\"" + name + "\" is not a file name");
+    return {folder.url() / relative, duration};
+}
+
+// A document that decodes and has the current version, or none.
+std::optional<VisualAnalysis> readUsable(const std::filesystem::path& file) {
+    try {
+        VisualAnalysis analysis = VantrelJSON::read<VisualAnalysis>(file);
+        if (analysis.version == VisualAnalysis::currentVersion)
+            return analysis;
+    } catch (const std::exception&) {
+        // Missing, unreadable or undecodable: made anew by the persons pass.
+    }
+    return std::nullopt;
+}
+
+std::optional<AnalysisPipeline::SpeakerTimeline> readSpeakers(const ProjectFolder& folder) {
+    try {
+        auto transcript = std::make_shared<Transcript>(VantrelJSON::read<Transcript>(folder.transcriptFile()));
+        AnalysisPipeline::SpeakerTimeline timeline;
+        for (const Transcript::Speaker& s : transcript->speakers)
+            timeline.speakers.push_back(s.id);
+        timeline.speakerAt = [transcript](double t) { return transcript->speaker(t); };
+        return timeline;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+VisualAnalysis AnalysisPipeline::ensure(const std::filesystem::path& folderPath, const TimeSpan& span,
+                                        const PhaseProgress& progress, std::stop_token stop) const {
+    const ProjectFolder folder(folderPath);
+    const SourceFacts source = readSource(folder);
+    const std::filesystem::path file = folder.analysisFile();
+    const auto report = [&](double fraction, const std::string& phase) {
+        if (progress)
+            progress(fraction, phase);
+    };
+
+    std::optional<VisualAnalysis> document = readUsable(file);
+    if (!document) {
+        const auto speakers = readSpeakers(folder);
+        VisualAnalysis made = analyseEpisode(
+            source.file, speakers, [&](double f) { report(f * 0.5, "Finding who is on camera"); }, stop);
+        // Written under the lock too: another run may have written its persons
+        // (and merged samples labelled with them) meanwhile; then theirs stand.
+        document = FileLock::with(file, [&] {
+            if (auto existing = readUsable(file))
+                return *existing;
+            VantrelJSON::write(made, file);
+            return made;
+        });
+    }
+
+    if (document->covers(span)) {
+        report(1.0, "Analysed");
+        return *document;
+    }
+
+    const TimeSpan padded{std::max(span.start - spanPadding, 0.0), std::min(span.end + spanPadding, source.duration)};
+    SpanResult result = analyseSpan(
+        source.file, padded, document->persons, [&](double f) { report(0.5 + f * 0.5, "Tracking faces"); }, stop);
+    if (stop.stop_requested())
+        throw OperationCancelled();
+
+    VisualAnalysis merged = FileLock::with(file, [&] {
+        VisualAnalysis current = readUsable(file).value_or(*document);
+        current.merge(padded, result.samples, result.content);
+        VantrelJSON::write(current, file);
+        return current;
+    });
+    report(1.0, "Analysed");
+    return merged;
+}
+
+} // namespace vantrel

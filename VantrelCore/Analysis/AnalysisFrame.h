@@ -1,0 +1,14 @@
+#pragma once
+// One decoded frame as the analysis measures it, in display orientation.
+
+#include <opencv2/core/mat.hpp>
+
+namespace vantrel {
+
+struct AnalysisFrame {
+    double t = 0;        // source seconds
+    cv::Mat luma;        // full-range luma, full resolution, 8-bit one channel
+    cv::Mat colour;      // the same picture in BGR, possibly smaller; may be empty
+};
+
+} // namespace vantrel

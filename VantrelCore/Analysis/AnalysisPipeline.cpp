@@ -1,0 +1,207 @@
+// The two passes over the source video: persons from short windows spread over
+// the whole episode, and dense samples of one span.
+
+#include "Analysis/AnalysisPipeline.h"
+
+#include "Analysis/ContentAccumulator.h"
+#include "Analysis/FrameSampler.h"
+#include "Analysis/LumaThumb.h"
+#include "Analysis/WorkerPool.h"
+#include "Media/MediaError.h"
+#include "Media/MediaProbe.h"
+#include "Media/VantrelError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <future>
+#include <thread>
+
+namespace vantrel {
+
+namespace {
+
+constexpr double windowLength = 1.6;
+constexpr int minWindows = 8;
+constexpr int maxWindows = 160;
+constexpr double screenCheckInterval = 1.0;
+constexpr int contentEvery = 5;
+
+// Face detection, the costly step, runs ahead on worker threads while the
+// order-dependent steps take the results in frame order.
+class OrderedDetection {
+public:
+    using Consume = std::function<void(AnalysisFrame&, std::vector<FaceSample>&&)>;
+
+    OrderedDetection(std::shared_ptr<const FaceAnalyzer> analyzer, Consume consume)
+        : analyzer_(std::move(analyzer)), consume_(std::move(consume)),
+          workers_(std::max(1u, std::thread::hardware_concurrency())), depth_(2 * workers_.size()) {}
+
+    ~OrderedDetection() {
+        // Jobs still running refer to frames held here; wait for them first.
+        for (auto& entry : pending_)
+            if (entry.second.valid())
+                entry.second.wait();
+    }
+
+    void push(AnalysisFrame&& frame) {
+        // The worker gets its own header of the same pixels; nothing is shared mutably.
+        auto job = workers_.submit([analyzer = analyzer_, copy = frame] { return analyzer->faces(copy); });
+        pending_.emplace_back(std::move(frame), std::move(job));
+        while (pending_.size() > depth_)
+            popFront();
+    }
+
+    void finish() {
+        while (!pending_.empty())
+            popFront();
+    }
+
+private:
+    void popFront() {
+        auto [frame, job] = std::move(pending_.front());
+        pending_.pop_front();
+        consume_(frame, job.get());
+    }
+
+    std::shared_ptr<const FaceAnalyzer> analyzer_;
+    Consume consume_;
+    WorkerPool workers_;
+    std::size_t depth_;
+    std::deque<std::pair<AnalysisFrame, std::future<std::vector<FaceSample>>>> pending_;
+};
+
+double roundToMillisecond(double t) {
+    return std::round(t * 1000) / 1000;
+}
+
+} // namespace
+
+AnalysisPipeline::AnalysisPipeline() : analyzer(std::make_shared<FaceAnalyzer>()) {}
+
+std::vector<TimeSpan> AnalysisPipeline::episodeWindows(double duration) {
+    if (!std::isfinite(duration) || duration <= 0)
+        throw VantrelError::unsupported("The video has no usable duration.");
+    const int n = static_cast<int>(std::clamp(std::floor(duration * 0.125), double(minWindows), double(maxWindows)));
+    const double stride = duration / n;
+    std::vector<TimeSpan> windows;
+    for (int i = 0; i < n; ++i) {
+        const double start = i * stride + std::max((stride - windowLength) / 2, 0.0);
+        windows.push_back(TimeSpan{start, std::min(start + windowLength, duration)});
+    }
+    return windows;
+}
+
+VisualAnalysis AnalysisPipeline::analyseEpisode(const std::filesystem::path& source,
+                                                const std::optional<SpeakerTimeline>& speakers,
+                                                const Progress& progress, std::stop_token stop) const {
+    const MediaInfo info = MediaProbe::probe(source);
+    const std::vector<TimeSpan> windows = episodeWindows(info.duration);
+    const int n = static_cast<int>(windows.size());
+
+    TrackTable table;
+    TrackerState tracker;
+    std::optional<LumaThumb> previousThumb;
+    OrderedDetection detection(analyzer, [&](AnalysisFrame& frame, std::vector<FaceSample>&& found) {
+        const LumaThumb thumb(frame.luma);
+        const bool cut = previousThumb && previousThumb->distance(thumb) > cutThreshold;
+        previousThumb = thumb;
+        std::vector<FaceSample> faces = std::move(found);
+        const std::vector<int> started = trackFaces(faces, cut, tracker);
+        updateTrackStats(faces, frame.t, frame, started, table);
+    });
+
+    for (int i = 0; i < n; ++i) {
+        if (stop.stop_requested())
+            throw OperationCancelled();
+        tracker.previous.clear();
+        previousThumb.reset();
+        FrameSampler::sample(source, windows[static_cast<std::size_t>(i)], fps,
+                             [&](AnalysisFrame&& frame) { detection.push(std::move(frame)); }, stop);
+        detection.finish();
+        if (progress)
+            progress(static_cast<double>(i + 1) / n);
+    }
+
+    // The table is ordered by track id, so clustering is the same on every run.
+    std::vector<TrackStats> selected;
+    for (const auto& [id, stats] : table)
+        if (stats.samples.size() >= 3 && !stats.prints.empty())
+            selected.push_back(stats);
+    const int expected = n * static_cast<int>(std::floor(fps * windowLength));
+    Clustering clustering = clusterTracks(selected, expected);
+
+    VisualAnalysis analysis;
+    analysis.version = VisualAnalysis::currentVersion;
+    analysis.width = info.width;
+    analysis.height = info.height;
+    if (speakers) {
+        std::vector<Person> mappable;
+        for (const Person& p : clustering.persons)
+            if (!p.isStatic && p.screenTime >= 0.02)
+                mappable.push_back(p);
+        SpeakerMapping mapping = mapSpeakers(*speakers, selected, clustering.trackPersons, mappable);
+        analysis.personToSpeaker = std::move(mapping.personToSpeaker);
+        analysis.mappingConfidence = std::move(mapping.mappingConfidence);
+    }
+    analysis.persons = std::move(clustering.persons);
+    return analysis;
+}
+
+AnalysisPipeline::SpanResult AnalysisPipeline::analyseSpan(const std::filesystem::path& source, const TimeSpan& span,
+                                                           const std::vector<Person>& persons,
+                                                           const Progress& progress, std::stop_token stop) const {
+    ContentAccumulator content;
+    std::vector<KnownPerson> known;
+    for (const Person& p : persons) {
+        KnownPerson entry{p.id, {}};
+        for (const Bytes& bytes : p.prints)
+            if (auto print = FaceAnalyzer::unarchive(bytes))
+                entry.second.push_back(std::move(*print));
+        known.push_back(std::move(entry));
+    }
+    std::map<int, std::string> trackPerson;
+    TrackerState tracker;
+    std::optional<LumaThumb> previousThumb;
+    double lastScreenCheck = -10;
+    bool screen = false;
+    std::vector<VisualSample> samples;
+    const double length = span.end - span.start;
+
+    OrderedDetection detection(analyzer, [&](AnalysisFrame& frame, std::vector<FaceSample>&& found) {
+        const double t = frame.t;
+        const LumaThumb thumb(frame.luma);
+        const bool cut = previousThumb && previousThumb->distance(thumb) > cutThreshold;
+        previousThumb = thumb;
+        if (samples.size() % contentEvery == 0)
+            content.add(frame.luma);
+        std::vector<FaceSample> faces = std::move(found);
+        const std::vector<int> started = trackFaces(faces, cut, tracker);
+        for (int id : started) {
+            const auto first = std::find_if(faces.begin(), faces.end(), [&](const FaceSample& f) { return f.track == id; });
+            if (first == faces.end())
+                continue;
+            const auto print = analyzer->print(first->box, frame);
+            if (print && !known.empty())
+                if (auto person = recognisePerson(*print, known))
+                    trackPerson[id] = *person;
+        }
+        for (FaceSample& face : faces) {
+            const auto found = trackPerson.find(face.track);
+            face.person = found == trackPerson.end() ? std::nullopt : std::optional<std::string>(found->second);
+        }
+        if (cut || t - lastScreenCheck >= screenCheckInterval) {
+            screen = analyzer->looksLikeScreen(frame, faces);
+            lastScreenCheck = t;
+        }
+        samples.push_back(VisualSample{roundToMillisecond(t), std::move(faces), cut, screen});
+        if (length > 0 && progress)
+            progress(std::min((t - span.start) / length, 1.0));
+    });
+
+    FrameSampler::sample(source, span, fps, [&](AnalysisFrame&& frame) { detection.push(std::move(frame)); }, stop);
+    detection.finish();
+    return SpanResult{std::move(samples), content.map(span)};
+}
+
+} // namespace vantrel

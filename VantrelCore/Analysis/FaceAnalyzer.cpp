@@ -1,0 +1,273 @@
+#include "Analysis/FaceAnalyzer.h"
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/objdetect.hpp>
+
+#ifdef VANTREL_HAVE_DLIB
+#include <dlib/image_processing.h>
+#include <dlib/opencv/cv_image.h>
+#include <dlib/serialize.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+
+namespace vantrel {
+
+namespace {
+
+constexpr const char* cascadePath = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml";
+constexpr const char* landmarkPath = "/usr/share/dlib/shape_predictor_68_face_landmarks.dat";
+// Detection runs on a grey frame of about this height: large enough for faces
+// of 7 % of the frame (34 px), small enough to keep the cascade fast.
+constexpr int detectionHeight = 480;
+constexpr int textWidth = 960;
+
+// The cascade keeps scratch state while detecting, so every thread gets its own.
+cv::CascadeClassifier& threadCascade() {
+    thread_local cv::CascadeClassifier cascade;
+    if (cascade.empty() && !cascade.load(cascadePath))
+        throw std::runtime_error(std::string("Couldn't load the face detector: ") + cascadePath);
+    return cascade;
+}
+
+cv::Rect pixelRect(const NormRect& r, int width, int height) {
+    const int x0 = std::clamp(static_cast<int>(std::floor(r.x * width)), 0, width - 1);
+    const int y0 = std::clamp(static_cast<int>(std::floor(r.y * height)), 0, height - 1);
+    const int x1 = std::clamp(static_cast<int>(std::ceil((r.x + r.w) * width)), x0 + 1, width);
+    const int y1 = std::clamp(static_cast<int>(std::ceil((r.y + r.h) * height)), y0 + 1, height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A histogram normalised to a sum of 1 and square-rooted, so that Euclidean
+// distance between two of them is the Hellinger distance times √2.
+void appendRootHistogram(std::vector<float>& out, const std::vector<double>& counts, double weight) {
+    double total = 0;
+    for (double c : counts)
+        total += c;
+    const double scale = std::sqrt(weight);
+    for (double c : counts)
+        out.push_back(static_cast<float>(total > 0 ? scale * std::sqrt(c / total) : 0));
+}
+
+void appendColour(std::vector<float>& out, const cv::Mat& hsv, double weight) {
+    constexpr int hueBins = 16, saturationBins = 4, valueBins = 4;
+    std::vector<double> counts(hueBins * saturationBins + valueBins, 0);
+    for (int y = 0; y < hsv.rows; ++y) {
+        const auto* row = hsv.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < hsv.cols; ++x) {
+            const int h = std::min(row[x][0] * hueBins / 180, hueBins - 1);
+            const int s = row[x][1] * saturationBins / 256;
+            const int v = row[x][2] * valueBins / 256;
+            counts[static_cast<std::size_t>(h * saturationBins + s)] += 1;
+            counts[static_cast<std::size_t>(hueBins * saturationBins + v)] += 1;
+        }
+    }
+    appendRootHistogram(out, counts, weight);
+}
+
+// Uniform local binary patterns (58 uniform codes and one bin for the rest).
+void appendTexture(std::vector<float>& out, const cv::Mat& grey, double weight) {
+    static const std::vector<int> binOf = [] {
+        std::vector<int> bins(256, 58);
+        int next = 0;
+        for (int code = 0; code < 256; ++code) {
+            int transitions = 0;
+            for (int i = 0; i < 8; ++i)
+                transitions += ((code >> i) & 1) != ((code >> ((i + 1) % 8)) & 1);
+            if (transitions <= 2)
+                bins[static_cast<std::size_t>(code)] = next++;
+        }
+        return bins;
+    }();
+    std::vector<double> counts(59, 0);
+    static const int dy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+    static const int dx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+    for (int y = 1; y + 1 < grey.rows; ++y)
+        for (int x = 1; x + 1 < grey.cols; ++x) {
+            const std::uint8_t centre = grey.at<std::uint8_t>(y, x);
+            int code = 0;
+            for (int i = 0; i < 8; ++i)
+                code |= (grey.at<std::uint8_t>(y + dy[i], x + dx[i]) >= centre) << i;
+            counts[static_cast<std::size_t>(binOf[static_cast<std::size_t>(code)])] += 1;
+        }
+    appendRootHistogram(out, counts, weight);
+}
+
+} // namespace
+
+struct FaceAnalyzer::Detectors {
+#ifdef VANTREL_HAVE_DLIB
+    // The landmark model is large; it is read once per process, on first use.
+    const dlib::shape_predictor* landmarks() const {
+        std::call_once(loaded, [this] {
+            if (!std::filesystem::exists(landmarkPath))
+                return;
+            auto model = std::make_unique<dlib::shape_predictor>();
+            dlib::deserialize(landmarkPath) >> *model;
+            predictor = std::move(model);
+        });
+        return predictor.get();
+    }
+    mutable std::once_flag loaded;
+    mutable std::unique_ptr<dlib::shape_predictor> predictor;
+#endif
+};
+
+std::shared_ptr<const FaceAnalyzer::Detectors> FaceAnalyzer::sharedDetectors() {
+    static const auto shared = std::make_shared<const Detectors>();
+    return shared;
+}
+
+FaceAnalyzer::FaceAnalyzer() : detectors_(sharedDetectors()) {}
+FaceAnalyzer::~FaceAnalyzer() = default;
+
+double FaceAnalyzer::mouthOpening(const std::vector<LipPoint>& innerLips, const std::vector<LipPoint>& outerLips) {
+    if (innerLips.size() < 4 || outerLips.size() < 4)
+        return 0;
+    const auto [outerLeft, outerRight] = std::minmax_element(
+        outerLips.begin(), outerLips.end(), [](const LipPoint& a, const LipPoint& b) { return a.x < b.x; });
+    const double width = outerRight->x - outerLeft->x;
+    if (width <= 0)
+        return 0;
+    const auto [innerTop, innerBottom] = std::minmax_element(
+        innerLips.begin(), innerLips.end(), [](const LipPoint& a, const LipPoint& b) { return a.y < b.y; });
+    return (innerBottom->y - innerTop->y) / width;
+}
+
+std::optional<NormRect> FaceAnalyzer::printRegion(const NormRect& face) {
+    const double left = std::max(face.x - 0.6 * face.w, 0.0);
+    const double top = std::max(face.y - 0.4 * face.h, 0.0);
+    const double right = std::min(face.x - 0.6 * face.w + 2.2 * face.w, 1.0);
+    const double bottom = std::min(face.y - 0.4 * face.h + 2.4 * face.h, 1.0);
+    const NormRect region{left, top, right - left, bottom - top};
+    if (!(region.w > 0.02) || !(region.h > 0.02))
+        return std::nullopt;
+    return region;
+}
+
+bool FaceAnalyzer::screenFromText(const std::vector<NormRect>& textBoxes) {
+    double covered = 0;
+    for (const NormRect& b : textBoxes)
+        covered += b.w * b.h;
+    return covered > 0.06 && textBoxes.size() >= 8;
+}
+
+std::vector<FaceSample> FaceAnalyzer::faces(const AnalysisFrame& frame) const {
+    std::vector<FaceSample> found;
+    if (frame.luma.empty())
+        return found;
+    const double scale = std::min(1.0, static_cast<double>(detectionHeight) / frame.luma.rows);
+    cv::Mat grey;
+    if (scale < 1.0)
+        cv::resize(frame.luma, grey, cv::Size(), scale, scale, cv::INTER_AREA);
+    else
+        grey = frame.luma;
+    const int minSide = std::max(12, static_cast<int>(std::floor(minFaceHeight * grey.rows * 0.9)));
+    std::vector<cv::Rect> boxes;
+    // Eight neighbours: fewer let badges and helmet rims through as faces.
+    threadCascade().detectMultiScale(grey, boxes, 1.1, 8, 0, cv::Size(minSide, minSide));
+
+    const double W = grey.cols, H = grey.rows;
+    for (const cv::Rect& r : boxes) {
+        FaceSample face;
+        face.box = NormRect{r.x / W, r.y / H, r.width / W, r.height / H};
+        if (face.box.h < minFaceHeight)
+            continue;
+#ifdef VANTREL_HAVE_DLIB
+        if (const dlib::shape_predictor* predictor = detectors_->landmarks()) {
+            const double fx = frame.luma.cols / W, fy = frame.luma.rows / H;
+            const dlib::rectangle rect(static_cast<long>(r.x * fx), static_cast<long>(r.y * fy),
+                                       static_cast<long>((r.x + r.width) * fx), static_cast<long>((r.y + r.height) * fy));
+            const dlib::cv_image<unsigned char> image(cvIplImage(frame.luma));
+            const dlib::full_object_detection shape = (*predictor)(image, rect);
+            if (shape.num_parts() == 68) {
+                const double bw = rect.width(), bh = rect.height();
+                std::vector<LipPoint> outer, inner;
+                // Face-box units with y upwards, as landmark points are usually given.
+                for (unsigned long i = 48; i < 68; ++i) {
+                    const LipPoint p{(shape.part(i).x() - rect.left()) / bw, 1.0 - (shape.part(i).y() - rect.top()) / bh};
+                    (i < 60 ? outer : inner).push_back(p);
+                }
+                face.mouth = mouthOpening(inner, outer);
+            }
+        }
+#endif
+        found.push_back(face);
+    }
+    return found;
+}
+
+FeaturePrint FaceAnalyzer::describe(const cv::Mat& colour, const NormRect& region) {
+    const cv::Mat crop = colour(pixelRect(region, colour.cols, colour.rows));
+    cv::Mat scaled;
+    cv::resize(crop, scaled, cv::Size(64, 64), 0, 0, cv::INTER_AREA);
+    cv::Mat hsv, grey;
+    cv::cvtColor(scaled, hsv, cv::COLOR_BGR2HSV);
+    cv::cvtColor(scaled, grey, cv::COLOR_BGR2GRAY);
+    FeaturePrint print;
+    // Head above, shoulders and clothes below: colour of each half, texture of
+    // four quadrants. The weights sum to 1/2, so distances run from 0 to 1.
+    appendColour(print.values, hsv(cv::Rect(0, 0, 64, 32)), 0.15);
+    appendColour(print.values, hsv(cv::Rect(0, 32, 64, 32)), 0.15);
+    for (int q = 0; q < 4; ++q)
+        appendTexture(print.values, grey(cv::Rect((q % 2) * 32, (q / 2) * 32, 32, 32)), 0.05);
+    return print;
+}
+
+std::optional<FeaturePrint> FaceAnalyzer::print(const NormRect& face, const AnalysisFrame& frame) const {
+    const auto region = printRegion(face);
+    if (!region)
+        return std::nullopt;
+    if (!frame.colour.empty())
+        return describe(frame.colour, *region);
+    if (frame.luma.empty())
+        return std::nullopt;
+    cv::Mat colour;
+    cv::cvtColor(frame.luma, colour, cv::COLOR_GRAY2BGR);
+    return describe(colour, *region);
+}
+
+std::vector<NormRect> FaceAnalyzer::textRectangles(const cv::Mat& grey) {
+    std::vector<NormRect> boxes;
+    if (grey.empty())
+        return boxes;
+    cv::Mat small;
+    const double scale = std::min(1.0, static_cast<double>(textWidth) / grey.cols);
+    if (scale < 1.0)
+        cv::resize(grey, small, cv::Size(), scale, scale, cv::INTER_AREA);
+    else
+        small = grey;
+    cv::Mat gradient, binary, joined;
+    cv::morphologyEx(small, gradient, cv::MORPH_GRADIENT, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3)));
+    cv::threshold(gradient, binary, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
+    cv::morphologyEx(binary, joined, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(9, 1)));
+    std::vector<std::vector<cv::Point>> contours;
+    cv::findContours(joined, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    const double W = small.cols, H = small.rows;
+    for (const auto& contour : contours) {
+        const cv::Rect r = cv::boundingRect(contour);
+        // Text lines: short, wider than tall, and mostly edges inside.
+        if (r.height < 6 || r.height > 0.1 * H || r.width < 1.2 * r.height)
+            continue;
+        const double filled = cv::countNonZero(binary(r)) / static_cast<double>(r.area());
+        if (filled < 0.3)
+            continue;
+        boxes.push_back(NormRect{r.x / W, r.y / H, r.width / W, r.height / H});
+    }
+    return boxes;
+}
+
+bool FaceAnalyzer::looksLikeScreen(const AnalysisFrame& frame, const std::vector<FaceSample>& faces) const {
+    double tallest = 0;
+    for (const FaceSample& f : faces)
+        tallest = std::max(tallest, f.box.h);
+    if (!faces.empty() && tallest > 0.28)
+        return false;
+    return screenFromText(textRectangles(frame.luma));
+}
+
+} // namespace vantrel

@@ -1,0 +1,55 @@
+#pragma once
+// The image work on single frames: faces with their mouth opening, feature
+// prints of faces, and whether a frame shows a screen full of text. The
+// detectors are virtual so that the pipeline can be driven by scripted results.
+
+#include "Analysis/AnalysisFrame.h"
+#include "Analysis/FaceSample.h"
+#include "Analysis/FeaturePrint.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vantrel {
+
+struct LipPoint {
+    double x = 0, y = 0; // in units of the face box
+};
+
+class FaceAnalyzer {
+public:
+    double minFaceHeight = 0.07;
+
+    FaceAnalyzer();
+    virtual ~FaceAnalyzer();
+    FaceAnalyzer(const FaceAnalyzer&) = default;
+    FaceAnalyzer& operator=(const FaceAnalyzer&) = default;
+
+    // Faces of the frame whose box is at least minFaceHeight tall, track -1.
+    virtual std::vector<FaceSample> faces(const AnalysisFrame& frame) const;
+    // The print of a face's head-and-shoulders region; none when the region is
+    // too small or the frame has no picture.
+    virtual std::optional<FeaturePrint> print(const NormRect& face, const AnalysisFrame& frame) const;
+    virtual bool looksLikeScreen(const AnalysisFrame& frame, const std::vector<FaceSample>& faces) const;
+
+    static double distance(const FeaturePrint& a, const FeaturePrint& b) { return printDistance(a, b); }
+    static Bytes archive(const FeaturePrint& print) { return archivePrint(print); }
+    static std::optional<FeaturePrint> unarchive(const Bytes& bytes) { return unarchivePrint(bytes); }
+
+    // The rules between the detectors and the results, open to tests.
+    static double mouthOpening(const std::vector<LipPoint>& innerLips, const std::vector<LipPoint>& outerLips);
+    static std::optional<NormRect> printRegion(const NormRect& face);
+    static bool screenFromText(const std::vector<NormRect>& textBoxes);
+    // Text-line rectangles of a grey image, in frame shares.
+    static std::vector<NormRect> textRectangles(const cv::Mat& grey);
+    // Our print of a region of a colour image (BGR).
+    static FeaturePrint describe(const cv::Mat& colour, const NormRect& region);
+
+private:
+    struct Detectors;
+    static std::shared_ptr<const Detectors> sharedDetectors();
+    std::shared_ptr<const Detectors> detectors_;
+};
+
+} // namespace vantrel

@@ -1,0 +1,81 @@
+#pragma once
+// Hand-made episode folders and a model on temporary settings and folders,
+// so no test touches the user's own settings or episodes.
+
+#include "App/AppModel.h"
+#include "TestSupport.h"
+
+#include <QSettings>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace vantrel::test {
+
+inline nlohmann::json stepState(const std::string& phase) {
+    return {{"phase", phase}, {"progress", 0}, {"updated_at", "2026-01-02T03:04:05Z"}};
+}
+
+// A valid project record with the given steps (name -> phase).
+inline nlohmann::json projectRecord(const std::string& title, const std::map<std::string, std::string>& steps,
+                                    const std::string& updatedAt = "2026-03-01T10:00:00Z") {
+    nlohmann::json record = {
+        {"version", 1},
+        {"id", "8D3F6C1E-2B47-4A5C-9E0F-1234567890AB"},
+        {"title", title},
+        {"created_at", "2026-01-01T00:00:00Z"},
+        {"updated_at", updatedAt},
+        {"source",
+         {{"file", "source.mp4"},
+          {"original_name", "Talk.mp4"},
+          {"duration", 3.0},
+          {"width", 640},
+          {"height", 360},
+          {"fps", 30.0},
+          {"has_audio", true}}},
+        {"agent", "claude"},
+        {"plan",
+         {{"min_length", 30}, {"max_length", 90}, {"prompt", ""}, {"target_count", 15}, {"aspect", "9:16"}}},
+        {"steps", nlohmann::json::object()},
+    };
+    for (const auto& [name, phase] : steps) record["steps"][name] = stepState(phase);
+    return record;
+}
+
+inline void writeJson(const std::filesystem::path& path, const nlohmann::json& value) {
+    std::filesystem::create_directories(path.parent_path());
+    writeFile(path, value.dump(2));
+}
+
+inline nlohmann::json clipsWithStatuses(const std::vector<std::string>& statuses) {
+    nlohmann::json clips = nlohmann::json::array();
+    int n = 1;
+    for (const auto& status : statuses) clips.push_back({{"id", "c0" + std::to_string(n++)}, {"status", status}});
+    return {{"version", 1}, {"preset", "bold"}, {"clips", clips}, {"ideas", nlohmann::json::array()}};
+}
+
+inline nlohmann::json scheduleWithStates(const std::vector<std::string>& states) {
+    nlohmann::json posts = nlohmann::json::array();
+    for (const auto& state : states) posts.push_back({{"state", state}});
+    return {{"posts", posts}};
+}
+
+inline QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+// Settings in an ini file and the model's folders, all inside one temporary folder.
+struct ModelPlace {
+    TemporaryFolder folder;
+    std::shared_ptr<QSettings> settings =
+        std::make_shared<QSettings>(qpath(folder / "settings.ini"), QSettings::IniFormat);
+    AppModel::Places places{qpath(folder / "Videos" / "Vantrel"), qpath(folder / "support")};
+
+    std::unique_ptr<AppModel> makeModel() { return std::make_unique<AppModel>(settings, places); }
+    std::filesystem::path root() const { return folder / "Videos" / "Vantrel"; }
+};
+
+} // namespace vantrel::test

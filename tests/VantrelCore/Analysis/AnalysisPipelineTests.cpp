@@ -1,0 +1,259 @@
+// The passes and `ensure` driven by scripted detector results over a test video.
+
+#include "Analysis/AnalysisPipeline.h"
+#include "Model/DocumentError.h"
+#include "Model/Transcript.h"
+#include "Model/VantrelJSON.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+
+using namespace vantrel;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool talksA(double t) { return std::fmod(t, 2.0) < 1.0; }
+
+// Two faces, left and right, for the whole video; the left mouth moves while
+// A talks, the right one while B talks. Prints tell left from right.
+class ScriptedAnalyzer : public FaceAnalyzer {
+public:
+    std::function<void(double)> onFrame;
+
+    std::vector<FaceSample> faces(const AnalysisFrame& frame) const override {
+        if (onFrame)
+            onFrame(frame.t);
+        const int step = static_cast<int>(std::lround(frame.t * 10));
+        const double open = step % 2 ? 0.4 : 0.0;
+        return {FaceSample{{0.1, 0.2, 0.2, 0.3}, talksA(frame.t) ? open : 0.05, -1, {}},
+                FaceSample{{0.6, 0.2, 0.2, 0.3}, talksA(frame.t) ? 0.05 : open, -1, {}}};
+    }
+    std::optional<FeaturePrint> print(const NormRect& face, const AnalysisFrame&) const override {
+        return FeaturePrint{{face.midX() < 0.5 ? 0.0f : 1.0f}};
+    }
+    bool looksLikeScreen(const AnalysisFrame&, const std::vector<FaceSample>&) const override { return false; }
+};
+
+AnalysisPipeline scriptedPipeline(std::shared_ptr<ScriptedAnalyzer> analyzer = std::make_shared<ScriptedAnalyzer>()) {
+    AnalysisPipeline p;
+    p.analyzer = std::move(analyzer);
+    return p;
+}
+
+Transcript alternatingTranscript() {
+    Transcript t;
+    t.speakers = {{"A", "Ann", 0}, {"B", "Bo", 0}};
+    for (int k = 0; k < 12; ++k) {
+        const double start = k * 0.25;
+        t.words.push_back({"word", start, start + 0.2, talksA(start) ? "A" : "B", {}, {}});
+    }
+    return t;
+}
+
+AnalysisPipeline::SpeakerTimeline timelineOf(const Transcript& transcript) {
+    AnalysisPipeline::SpeakerTimeline timeline;
+    for (const auto& s : transcript.speakers)
+        timeline.speakers.push_back(s.id);
+    timeline.speakerAt = [transcript](double t) { return transcript.speaker(t); };
+    return timeline;
+}
+
+struct Episode {
+    test::TemporaryFolder folder;
+    Episode(const std::string& file = "tiny.mp4", double duration = 3) {
+        fs::copy_file(test::media("tiny.mp4"), folder / "tiny.mp4");
+        test::writeFile(folder / "project.json",
+                        R"({"title": "T", "source": {"file": ")" + file + R"(", "duration": )" +
+                            std::to_string(duration) + "}}");
+    }
+    fs::path analysisFile() const { return folder / "analysis.json"; }
+};
+
+struct Reports {
+    std::mutex mutex;
+    std::vector<std::pair<double, std::string>> lines;
+    AnalysisPipeline::PhaseProgress callback() {
+        return [this](double f, const std::string& phase) {
+            std::lock_guard lock(mutex);
+            lines.emplace_back(f, phase);
+        };
+    }
+};
+
+} // namespace
+
+TEST(PersonsPass, FindsTwoPersonsAndMapsThemToTheirSpeakers) {
+    const AnalysisPipeline pipeline = scriptedPipeline();
+    std::vector<double> fractions;
+    const VisualAnalysis a = pipeline.analyseEpisode(test::media("tiny.mp4"), timelineOf(alternatingTranscript()),
+                                                     [&](double f) { fractions.push_back(f); });
+    EXPECT_EQ(a.version, 3);
+    EXPECT_EQ(a.width, 160);
+    EXPECT_EQ(a.height, 90);
+    ASSERT_EQ(a.persons.size(), 2u);
+    EXPECT_EQ(a.persons[0].id, "P1");
+    EXPECT_EQ(a.persons[1].id, "P2");
+    // Both faces are in every sample; the last windows are cut short by the end of the video.
+    EXPECT_EQ(a.persons[0].screenTime, a.persons[1].screenTime);
+    EXPECT_GT(a.persons[0].screenTime, 0.7);
+    EXPECT_LT(a.persons[0].screenTime, 1.0);
+    const Person* left = a.persons[0].typicalBox.x < 0.5 ? &a.persons[0] : &a.persons[1];
+    const Person* right = left == &a.persons[0] ? &a.persons[1] : &a.persons[0];
+    EXPECT_EQ(a.speakerOfPerson(left->id), "A");
+    EXPECT_EQ(a.speakerOfPerson(right->id), "B");
+    EXPECT_EQ(a.mappingConfidence.size(), 2u);
+    EXPECT_TRUE(a.analysed.empty());
+    EXPECT_TRUE(a.samples.empty());
+    EXPECT_EQ(fractions.size(), 8u);
+    EXPECT_EQ(fractions.back(), 1.0);
+
+    const VisualAnalysis withoutTranscript =
+        pipeline.analyseEpisode(test::media("tiny.mp4"), std::nullopt, {});
+    EXPECT_EQ(withoutTranscript.persons.size(), 2u);
+    EXPECT_TRUE(withoutTranscript.personToSpeaker.empty());
+    EXPECT_TRUE(withoutTranscript.mappingConfidence.empty());
+}
+
+TEST(PersonsPass, WindowsSpreadOverTheVideo) {
+    struct Case {
+        double duration;
+        std::size_t count;
+        TimeSpan first;
+        TimeSpan last;
+    };
+    const Case cases[] = {
+        {30, 8, {1.075, 2.675}, {27.325, 28.925}},
+        {10, 8, {0, 1.6}, {8.75, 10}},
+        {7200, 160, {21.7, 23.3}, {7176.7, 7178.3}},
+    };
+    for (const Case& c : cases) {
+        const auto windows = AnalysisPipeline::episodeWindows(c.duration);
+        ASSERT_EQ(windows.size(), c.count);
+        EXPECT_NEAR(windows.front().start, c.first.start, 1e-9);
+        EXPECT_NEAR(windows.front().end, c.first.end, 1e-9);
+        EXPECT_NEAR(windows.back().start, c.last.start, 1e-9);
+        EXPECT_NEAR(windows.back().end, c.last.end, 1e-9);
+    }
+    EXPECT_ANY_THROW(AnalysisPipeline::episodeWindows(NAN));
+    EXPECT_ANY_THROW(AnalysisPipeline::episodeWindows(0));
+}
+
+TEST(SpanPassScripted, LabelsTracksWithKnownPersonsOnce) {
+    const AnalysisPipeline pipeline = scriptedPipeline();
+    const std::vector<Person> persons{
+        Person{"P1", 0.5, {}, {FaceAnalyzer::archive(FeaturePrint{{1.0f}}), Bytes{1, 2}}, false},
+        Person{"P2", 0.5, {}, {Bytes{9}}, false}, // nothing usable: never recognised
+    };
+    const auto result = pipeline.analyseSpan(test::media("tiny.mp4"), {0.5, 1.0}, persons, {});
+    ASSERT_EQ(result.samples.size(), 5u);
+    for (const VisualSample& s : result.samples) {
+        ASSERT_EQ(s.faces.size(), 2u);
+        EXPECT_EQ(s.faces[0].person, std::nullopt); // left print 0 is 1.0 from P1
+        EXPECT_EQ(s.faces[1].person, "P1");
+        EXPECT_EQ(s.faces[0].track, 0); // equal areas are tracked in their given order
+        EXPECT_EQ(s.faces[1].track, 1);
+        EXPECT_FALSE(s.cut);
+    }
+    EXPECT_NEAR(result.samples[0].t, 0.5, 0.001);
+    EXPECT_EQ(result.content.span, (TimeSpan{0.5, 1.0}));
+}
+
+TEST(Ensure, MakesTheDocumentThenMergesSpansAndSkipsCoveredOnes) {
+    Episode episode;
+    test::writeFile(episode.folder / "transcript.json", VantrelJSON::encode(alternatingTranscript()));
+    const AnalysisPipeline pipeline = scriptedPipeline();
+
+    Reports first;
+    const VisualAnalysis made = pipeline.ensure(episode.folder.path(), {1, 2}, first.callback());
+    ASSERT_TRUE(fs::exists(episode.analysisFile()));
+    EXPECT_EQ(made, VantrelJSON::read<VisualAnalysis>(episode.analysisFile()));
+    EXPECT_EQ(made.analysed, (std::vector<TimeSpan>{{0.5, 2.5}}));
+    EXPECT_EQ(made.samples.size(), 20u);
+    EXPECT_EQ(made.contentMaps.size(), 1u);
+    EXPECT_EQ(made.personToSpeaker.size(), 2u);
+    ASSERT_FALSE(first.lines.empty());
+    EXPECT_EQ(first.lines.front().second, "Finding who is on camera");
+    EXPECT_EQ(first.lines.back(), (std::pair<double, std::string>{1.0, "Analysed"}));
+    bool tracking = false;
+    for (const auto& [f, phase] : first.lines) {
+        if (phase == "Finding who is on camera")
+            EXPECT_LE(f, 0.5);
+        if (phase == "Tracking faces") {
+            tracking = true;
+            EXPECT_GE(f, 0.5);
+        }
+    }
+    EXPECT_TRUE(tracking);
+
+    // Covered: nothing is sampled or written.
+    const auto before = fs::last_write_time(episode.analysisFile());
+    const std::string bytes = test::readFile(episode.analysisFile());
+    Reports second;
+    EXPECT_EQ(pipeline.ensure(episode.folder.path(), {0.54, 2.46}, second.callback()), made);
+    EXPECT_EQ(second.lines, (std::vector<std::pair<double, std::string>>{{1.0, "Analysed"}}));
+    EXPECT_EQ(fs::last_write_time(episode.analysisFile()), before);
+    EXPECT_EQ(test::readFile(episode.analysisFile()), bytes);
+
+    // Partly covered: the whole padded span again, clamped to the source.
+    Reports third;
+    const VisualAnalysis grown = pipeline.ensure(episode.folder.path(), {0, 2.8}, third.callback());
+    EXPECT_EQ(grown.analysed, (std::vector<TimeSpan>{{0, 3}}));
+    EXPECT_EQ(grown.persons, made.persons);
+    EXPECT_NEAR(grown.samples.front().t, 0, 0.001);
+    EXPECT_EQ(third.lines.front().second, "Tracking faces");
+}
+
+TEST(Ensure, ReplacesDocumentsOfAnotherVersionOrThatDoNotDecode) {
+    for (const std::string& stored : {std::string(R"({"version": 2, "width": 1, "height": 1, "persons": [],
+                                                       "analysed": [{"start": 0, "end": 3}], "samples": []})"),
+                                      std::string("{not json")}) {
+        Episode episode;
+        test::writeFile(episode.analysisFile(), stored);
+        const VisualAnalysis a = scriptedPipeline().ensure(episode.folder.path(), {1, 1.2}, {});
+        EXPECT_EQ(a.version, 3);
+        EXPECT_EQ(a.persons.size(), 2u);
+        EXPECT_EQ(VantrelJSON::read<VisualAnalysis>(episode.analysisFile()), a);
+    }
+}
+
+TEST(Ensure, KeepsPersonsAnotherRunWroteWhileItsOwnPassRan) {
+    Episode episode;
+    VisualAnalysis theirs;
+    theirs.width = 160;
+    theirs.height = 90;
+    theirs.persons = {Person{"P1", 0.9, {0.6, 0.2, 0.2, 0.3}, {FaceAnalyzer::archive(FeaturePrint{{1.0f}})}, false}};
+    theirs.merge({2, 3}, {VisualSample{2.5, {}, false, false}}, std::nullopt);
+
+    auto analyzer = std::make_shared<ScriptedAnalyzer>();
+    bool written = false;
+    analyzer->onFrame = [&](double) {
+        // The other run finishes its persons pass and merges a span while ours runs.
+        if (!written) {
+            written = true;
+            VantrelJSON::write(theirs, episode.analysisFile());
+        }
+    };
+    const VisualAnalysis a = scriptedPipeline(analyzer).ensure(episode.folder.path(), {0.5, 1}, {});
+    EXPECT_EQ(a.persons, theirs.persons);
+    EXPECT_EQ(a.analysed, (std::vector<TimeSpan>{{0, 1.5}, {2, 3}}));
+    EXPECT_NEAR(a.samples.back().t, 2.5, 1e-9);
+    for (const VisualSample& s : a.samples)
+        for (const FaceSample& f : s.faces)
+            EXPECT_EQ(f.person.has_value(), f.box.x > 0.5);
+}
+
+TEST(Ensure, RefusesAProjectWithoutAPlainSourceFileName) {
+    for (const std::string& name : {"../tiny.mp4", "/etc/passwd", "sub/tiny.mp4", ""}) {
+        Episode episode(name);
+        EXPECT_THROW(scriptedPipeline().ensure(episode.folder.path(), {0, 1}, {}), DocumentError) << name;
+        EXPECT_FALSE(fs::exists(episode.analysisFile()));
+    }
+    test::TemporaryFolder empty;
+    EXPECT_ANY_THROW(scriptedPipeline().ensure(empty.path(), {0, 1}, {}));
+}
