@@ -18,7 +18,7 @@ const OptionSpec* findOption(const CommandSpec& spec, std::string_view name) {
 }
 
 // Quoted for an error message, cut short so one line stays one line.
-std::string quoted(std::string_view text) {
+std::string inQuotes(std::string_view text) {
     std::string shown(text.substr(0, 60));
     if (text.size() > 60) shown += "…";
     for (char& c : shown)
@@ -80,7 +80,7 @@ CommandLine CommandLine::parse(const CommandSpec& spec, const std::vector<std::s
                 line.positionals_.push_back(argument);
                 continue;
             }
-            throw UsageError("Unknown option " + quoted(argument) + "." + runHelp(spec));
+            throw UsageError("Unknown option " + inQuotes(argument) + "." + runHelp(spec));
         }
         std::string name = argument.substr(2);
         std::optional<std::string> inlineValue;
@@ -89,7 +89,7 @@ CommandLine CommandLine::parse(const CommandSpec& spec, const std::vector<std::s
             name.resize(equals);
         }
         const OptionSpec* option = findOption(spec, name);
-        if (!option) throw UsageError("Unknown option " + quoted("--" + name) + "." + runHelp(spec));
+        if (!option) throw UsageError("Unknown option " + inQuotes("--" + name) + "." + runHelp(spec));
         if (line.values_.contains(name)) throw UsageError("--" + name + " is given twice.");
         if (option->valueName.empty()) {
             if (inlineValue) throw UsageError("--" + name + " takes no value.");
@@ -106,7 +106,7 @@ CommandLine CommandLine::parse(const CommandSpec& spec, const std::vector<std::s
     if (line.positionals_.size() < spec.minPositionals || line.positionals_.size() > spec.maxPositionals) {
         std::string message;
         if (line.positionals_.size() > spec.maxPositionals)
-            message = "Unexpected argument " + quoted(line.positionals_[spec.maxPositionals]) + ".";
+            message = "Unexpected argument " + inQuotes(line.positionals_[spec.maxPositionals]) + ".";
         else
             message = "Missing arguments.";
         throw UsageError(message + " Usage: vantrel " + spec.name + " " + spec.arguments);
@@ -147,7 +147,7 @@ std::filesystem::path CommandLine::folder(std::optional<size_t> positionalIndex)
 
 double parseTime(std::string_view text, std::string_view what) {
     auto refuse = [&] {
-        return UsageError(std::string(what) + ": " + quoted(text) +
+        return UsageError(std::string(what) + ": " + inQuotes(text) +
                           " is not a time; give seconds of the source video, such as 75.5.");
     };
     if (text.empty() || text.front() == '+') throw refuse();
@@ -155,13 +155,13 @@ double parseTime(std::string_view text, std::string_view what) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::general);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds)) throw refuse();
     if (seconds < 0)
-        throw UsageError(std::string(what) + ": " + quoted(text) + " is before the start of the video.");
+        throw UsageError(std::string(what) + ": " + inQuotes(text) + " is before the start of the video.");
     return seconds;
 }
 
 std::string parseClipID(std::string_view text) {
     if (!ProjectFolder::isSafeClipID(text))
-        throw UsageError(quoted(text) + " is not a clip id; ids are 1 to 64 letters, digits, '-' or '_', "
+        throw UsageError(inQuotes(text) + " is not a clip id; ids are 1 to 64 letters, digits, '-' or '_', "
                                         "starting with a letter or digit (such as c01).");
     return std::string(text);
 }

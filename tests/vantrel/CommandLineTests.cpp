@@ -82,7 +82,7 @@ TEST(CommandLine, TimesAreFiniteSecondsFromZero) {
 TEST(CommandLine, ClipIdsThatCouldBecomePathsAreRefused) {
     EXPECT_EQ(parseClipID("c01"), "c01");
     EXPECT_EQ(parseClipID("A_b-9"), "A_b-9");
-    for (const std::string bad : {"", "../c01", "c01/x", "-c01", "_c", "c 01", ".", std::string(65, 'c')})
+    for (const std::string& bad : std::vector<std::string>{"", "../c01", "c01/x", "-c01", "_c", "c 01", ".", std::string(65, 'c')})
         EXPECT_THROW(parseClipID(bad), UsageError) << bad;
 }
 
