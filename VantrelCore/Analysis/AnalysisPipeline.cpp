@@ -187,8 +187,8 @@ AnalysisPipeline::SpanResult AnalysisPipeline::analyseSpan(const std::filesystem
                     trackPerson[id] = *person;
         }
         for (FaceSample& face : faces) {
-            const auto found = trackPerson.find(face.track);
-            face.person = found == trackPerson.end() ? std::nullopt : std::optional<std::string>(found->second);
+            const auto label = trackPerson.find(face.track);
+            face.person = label == trackPerson.end() ? std::nullopt : std::optional<std::string>(label->second);
         }
         if (cut || t - lastScreenCheck >= screenCheckInterval) {
             screen = analyzer->looksLikeScreen(frame, faces);

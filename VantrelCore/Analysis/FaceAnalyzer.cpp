@@ -26,12 +26,37 @@ constexpr const char* landmarkPath = "/usr/share/dlib/shape_predictor_68_face_la
 constexpr int detectionHeight = 480;
 constexpr int textWidth = 960;
 
-// The cascade keeps scratch state while detecting, so every thread gets its own.
-cv::CascadeClassifier& threadCascade() {
-    thread_local cv::CascadeClassifier cascade;
-    if (cascade.empty() && !cascade.load(cascadePath))
-        throw std::runtime_error(std::string("Couldn't load the face detector: ") + cascadePath);
-    return cascade;
+// A cascade keeps scratch state while detecting, so each detection borrows one
+// of its own; loaded cascades are kept for the life of the process.
+class CascadeShelf {
+public:
+    std::unique_ptr<cv::CascadeClassifier> take() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                auto cascade = std::move(free_.back());
+                free_.pop_back();
+                return cascade;
+            }
+        }
+        auto cascade = std::make_unique<cv::CascadeClassifier>();
+        if (!cascade->load(cascadePath))
+            throw std::runtime_error(std::string("Couldn't load the face detector: ") + cascadePath);
+        return cascade;
+    }
+    void give(std::unique_ptr<cv::CascadeClassifier> cascade) {
+        std::lock_guard lock(mutex_);
+        free_.push_back(std::move(cascade));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<cv::CascadeClassifier>> free_;
+};
+
+CascadeShelf& cascades() {
+    static CascadeShelf shelf;
+    return shelf;
 }
 
 cv::Rect pixelRect(const NormRect& r, int width, int height) {
@@ -169,7 +194,9 @@ std::vector<FaceSample> FaceAnalyzer::faces(const AnalysisFrame& frame) const {
     const int minSide = std::max(12, static_cast<int>(std::floor(minFaceHeight * grey.rows * 0.9)));
     std::vector<cv::Rect> boxes;
     // Eight neighbours: fewer let badges and helmet rims through as faces.
-    threadCascade().detectMultiScale(grey, boxes, 1.1, 8, 0, cv::Size(minSide, minSide));
+    auto cascade = cascades().take();
+    cascade->detectMultiScale(grey, boxes, 1.1, 8, 0, cv::Size(minSide, minSide));
+    cascades().give(std::move(cascade));
 
     const double W = grey.cols, H = grey.rows;
     for (const cv::Rect& r : boxes) {

@@ -3,6 +3,7 @@
 #include "Media/MediaError.h"
 #include "Media/MediaInput.h"
 #include "Media/VantrelError.h"
+#include "Project/ProjectFolder.h"
 #include "Support/AtomicFile.h"
 
 #include <algorithm>
@@ -23,9 +24,7 @@ constexpr int audioRate = 48000;
 // Clip ids come from clips.json, which the agent writes: they become file names
 // in renders/ and must never reach another folder.
 void checkClipID(const std::string& id) {
-    const bool plain = !id.empty() && id.size() <= 200 && id.front() != '.' &&
-                       id.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
-    if (!plain) throw VantrelError::unsupported("The clip id \"" + id + "\" can't be used as a file name.");
+    if (!ProjectFolder::isSafeClipID(id)) throw VantrelError::unsupported("The clip id \"" + id + "\" can't be used as a file name.");
 }
 
 std::string errorText(int code, const char* fallback) { return code < 0 ? ffmpegErrorText(code) : fallback; }

@@ -22,7 +22,6 @@ struct ClipWriterSettings {
     int width = 1080;
     int height = 1920;
     FrameDuration frameDuration;
-    double sourceFrameRate = 0;        // the source's rate; 0 or less means 30
     int64_t videoBitrate = 5'800'000;  // for 1920 x 1080, scaled by the output's pixel count
     int64_t audioBitrate = 160'000;
     std::string preset = "veryfast";   // x264 speed; not part of what a render looks like
@@ -43,7 +42,7 @@ public:
     // Creates renders/ in `rendersFolder`'s place, removes an old work file and
     // starts the encoders. `sound` is the whole output's sound (48 kHz stereo
     // interleaved); it is padded with silence to the picture's length plus
-    // 0.1 s. An id that is not a plain file name is refused (unsupported).
+    // 0.1 s. An id outside the clip id grammar is refused (unsupported).
     ClipWriter(const std::filesystem::path& rendersFolder, const std::string& clipID, const ClipWriterSettings& settings,
                std::vector<float> sound, double introDuration, double clipDuration, double outroDuration,
                Progress progress = {}, std::stop_token stop = {});

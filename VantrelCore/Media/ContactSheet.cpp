@@ -3,10 +3,11 @@
 #include "Media/VantrelError.h"
 #include "Media/VideoDecoder.h"
 #include "Model/Aspect.h"
+#include "Overlay/Fonts.h"
+#include "Overlay/TextLine.h"
 #include "Support/NumberText.h"
 
 #include <cairo.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <memory>
@@ -50,13 +51,6 @@ struct SurfaceDeleter {
 struct CairoDeleter {
     void operator()(cairo_t* c) const { cairo_destroy(c); }
 };
-struct LayoutDeleter {
-    void operator()(PangoLayout* l) const { g_object_unref(l); }
-};
-struct FontDeleter {
-    void operator()(PangoFontDescription* f) const { pango_font_description_free(f); }
-};
-
 // The picture showing at each asked time, walking forwards.
 class ExactFrames {
 public:
@@ -95,10 +89,8 @@ cv::Mat make(const std::filesystem::path& source, const LayoutPlan& plan, const 
         sheet.data, CAIRO_FORMAT_ARGB32, sheet.cols, sheet.rows, static_cast<int>(sheet.step[0])));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw VantrelError::writerFailed("contact sheet");
     std::unique_ptr<cairo_t, CairoDeleter> cairo(cairo_create(surface.get()));
-    std::unique_ptr<PangoLayout, LayoutDeleter> layout(pango_cairo_create_layout(cairo.get()));
-    std::unique_ptr<PangoFontDescription, FontDeleter> font(pango_font_description_from_string("DejaVu Sans Mono"));
-    pango_font_description_set_absolute_size(font.get(), 15 * PANGO_SCALE);
-    pango_layout_set_font_description(layout.get(), font.get());
+    // A monospaced face of the core's own font set, 15 px.
+    const Font font = resolveFont("DejaVu Sans Mono", 15);
 
     if (count <= 0) return sheet;
     ExactFrames frames(source);
@@ -115,12 +107,8 @@ cv::Mat make(const std::filesystem::path& source, const LayoutPlan& plan, const 
         cv::resize(composed, cell, cell.size(), 0, 0, cv::INTER_AREA);
         cairo_surface_mark_dirty(surface.get());
 
-        const std::string text = label(t, segment);
-        pango_layout_set_text(layout.get(), text.c_str(), -1);
-        const int baseline = pango_layout_get_baseline(layout.get()) / PANGO_SCALE;
         cairo_set_source_rgb(cairo.get(), 0.9, 0.9, 0.9);
-        cairo_move_to(cairo.get(), g.cellX(i) + 4, g.cellY(i) + g.thumbHeight + 20 - baseline);
-        pango_cairo_show_layout(cairo.get(), layout.get());
+        TextLine(label(t, segment), font).fill(cairo.get(), g.cellX(i) + 4, g.cellY(i) + g.thumbHeight + 20);
     }
     cairo_surface_flush(surface.get());
     return sheet;

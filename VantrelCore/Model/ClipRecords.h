@@ -2,6 +2,7 @@
 // The small records a clip keeps in its lists: layout overrides, text overlays,
 // crop overrides, B-roll inserts, emoji cues, story parts and word fixes.
 
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 #include "Model/LayoutMode.h"
 #include "Model/LayoutPlan.h"
@@ -161,3 +162,54 @@ struct EnumText<BRoll::Mode> {
 };
 
 } // namespace vantrel
+
+template <>
+struct std::hash<vantrel::LayoutOverride> {
+    size_t operator()(const vantrel::LayoutOverride& o) const noexcept {
+        return vantrel::hashValues(o.start, o.end, o.layout, o.speaker);
+    }
+};
+
+template <>
+struct std::hash<vantrel::TextOverlay> {
+    size_t operator()(const vantrel::TextOverlay& t) const noexcept {
+        return vantrel::hashValues(t.id, t.text, t.start, t.end, t.x, t.y, t.size, t.templateKind, t.textColor,
+                                   t.accentColor);
+    }
+};
+
+template <>
+struct std::hash<vantrel::CropOverride::Point> {
+    size_t operator()(const vantrel::CropOverride::Point& p) const noexcept { return vantrel::hashValues(p.t, p.x, p.y); }
+};
+
+template <>
+struct std::hash<vantrel::CropOverride> {
+    size_t operator()(const vantrel::CropOverride& c) const noexcept {
+        return vantrel::hashValues(c.start, c.end, c.crop, c.path, c.fit);
+    }
+};
+
+template <>
+struct std::hash<vantrel::BRoll> {
+    size_t operator()(const vantrel::BRoll& b) const noexcept {
+        return vantrel::hashValues(b.id, b.start, b.end, b.mode, b.file, b.offset, b.query);
+    }
+};
+
+template <>
+struct std::hash<vantrel::EmojiCue> {
+    size_t operator()(const vantrel::EmojiCue& e) const noexcept { return vantrel::hashValues(e.at, e.emoji); }
+};
+
+template <>
+struct std::hash<vantrel::StoryPart> {
+    size_t operator()(const vantrel::StoryPart& s) const noexcept {
+        return vantrel::hashValues(s.start, s.end, s.label);
+    }
+};
+
+template <>
+struct std::hash<vantrel::WordFix> {
+    size_t operator()(const vantrel::WordFix& f) const noexcept { return vantrel::hashValues(f.start, f.end, f.text); }
+};

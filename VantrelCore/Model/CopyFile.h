@@ -1,6 +1,7 @@
 #pragma once
 // copy.json: the episode's written words and one post per platform for each clip.
 
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 #include "Model/Platform.h"
 
@@ -72,3 +73,15 @@ struct CopyFile {
 };
 
 } // namespace vantrel
+
+template <>
+struct std::hash<vantrel::Chapter> {
+    size_t operator()(const vantrel::Chapter& c) const noexcept { return vantrel::hashValues(c.start, c.title); }
+};
+
+template <>
+struct std::hash<vantrel::PlatformPost> {
+    size_t operator()(const vantrel::PlatformPost& p) const noexcept {
+        return vantrel::hashValues(p.platform, p.title, p.caption, p.hashtags);
+    }
+};

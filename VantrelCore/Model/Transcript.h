@@ -2,6 +2,7 @@
 // transcript.json: every recognised word with times, speaker, confidence and
 // filler mark; the speakers with their talk time; the pauses; the loudness.
 
+#include "Model/Hashing.h"
 #include "Model/JsonCoding.h"
 #include "Model/Loudness.h"
 #include "Model/TimeSpan.h"
@@ -86,3 +87,17 @@ struct Transcript {
 };
 
 } // namespace vantrel
+
+template <>
+struct std::hash<vantrel::Transcript::Word> {
+    size_t operator()(const vantrel::Transcript::Word& w) const noexcept {
+        return vantrel::hashValues(w.text, w.start, w.end, w.speaker, w.confidence, w.filler);
+    }
+};
+
+template <>
+struct std::hash<vantrel::Transcript::Speaker> {
+    size_t operator()(const vantrel::Transcript::Speaker& s) const noexcept {
+        return vantrel::hashValues(s.id, s.name, s.talkTime);
+    }
+};

@@ -3,6 +3,9 @@
 // so no test touches the user's own settings or episodes.
 
 #include "App/AppModel.h"
+#include "Model/ClipPlan.h"
+#include "Model/ScheduleFile.h"
+#include "Model/VantrelJSON.h"
 #include "TestSupport.h"
 
 #include <QSettings>
@@ -52,17 +55,28 @@ inline void writeJson(const std::filesystem::path& path, const nlohmann::json& v
     writeFile(path, value.dump(2));
 }
 
-inline nlohmann::json clipsWithStatuses(const std::vector<std::string>& statuses) {
-    nlohmann::json clips = nlohmann::json::array();
-    int n = 1;
-    for (const auto& status : statuses) clips.push_back({{"id", "c0" + std::to_string(n++)}, {"status", status}});
-    return {{"version", 1}, {"preset", "bold"}, {"clips", clips}, {"ideas", nlohmann::json::array()}};
+// clips.json with one clip per status, written by the core coder.
+inline void writeClips(const std::filesystem::path& path, const std::vector<ClipStatus>& statuses) {
+    ClipPlan plan;
+    plan.preset = "bold";
+    for (const ClipStatus status : statuses) {
+        Clip clip;
+        clip.id = plan.nextClipID();
+        clip.status = status;
+        plan.clips.push_back(clip);
+    }
+    VantrelJSON::write(plan, path);
 }
 
-inline nlohmann::json scheduleWithStates(const std::vector<std::string>& states) {
-    nlohmann::json posts = nlohmann::json::array();
-    for (const auto& state : states) posts.push_back({{"state", state}});
-    return {{"posts", posts}};
+// schedule.json with one post per state.
+inline void writeSchedule(const std::filesystem::path& path, const std::vector<ScheduledPost::State>& states) {
+    ScheduleFile schedule;
+    for (const auto state : states) {
+        ScheduledPost post;
+        post.state = state;
+        schedule.posts.push_back(post);
+    }
+    VantrelJSON::write(schedule, path);
 }
 
 inline QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }

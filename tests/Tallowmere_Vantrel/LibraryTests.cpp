@@ -70,10 +70,12 @@ TEST(EpisodeLibraryScan, HandMadeFoldersGiveTheirRowsAndStatuses) {
     writeJson(root / "Fresh" / "project.json", test::projectRecord("Fresh", {{"transcribe", "pending"}}, "2026-03-05T00:00:00Z"));
     writeJson(root / "Idle" / "project.json", test::projectRecord("Idle", done, "2026-03-04T00:00:00Z"));
     writeJson(root / "Planned" / "project.json", test::projectRecord("Planned", done, "2026-03-03T00:00:00Z"));
-    writeJson(root / "Planned" / "clips.json", test::clipsWithStatuses({"planned", "rendered", "rendered"}));
-    writeJson(root / "Planned" / "schedule.json", test::scheduleWithStates({"posted", "posted", "scheduled", "draft"}));
+    using C = ClipStatus;
+    using Post = ScheduledPost::State;
+    test::writeClips(root / "Planned" / "clips.json", {C::planned, C::rendered, C::rendered});
+    test::writeSchedule(root / "Planned" / "schedule.json", {Post::posted, Post::posted, Post::scheduled, Post::draft});
     writeJson(root / "Damaged" / "project.json", test::projectRecord("Damaged", done, "2026-03-02T00:00:00Z"));
-    writeJson(root / "Damaged" / "clips.json", test::clipsWithStatuses({"rendering"}));
+    test::writeClips(root / "Damaged" / "clips.json", {C::rendering});
     test::writeFile(root / "Damaged" / "schedule.json", "{ not json");
     writeJson(root / ".hidden" / "project.json", test::projectRecord("Hidden", done, "2026-03-01T00:00:00Z"));
     test::writeFile(root / "Exported" / ".exported", "");

@@ -2,6 +2,7 @@
 #include "Export/Exporter.h"
 #include "Model/ClipPlan.h"
 #include "Model/VantrelJSON.h"
+#include "Project/ProjectInfo.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "Media/ContactSheet.h"
 
+#include "../Overlay/ShippedFonts.h"
 #include "FrameIndex.h"
 #include "TestSupport.h"
 
@@ -36,6 +37,7 @@ TEST(ContactSheet, LabelsNameTimeLayoutAndSpeaker) {
 }
 
 TEST(ContactSheet, CellsShowTheFramesAtTheirTimes) {
+    test::useShippedFonts(); // the same pixels on every machine
     LayoutPlan plan;
     plan.aspect = Aspect::landscape;
     std::vector<const LayoutSegment*> segments;

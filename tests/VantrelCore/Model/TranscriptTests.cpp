@@ -183,3 +183,11 @@ TEST(Loudness, QuietHopsNeedATenDecibelDrop) {
     for (size_t i = 500; i < 510; ++i) shallow.db[i] = -29;
     EXPECT_FALSE(shallow.firstQuiet({4.5, 5.5}));
 }
+
+TEST(Transcript, EqualWordsHashAlike) {
+    const Word a{"hi", 0.0, 1, "S1", 0.5};
+    const Word b{"hi", -0.0, 1, "S1", 0.5};
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(std::hash<Word>{}(a), std::hash<Word>{}(b));
+    EXPECT_NE(std::hash<Word>{}(a), std::hash<Word>{}(Word{"hi", 0, 1, "S2", 0.5}));
+}
