@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include "CommandLine.h"
 #include "Commands/Commands.h"
 #include "VantrelCore.h"
 
@@ -20,6 +21,15 @@ const char* const usageText =
     "  analyse <folder> [--start s --end e]  Find who is on camera\n"
     "  render <folder> --clip <id>           Render one clip\n"
     "\n"
+    "Commands for the agent, run in the episode folder (the folder defaults to the current one):\n"
+    "  locate \"<phrase>\"                    Where a phrase is said, on word edges\n"
+    "  transcript --start <s> --end <e>      The words between two times\n"
+    "  frames <t> [<t> ...]                  Stills at the given times, under frames/\n"
+    "  frames --start <s> --end <e>          A contact sheet of a range, under frames/\n"
+    "  validate .                            Check clips.json and copy.json\n"
+    "  style                                 The episode style in short form\n"
+    "\n"
+    "Times are seconds of the source video (75.5). \"vantrel <command> --help\" describes a command.\n"
     "  --version                             Print the version\n"
     "  --help                                Print this text\n";
 
@@ -61,6 +71,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (auto found = commands().find(command); found != commands().end())
             return found->second(Arguments(arguments.begin() + 1, arguments.end()), out, err);
         throw std::runtime_error("Unknown command \"" + command + "\". Run \"vantrel --help\" for the list.");
+    } catch (const UsageError& e) {
+        err << "Error: " << oneLine(e.what()) << std::endl;
+        return 2;
     } catch (const std::exception& e) {
         err << "Error: " << oneLine(e.what()) << std::endl;
         return 1;
