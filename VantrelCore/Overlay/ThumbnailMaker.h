@@ -76,7 +76,7 @@ std::optional<double> regionOpenness(const std::vector<cv::Point2d>& points);
 // The canvas size of a thumbnail shape (16:9 is 1280 × 720).
 cv::Size canvasSize(Aspect aspect);
 
-// Renders the thumbnail from the frame at the spec's time.
+// Renders the thumbnail from the frame at the time thumbnail.json names.
 Image render(const std::filesystem::path& source, const ThumbnailSpec& spec, const Style& style,
              const std::optional<ScreenPanels>& screens, const FaceFinder& faces = {});
 // The same from the episode's analysis (none when there is no analysis.json):
