@@ -143,4 +143,16 @@ std::string trimmedWhitespace(std::string_view text) { return trimmed(text, isBl
 
 std::string trimmedWhitespaceAndNewlines(std::string_view text) { return trimmed(text, isBlankOrNewline); }
 
+std::vector<std::string> splitAtSpaces(std::string_view text) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t space = text.find(' ', start);
+        if (space == std::string_view::npos) space = text.size();
+        if (space > start) pieces.emplace_back(text.substr(start, space - start));
+        start = space + 1;
+    }
+    return pieces;
+}
+
 } // namespace vantrel

@@ -21,6 +21,9 @@ std::string trimmedWhitespace(std::string_view text);
 // Trimmed of every separator, tabs and line breaks.
 std::string trimmedWhitespaceAndNewlines(std::string_view text);
 
+// The runs between plain spaces (U+0020); empty runs are dropped.
+std::vector<std::string> splitAtSpaces(std::string_view text);
+
 // Lower-cased in the root locale.
 std::string lowercased(std::string_view text);
 

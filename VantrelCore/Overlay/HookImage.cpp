@@ -1,5 +1,7 @@
 #include "Overlay/HookImage.h"
 
+#include "Model/TextRules.h"
+
 #include "Overlay/Canvas.h"
 #include "Overlay/Fonts.h"
 #include "Overlay/TextLine.h"
@@ -10,20 +12,6 @@
 #include <cmath>
 
 namespace vantrel {
-
-namespace {
-std::vector<std::string> splitAtSpaces(std::string_view text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t space = text.find(' ', start);
-        if (space == std::string_view::npos) space = text.size();
-        if (space > start) pieces.emplace_back(text.substr(start, space - start));
-        start = space + 1;
-    }
-    return pieces;
-}
-} // namespace
 
 double hookFontSize(double width, double height) { return 0.074 * std::min(width, height * 9 / 16); }
 

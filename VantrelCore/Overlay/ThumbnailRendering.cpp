@@ -6,6 +6,7 @@
 #include "Overlay/Color.h"
 #include "Overlay/Fonts.h"
 #include "Overlay/TextLine.h"
+#include "Model/TextRules.h"
 #include "Support/AtomicFile.h"
 
 #include <cairo.h>
@@ -55,18 +56,6 @@ std::string trimmedOfPunctuation(const std::string& text) {
     std::string out;
     u.tempSubStringBetween(from, to).toUTF8String(out);
     return out;
-}
-
-std::vector<std::string> splitAtSpaces(const std::string& text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t space = text.find(' ', start);
-        if (space == std::string::npos) space = text.size();
-        if (space > start) pieces.push_back(text.substr(start, space - start));
-        start = space + 1;
-    }
-    return pieces;
 }
 
 std::string joined(const std::vector<std::string>& words) {

@@ -25,18 +25,6 @@ constexpr double storyReach = 0.7;
 constexpr double emojiReach = 0.15;
 constexpr double linger = 0.5;
 
-std::vector<std::string> splitAtBlanks(const std::string& text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t blank = text.find(' ', start);
-        if (blank == std::string::npos) blank = text.size();
-        if (blank > start) pieces.push_back(text.substr(start, blank - start));
-        start = blank + 1;
-    }
-    return pieces;
-}
-
 // Strips , . ; : ! ? and the straight and curly double quotes from both ends.
 std::string withoutEdgePunctuation(const std::string& text) {
     static const std::u32string marks = U",.;:!?\"\u201C\u201D";
@@ -91,7 +79,7 @@ std::vector<CaptionPage> pages(const Paging& clip, const Style& style, const Tra
     const CaptionStyle& captions = style.captions;
     std::set<std::string> emphasisKeys;
     for (const auto& phrase : clip.emphasis)
-        for (const auto& piece : splitAtBlanks(phrase)) emphasisKeys.insert(wordNormalForm(piece));
+        for (const auto& piece : splitAtSpaces(phrase)) emphasisKeys.insert(wordNormalForm(piece));
     std::set<std::string> censorKeys;
     for (const auto& entry : style.cleanup.censorWords) censorKeys.insert(wordNormalForm(entry));
     const std::size_t limit = std::size_t(std::max(captions.maxWordsPerLine, 1));

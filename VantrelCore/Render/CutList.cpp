@@ -33,18 +33,6 @@ double length(const TimeSpan& span) { return std::max(span.end - span.start, 0.0
 
 bool endsWith(const std::string& text, char c) { return !text.empty() && text.back() == c; }
 
-std::vector<std::string> splitAtSpaces(const std::string& text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t space = text.find(' ', start);
-        if (space == std::string::npos) space = text.size();
-        if (space > start) pieces.push_back(text.substr(start, space - start));
-        start = space + 1;
-    }
-    return pieces;
-}
-
 struct Context {
     const Transcript& transcript;
     double breath;
