@@ -182,8 +182,9 @@ TEST(Ensure, MakesTheDocumentThenMergesSpansAndSkipsCoveredOnes) {
     EXPECT_EQ(first.lines.back(), (std::pair<double, std::string>{1.0, "Analysed"}));
     bool tracking = false;
     for (const auto& [f, phase] : first.lines) {
-        if (phase == "Finding who is on camera")
+        if (phase == "Finding who is on camera") {
             EXPECT_LE(f, 0.5);
+        }
         if (phase == "Tracking faces") {
             tracking = true;
             EXPECT_GE(f, 0.5);
@@ -249,7 +250,7 @@ TEST(Ensure, KeepsPersonsAnotherRunWroteWhileItsOwnPassRan) {
 }
 
 TEST(Ensure, RefusesAProjectWithoutAPlainSourceFileName) {
-    for (const std::string& name : {"../tiny.mp4", "/etc/passwd", "sub/tiny.mp4", ""}) {
+    for (const char* name : {"../tiny.mp4", "/etc/passwd", "sub/tiny.mp4", ""}) {
         Episode episode(name);
         EXPECT_THROW(scriptedPipeline().ensure(episode.folder.path(), {0, 1}, {}), DocumentError) << name;
         EXPECT_FALSE(fs::exists(episode.analysisFile()));
