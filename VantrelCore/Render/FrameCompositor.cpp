@@ -1,7 +1,7 @@
 #include "Render/FrameCompositor.h"
 
-#include "Overlay/Image.h"
 #include "Render/ComposeBlend.h"
+#include "Render/ComposeBlur.h"
 #include "Render/ComposeColour.h"
 #include "Render/ComposePlanes.h"
 #include "Render/ComposeResampler.h"
@@ -25,9 +25,9 @@ PlaneTarget targetOf(ComposedFrame& out, int index) {
 
 // The frame pixels whose centres a rectangle covers (for chroma, of a plane at half size).
 PixelArea areaOf(const FrameRect& rect, double planeScale = 1) {
-    return {static_cast<int>(std::lround(rect.x * planeScale)), static_cast<int>(std::lround(rect.y * planeScale)),
-            static_cast<int>(std::lround(rect.maxX() * planeScale)),
-            static_cast<int>(std::lround(rect.maxY() * planeScale))};
+    // Kept within reach of int; areas are cut to the frame later.
+    auto edge = [planeScale](double v) { return static_cast<int>(std::lround(std::clamp(v * planeScale, -1e8, 1e8))); };
+    return {edge(rect.x), edge(rect.y), edge(rect.maxX()), edge(rect.maxY())};
 }
 
 PixelArea intersect(PixelArea a, const PixelArea& b) {
@@ -91,9 +91,12 @@ void fit(const ComposeSource& source, const FrameRect& src, const FrameRect& dst
         plane.resize(static_cast<std::size_t>(smallWidth) * smallHeight);
         const PlaneTarget target{plane.data(), smallWidth, smallWidth, smallHeight};
         const double planeScale = i == 0 ? 1 : 2; // source chroma is at half size
+        // Triangle filtering is plenty for a picture about to be blurred.
         resample(source.plane(i), target, smallArea, {kFill * planeScale / reduceX, (fillX - dst.x) / reduceX},
-                 {kFill * planeScale / reduceY, (fillY - dst.y) / reduceY});
-        blurMask(plane, smallWidth, smallHeight, FrameCompositor::fitBlurSigma / ((reduceX + reduceY) / 2));
+                 {kFill * planeScale / reduceY, (fillY - dst.y) / reduceY}, ResampleKernel::linear);
+        // Edge pixels repeat beyond the pane, as the fill is clamped before blurring.
+        gaussianBlur(plane, smallWidth, smallHeight, FrameCompositor::fitBlurSigma / reduceX,
+                     FrameCompositor::fitBlurSigma / reduceY);
     }
     for (std::size_t p = 0; p < scratch.planes[0].size(); ++p)
         colourControls(scratch.planes[0][p], scratch.planes[1][p], scratch.planes[2][p]);
