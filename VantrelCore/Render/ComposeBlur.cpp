@@ -1,15 +1,28 @@
 #include "Render/ComposeBlur.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vantrel {
 
 namespace {
 
-// Three boxes of 2r + 1 pixels have a variance of 3 ((2r + 1)² − 1) / 12 = sigma².
-int boxRadius(double sigma) {
-    return std::max(0, static_cast<int>(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0)));
+// The three box radii whose passes come closest to a Gaussian of this
+// deviation: the widest odd width below the ideal one, and its neighbour for
+// as many passes as bring the variance nearest to sigma².
+std::array<int, 3> boxRadii(double sigma) {
+    const double ideal = std::sqrt(12.0 * sigma * sigma / 3 + 1);
+    int lower = static_cast<int>(std::floor(ideal));
+    if (lower % 2 == 0) --lower;
+    lower = std::max(lower, 1);
+    const int upper = lower + 2;
+    const double narrowPasses =
+        (12.0 * sigma * sigma - 3.0 * lower * lower - 12.0 * lower - 9.0) / (-4.0 * lower - 4.0);
+    const int narrow = std::clamp(static_cast<int>(std::lround(narrowPasses)), 0, 3);
+    std::array<int, 3> radii{};
+    for (int pass = 0; pass < 3; ++pass) radii[pass] = ((pass < narrow ? lower : upper) - 1) / 2;
+    return radii;
 }
 
 void boxRows(const std::uint8_t* in, std::uint8_t* out, int width, int height, int radius) {
@@ -54,14 +67,14 @@ void gaussianBlur(std::vector<std::uint8_t>& plane, int width, int height, doubl
     thread_local std::vector<std::uint8_t> spare;
     thread_local std::vector<int> sums;
     spare.resize(plane.size());
-    const int radiusX = boxRadius(sigmaX), radiusY = boxRadius(sigmaY);
+    const std::array<int, 3> radiiX = boxRadii(sigmaX), radiiY = boxRadii(sigmaY);
     for (int pass = 0; pass < 3; ++pass) {
-        if (radiusX > 0) {
-            boxRows(plane.data(), spare.data(), width, height, radiusX);
+        if (radiiX[pass] > 0) {
+            boxRows(plane.data(), spare.data(), width, height, radiiX[pass]);
             plane.swap(spare);
         }
-        if (radiusY > 0) {
-            boxColumns(plane.data(), spare.data(), width, height, radiusY, sums);
+        if (radiiY[pass] > 0) {
+            boxColumns(plane.data(), spare.data(), width, height, radiiY[pass], sums);
             plane.swap(spare);
         }
     }
