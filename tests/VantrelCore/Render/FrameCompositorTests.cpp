@@ -288,6 +288,24 @@ TEST(FrameCompositorSource, TurnedAndPackedFramesComposeLikeUprightYUV) {
                                                                        << rgbAt(turned, x, y);
 }
 
+TEST(FrameCompositorCompose, AFrameStillHeldByTheEncoderIsNeverDrawnOver) {
+    ComposedFrame frame(10, 6);
+    frame.fill(255, 255, 255);
+    // What the writer keeps: another reference to the same buffer.
+    ffmpeg::Frame held(av_frame_clone(&frame.yuv()));
+    ASSERT_TRUE(held);
+    frame.reset(10, 6);
+    frame.fill(0, 0, 0);
+    EXPECT_EQ(held->data[0][0], 235);
+    EXPECT_EQ(frame.plane(0)[0], 16);
+    // Odd sizes get chroma planes that cover the last column and row.
+    frame.reset(9, 5);
+    EXPECT_EQ(frame.planeWidth(1), 5);
+    EXPECT_EQ(frame.planeHeight(2), 3);
+    EXPECT_EQ(frame.yuv().format, AV_PIX_FMT_YUV420P);
+    EXPECT_EQ(frame.yuv().colorspace, AVCOL_SPC_BT709);
+}
+
 TEST(FrameCompositorCompose, ThreadsComposingAtOnceGetTheSameFrames) {
     const FrameCompositor compositor(108, 192, 192, 108);
     const DecodedFrame source = halves();
