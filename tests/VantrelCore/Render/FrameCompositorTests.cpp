@@ -170,6 +170,24 @@ TEST(FrameCompositorFit, BandsShowTheSamePictureBlurred) {
     EXPECT_GT(middle.b, 20);
 }
 
+TEST(FrameCompositorFit, ACropOfThePanesShapeLooksAsFilled) {
+    const FrameCompositor compositor(120, 80, 192, 108);
+    const NormRect crop{0.1, 0.2, 0.5, 0.5 * 192 / 108 * 80 / 120}; // 3:2 like the upper pane
+    const LayoutSegment fitted = segmentOf({pane({0, 0, 1, 0.5}, crop, true), pane({0, 0.5, 1, 0.5}, crop, true)});
+    const LayoutSegment filled = segmentOf({pane({0, 0, 1, 0.5}, crop), pane({0, 0.5, 1, 0.5}, crop)});
+    ComposedFrame a, b;
+    compositor.compose(halves(), &fitted, 0, {}, a);
+    compositor.compose(halves(), &filled, 0, {}, b);
+    // The upper pane is 120 x 40, 3:1: the crop (3:2) fits narrower, with blurred sides.
+    EXPECT_LT(lumaAt(a, 2, 20), lumaAt(b, 2, 20));
+    const LayoutSegment wide = segmentOf({pane({0, 0, 1, 1}, crop, true)});
+    const LayoutSegment wideFilled = segmentOf({pane({0, 0, 1, 1}, crop)});
+    compositor.compose(halves(), &wide, 0, {}, a);
+    compositor.compose(halves(), &wideFilled, 0, {}, b);
+    for (int y = 0; y < 80; y += 3)
+        for (int x = 0; x < 120; x += 3) ASSERT_NEAR(lumaAt(a, x, y), lumaAt(b, x, y), 1) << x << "," << y;
+}
+
 TEST(FrameCompositorFit, ACropReachingPastThePictureShowsTheBlurBesideIt) {
     const FrameCompositor compositor(100, 100, 100, 100);
     // The crop's right half lies outside the picture: only its left half is drawn sharp.
