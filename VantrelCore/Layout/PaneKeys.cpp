@@ -169,8 +169,10 @@ std::vector<CropKey> LayoutPlanner::glideKeys(const std::vector<CropKey>& keys, 
 LayoutSegment LayoutPlanner::makeSegment(std::span<const Decision> decisions, std::span<const Frame> frames,
                                          Aspect aspect, double start, double end, double srcAR, const ContentMap* map,
                                          const std::optional<NormRect>& carry) const {
-    const Decision& decision = decisions.front();
     const double outAR = ratio(aspect);
+    if (decisions.empty() || decisions.size() != frames.size()) // nothing to follow: frame the content
+        return {LayoutMode::fill, {start, end}, {Pane{wholeFrame, {{start, contentCrop(map, outAR, srcAR), false}}, false}}, {}};
+    const Decision& decision = decisions.front();
     LayoutSegment segment{decision.layout, {start, end}, {}, {}};
 
     const auto facePane = [&](const NormRect& dest, int track, bool small, double share) {

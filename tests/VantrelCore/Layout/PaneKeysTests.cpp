@@ -234,6 +234,11 @@ TEST(PaneKeys, FillSubRunsGlideOrJumpBetweenFaces) {
               (std::vector<CropKey>{{0, carry, false}}));
     expectRect(planner.makeSegment(faceless, empty, Aspect::vertical, 0, 0.5, wide, nullptr, std::nullopt).panes[0].keys[0].crop,
                {0.341796875, 0, 0.31640625, 1});
+    // No frames at all: the content box, not a crash.
+    const LayoutSegment nothing = planner.makeSegment({}, {}, Aspect::vertical, 3, 4, wide, nullptr, std::nullopt);
+    ASSERT_EQ(nothing.panes.size(), 1u);
+    EXPECT_EQ(nothing.panes[0].keys.size(), 1u);
+    EXPECT_EQ(nothing.span, (TimeSpan{3, 4}));
 }
 
 TEST(PaneKeys, PanesOfEachLayout) {
