@@ -8,6 +8,7 @@
 #include "Model/VantrelJSON.h"
 #include "Project/FileLock.h"
 #include "Project/ProjectFolder.h"
+#include "Project/ProjectInfo.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -23,19 +24,10 @@ struct SourceFacts {
     double duration = 0;
 };
 
-// The source named by project.json. Its file must be a plain name inside the
-// folder: a name with folders or ".." would point the reader elsewhere.
+// The source named by project.json, confined to the episode folder.
 SourceFacts readSource(const ProjectFolder& folder) {
-    const Json project = VantrelJSON::parse(VantrelJSON::readBytes(folder.projectFile()));
-    const JsonReader root(project);
-    const Json source = root.field<Json>("source");
-    const JsonReader in = root.memberReader(source, "source", true);
-    const std::string name = in.field<std::string>("file");
-    const double duration = in.field<double>("duration");
-    const std::filesystem::path relative(name);
-    if (name.empty() || relative.has_parent_path() || name == "." || name == ".." || relative.is_absolute())
-        in.memberReader(source["file"], "file", true).failCorrupted("\"" + name + "\" is not a file name");
-    return {folder.url() / relative, duration};
+    const ProjectInfo info = folder.loadInfo();
+    return {folder.sourceFile(info), info.source.duration};
 }
 
 // A document that decodes and has the current version, or none.

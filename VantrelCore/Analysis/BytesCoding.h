@@ -1,7 +1,7 @@
 #pragma once
 // Bytes in documents: Base64 text.
 
-#include "Analysis/Base64.h"
+#include "Support/Base64.h"
 #include "Model/JsonCoding.h"
 
 #include <cstdint>

@@ -112,23 +112,8 @@ bool AudioDecoder::next(std::vector<float>& samples, double& startTime) {
             return false;
         }
 
-        result = av_read_frame(input_.get(), packet_.get());
+        if (!sendNextPacket(*input_, *decoder_, *packet_, streamIndex_)) draining_ = true;
         started_ = true;
-        if (result == AVERROR_EOF) {
-            draining_ = true;
-            avcodec_send_packet(decoder_.get(), nullptr);
-            continue;
-        }
-        if (result < 0) throw VantrelError::readerFailed(ffmpegErrorText(result));
-        if (packet_->stream_index == streamIndex_) {
-            result = avcodec_send_packet(decoder_.get(), packet_.get());
-            // One damaged packet loses its few milliseconds of sound, not the whole read.
-            if (result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_INVALIDDATA) {
-                av_packet_unref(packet_.get());
-                throw VantrelError::readerFailed(ffmpegErrorText(result));
-            }
-        }
-        av_packet_unref(packet_.get());
     }
 }
 

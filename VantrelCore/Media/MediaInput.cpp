@@ -1,6 +1,7 @@
 #include "Media/MediaInput.h"
 
 #include "Media/MediaError.h"
+#include "Media/VantrelError.h"
 
 #include <cerrno>
 #include <mutex>
@@ -97,6 +98,24 @@ double rotationDegrees(const AVStream& stream) {
 
 int quarterTurns(const AVStream& stream) {
     return static_cast<int>(std::lround(rotationDegrees(stream) / 90.0)) % 4;
+}
+
+bool sendNextPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet, int streamIndex) {
+    int result = av_read_frame(&input, &packet);
+    if (result == AVERROR_EOF) {
+        avcodec_send_packet(&decoder, nullptr);
+        return false;
+    }
+    if (result < 0) throw VantrelError::readerFailed(ffmpegErrorText(result));
+    if (packet.stream_index == streamIndex) {
+        result = avcodec_send_packet(&decoder, &packet);
+        if (result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_INVALIDDATA) {
+            av_packet_unref(&packet);
+            throw VantrelError::readerFailed(ffmpegErrorText(result));
+        }
+    }
+    av_packet_unref(&packet);
+    return true;
 }
 
 } // namespace vantrel

@@ -25,6 +25,12 @@ int quarterTurns(const AVStream& stream);
 // The exact display rotation in degrees clockwise (0 when none).
 double rotationDegrees(const AVStream& stream);
 
+// Reads the input's next packet and hands it to the decoder when it belongs to
+// the stream. A damaged packet is left to the decoder to conceal; only hard
+// failures throw. Returns false once the input has ended, after telling the
+// decoder to drain what it still holds.
+bool sendNextPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet, int streamIndex);
+
 } // namespace vantrel
 
 namespace vantrel {

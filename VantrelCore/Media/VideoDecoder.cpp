@@ -99,22 +99,7 @@ std::optional<DecodedFrame> VideoDecoder::next() {
             ended_ = true;
             return std::nullopt;
         }
-        result = av_read_frame(input_.get(), packet_.get());
-        if (result == AVERROR_EOF) {
-            draining_ = true;
-            avcodec_send_packet(decoder_.get(), nullptr);
-            continue;
-        }
-        if (result < 0) throw VantrelError::readerFailed(ffmpegErrorText(result));
-        if (packet_->stream_index == streamIndex_) {
-            result = avcodec_send_packet(decoder_.get(), packet_.get());
-            // A damaged packet is concealed by the decoder; only hard failures stop the read.
-            if (result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_INVALIDDATA) {
-                av_packet_unref(packet_.get());
-                throw VantrelError::readerFailed(ffmpegErrorText(result));
-            }
-        }
-        av_packet_unref(packet_.get());
+        if (!sendNextPacket(*input_, *decoder_, *packet_, streamIndex_)) draining_ = true;
     }
 }
 

@@ -107,25 +107,29 @@ std::optional<Date> VantrelJSON::parseDate(std::string_view text) {
     return Date(sys_days{ymd} + hours{h} + minutes{m} + std::chrono::seconds{s});
 }
 
-// ---- reader ----
+// ---- path ----
 
-void JsonReader::appendPath(std::string& out) const {
-    if (!parent_) {
+void JsonPathLink::appendTo(std::string& out) const {
+    if (!parent) {
         out += '$';
         return;
     }
-    parent_->appendPath(out);
-    if (index_ != std::numeric_limits<size_t>::max())
-        appendIndex(out, index_);
+    parent->appendTo(out);
+    if (index != std::numeric_limits<size_t>::max())
+        appendIndex(out, index);
     else
-        appendKey(out, key_, rawKey_);
+        appendKey(out, key, rawKey);
 }
 
-std::string JsonReader::path() const {
+std::string JsonPathLink::text() const {
     std::string out;
-    appendPath(out);
+    appendTo(out);
     return out;
 }
+
+// ---- reader ----
+
+std::string JsonReader::path() const { return link_.text(); }
 
 const Json* JsonReader::member(std::string_view name) const {
     if (!value_->is_object()) return nullptr;
@@ -165,23 +169,7 @@ void JsonReader::failCorrupted(std::string description) const {
 
 // ---- writer ----
 
-void JsonWriter::appendPath(std::string& out) const {
-    if (!parent_) {
-        out += '$';
-        return;
-    }
-    parent_->appendPath(out);
-    if (index_ != std::numeric_limits<size_t>::max())
-        appendIndex(out, index_);
-    else
-        appendKey(out, key_, rawKey_);
-}
-
-std::string JsonWriter::path() const {
-    std::string out;
-    appendPath(out);
-    return out;
-}
+std::string JsonWriter::path() const { return link_.text(); }
 
 Json& JsonWriter::objectSlot(std::string key) {
     if (!target_->is_object()) *target_ = Json::object();

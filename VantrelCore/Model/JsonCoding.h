@@ -81,6 +81,18 @@ concept JsonRecord = requires(const T& value, JsonWriter& out, const JsonReader&
     value.encode(out);
 };
 
+// Where a reader or writer stands in its document, as a chain to the root;
+// spelled out as "$.clips[2].texts[0].size" only when an error needs it.
+struct JsonPathLink {
+    const JsonPathLink* parent = nullptr;
+    std::string_view key{};
+    bool rawKey = false;
+    size_t index = std::numeric_limits<size_t>::max();
+
+    std::string text() const;
+    void appendTo(std::string& out) const;
+};
+
 // A read position in a document: a JSON value and the path that leads to it.
 // Child readers point at their parent, so paths are only built for errors.
 class JsonReader {
@@ -143,9 +155,9 @@ public:
 
 private:
     JsonReader(const Json& value, const JsonReader* parent, std::string_view key, bool raw)
-        : value_(&value), parent_(parent), key_(key), rawKey_(raw) {}
+        : value_(&value), link_{&parent->link_, key, raw} {}
     JsonReader(const Json& value, const JsonReader* parent, size_t index)
-        : value_(&value), parent_(parent), index_(index) {}
+        : value_(&value), link_{&parent->link_, {}, false, index} {}
 
     template <class T>
     T requiredChild(std::string_view name, const Json* found, bool raw) const {
@@ -157,13 +169,9 @@ private:
         if (found->is_null()) child.fail(DocumentError::Kind::null, std::string(JsonCoding<T>::typeName()));
         return child.as<T>();
     }
-    void appendPath(std::string& out) const;
 
     const Json* value_;
-    const JsonReader* parent_ = nullptr;
-    std::string_view key_;
-    bool rawKey_ = false;
-    size_t index_ = std::numeric_limits<size_t>::max();
+    JsonPathLink link_{};
 };
 
 // A write position in a document under construction.
@@ -204,18 +212,14 @@ public:
 
 private:
     JsonWriter(Json& target, const JsonWriter* parent, std::string_view key, bool raw)
-        : target_(&target), parent_(parent), key_(key), rawKey_(raw) {}
+        : target_(&target), link_{&parent->link_, key, raw} {}
     JsonWriter(Json& target, const JsonWriter* parent, size_t index)
-        : target_(&target), parent_(parent), index_(index) {}
+        : target_(&target), link_{&parent->link_, {}, false, index} {}
 
     Json& objectSlot(std::string key);
-    void appendPath(std::string& out) const;
 
     Json* target_;
-    const JsonWriter* parent_ = nullptr;
-    std::string_view key_;
-    bool rawKey_ = false;
-    size_t index_ = std::numeric_limits<size_t>::max();
+    JsonPathLink link_{};
 };
 
 // ---- codings ----

@@ -91,8 +91,8 @@ TEST(TranscribeCommand, FailuresAreOneErrorLine) {
     };
     const Case cases[] = {
         {{"transcribe", project.url().string()}, "Error: source.mp4 has no audio track."},
-        {{"transcribe"}, "Error: Usage: vantrel transcribe <folder>"},
-        {{"transcribe", project.url().string(), "extra"}, "Error: Usage: vantrel transcribe <folder>"},
+        {{"transcribe"}, "Error: Missing arguments. Usage: vantrel transcribe <folder>"},
+        {{"transcribe", project.url().string(), "extra"}, "Error: Unexpected argument \"extra\". Usage: vantrel transcribe <folder>"},
         {{"transcribe", (root / "nowhere").string()}, "Error: There is no episode folder at " + (root / "nowhere").string() + "."},
     };
     for (const Case& c : cases) {

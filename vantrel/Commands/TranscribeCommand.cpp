@@ -1,5 +1,6 @@
 #include "Commands/Commands.h"
 
+#include "CommandLine.h"
 #include "Progress.h"
 #include "Project/ProjectFolder.h"
 #include "Transcription/TranscriptionPipeline.h"
@@ -14,14 +15,24 @@ namespace {
 // The recogniser knows US English; up to four voices are told apart.
 constexpr int maxSpeakers = 4;
 
+const CommandSpec& spec() {
+    static const CommandSpec spec{"transcribe", "<folder>",
+                                  "Transcribes the episode's video with speakers: transcript.json and transcript.txt.",
+                                  {}, 1, 1};
+    return spec;
+}
+
 } // namespace
 
 // vantrel transcribe <folder>: transcript.json and transcript.txt in the
 // episode folder, with progress lines while it works.
 int transcribeCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
-    if (arguments.size() != 1 || arguments[0].empty() || arguments[0].starts_with("-"))
-        throw std::runtime_error("Usage: vantrel transcribe <folder>");
-    const std::filesystem::path folder = arguments[0];
+    const auto line = CommandLine::parse(spec(), arguments);
+    if (line.helpRequested()) {
+        out << spec().helpText();
+        return 0;
+    }
+    const std::filesystem::path folder = line.folder(0);
     if (!std::filesystem::is_directory(folder))
         throw std::runtime_error("There is no episode folder at " + folder.string() + ".");
 

@@ -5,6 +5,9 @@
 #include "Model/Transcript.h"
 #include "Model/VantrelJSON.h"
 
+#include "Project/ProjectFolder.h"
+#include "Project/ProjectInfo.h"
+#include "Media/VantrelError.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +71,12 @@ struct Episode {
     test::TemporaryFolder folder;
     Episode(const std::string& file = "tiny.mp4", double duration = 3) {
         fs::copy_file(test::media("tiny.mp4"), folder / "tiny.mp4");
-        test::writeFile(folder / "project.json",
-                        R"({"title": "T", "source": {"file": ")" + file + R"(", "duration": )" +
-                            std::to_string(duration) + "}}");
+        ProjectInfo info;
+        info.id = "TEST";
+        info.title = "T";
+        info.source.file = file;
+        info.source.duration = duration;
+        ProjectFolder(folder.path()).save(info);
     }
     fs::path analysisFile() const { return folder / "analysis.json"; }
 };
@@ -182,8 +188,9 @@ TEST(Ensure, MakesTheDocumentThenMergesSpansAndSkipsCoveredOnes) {
     EXPECT_EQ(first.lines.back(), (std::pair<double, std::string>{1.0, "Analysed"}));
     bool tracking = false;
     for (const auto& [f, phase] : first.lines) {
-        if (phase == "Finding who is on camera")
+        if (phase == "Finding who is on camera") {
             EXPECT_LE(f, 0.5);
+        }
         if (phase == "Tracking faces") {
             tracking = true;
             EXPECT_GE(f, 0.5);
@@ -249,9 +256,9 @@ TEST(Ensure, KeepsPersonsAnotherRunWroteWhileItsOwnPassRan) {
 }
 
 TEST(Ensure, RefusesAProjectWithoutAPlainSourceFileName) {
-    for (const std::string& name : {"../tiny.mp4", "/etc/passwd", "sub/tiny.mp4", ""}) {
+    for (const char* name : {"../tiny.mp4", "/etc/passwd", "sub/tiny.mp4", ""}) {
         Episode episode(name);
-        EXPECT_THROW(scriptedPipeline().ensure(episode.folder.path(), {0, 1}, {}), DocumentError) << name;
+        EXPECT_THROW(scriptedPipeline().ensure(episode.folder.path(), {0, 1}, {}), VantrelError) << name;
         EXPECT_FALSE(fs::exists(episode.analysisFile()));
     }
     test::TemporaryFolder empty;

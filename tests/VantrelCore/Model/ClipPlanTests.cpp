@@ -143,9 +143,7 @@ TEST(ClipPlan, NextClipIdStartsAfterTheClipCount) {
     }
     ClipPlan full;
     for (int i = 1; i <= 99; ++i) {
-        char id[8];
-        std::snprintf(id, sizeof id, "c%02d", i);
-        full.clips.push_back({id, 0, 1});
+        full.clips.push_back({(i < 10 ? "c0" : "c") + std::to_string(i), 0, 1});
     }
     EXPECT_EQ(full.nextClipID(), "c100");
 }

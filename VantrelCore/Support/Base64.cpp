@@ -1,4 +1,4 @@
-#include "Analysis/Base64.h"
+#include "Support/Base64.h"
 
 namespace vantrel::Base64 {
 
