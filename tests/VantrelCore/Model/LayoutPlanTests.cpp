@@ -47,6 +47,12 @@ TEST(LayoutPlan, JsonForm) {
     EXPECT_NE(text.find("\"1:1\""), std::string::npos);
     EXPECT_EQ(VantrelJSON::decode<LayoutPlan>(text), plan);
 
+    LayoutPlan spoken = plan;
+    spoken.segments[0].speaker = "S2";
+    EXPECT_EQ(VantrelJSON::toJson(spoken)["segments"][0]["speaker"], "S2");
+    EXPECT_EQ(VantrelJSON::decode<LayoutPlan>(VantrelJSON::encode(spoken)), spoken);
+    EXPECT_NE(spoken, plan);
+
     LayoutPlan held = plan;
     held.segments[0].panes[0].keys[0].hold = false;
     EXPECT_NE(held, plan);
