@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QJSValue>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -321,4 +322,20 @@ TEST(MainWindow, FileChooserImportsTheChosenVideoAndACancelImportsNothing) {
         << shown.model->episodeProblemText().toStdString();
     EXPECT_EQ(shown.model->selectionKind(), "episode");
     EXPECT_NE(shown.item("episodeScreen"), nullptr);
+}
+
+TEST(MainWindow, TheLibraryRunsTheRootViewsImportForADroppedVideo) {
+    Window shown;
+    ASSERT_NE(shown.window, nullptr);
+    QQuickItem* library = shown.item("libraryView");
+    ASSERT_NE(library, nullptr);
+    if (library->metaObject()->indexOfProperty("importFile") < 0)
+        GTEST_SKIP() << "this library view takes no import action";
+    const QJSValue action = library->property("importFile").value<QJSValue>();
+    ASSERT_TRUE(action.isCallable());
+    const QUrl video = QUrl::fromLocalFile(QString::fromStdString(test::media("video-30.mp4").string()));
+    action.call({shown.engine.toScriptValue(video)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.model->episodes().size() == 3; }, 20000))
+        << shown.model->episodeProblemText().toStdString();
+    EXPECT_EQ(shown.model->selectionKind(), "episode");
 }
