@@ -93,6 +93,8 @@ const std::pair<const char*, const char*> table[] = {
     {"text.alignleft", "format-justify-left-symbolic"},
     {"f.square", "format-text-bold-symbolic"},
     {"apple.terminal", "utilities-terminal-symbolic"},
+    {"gearshape", "emblem-system-symbolic"},
+    {"powerplug", "application-x-addon-symbolic"},
 };
 
 // Alpha masks by icon name, loaded once per size.

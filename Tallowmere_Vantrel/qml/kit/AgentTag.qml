@@ -26,6 +26,7 @@ Rectangle {
             radius: 4
             color: Theme.bgHover
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 // The first character as written, a surrogate pair kept whole.
                 text: Array.from(root.name)[0] || ""
@@ -34,6 +35,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.name
             font: Theme.fontCaption

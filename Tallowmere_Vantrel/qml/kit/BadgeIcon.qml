@@ -29,6 +29,7 @@ Rectangle {
         color: root.ember ? Theme.accentText : Theme.textSecondary
     }
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: root.symbol === ""
         text: root.letter

@@ -50,6 +50,7 @@ Item {
         width: (actionHolder.width > 0 ? actionHolder.x - 12 : root.width - 14) - x
         spacing: 2
         Text {
+            textFormat: Text.PlainText
             id: titleText
             width: parent.width
             visible: root.title !== ""
@@ -59,6 +60,7 @@ Item {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             id: bodyText
             width: parent.width
             text: root.text

@@ -81,6 +81,7 @@ Item {
         y: root.horizontal ? (root.height - height) / 2 : icon.y + 44 + 10
         spacing: root.horizontal ? 2 : 10
         Text {
+            textFormat: Text.PlainText
             id: titleText
             width: parent.width
             text: root.title
@@ -90,6 +91,7 @@ Item {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             objectName: "hint"
             width: parent.width
             text: root.hint

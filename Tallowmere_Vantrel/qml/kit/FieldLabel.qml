@@ -14,12 +14,14 @@ Item {
         id: row
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
             font: Theme.fontSmallMedium
             color: Theme.textSecondary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             visible: root.optional
             text: qsTr("optional")

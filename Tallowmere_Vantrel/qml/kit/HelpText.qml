@@ -13,6 +13,7 @@ Item {
     implicitHeight: label.implicitHeight + 6
 
     Text {
+        textFormat: Text.PlainText
         id: label
         y: 6
         width: root.width

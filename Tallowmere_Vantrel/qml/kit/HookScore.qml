@@ -17,6 +17,7 @@ Rectangle {
     Accessible.name: "Hook score " + score
 
     Text {
+        textFormat: Text.PlainText
         id: word
         x: 8
         anchors.baseline: number.baseline
@@ -25,6 +26,7 @@ Rectangle {
         color: root.overVideo ? Theme.textSecondary : Theme.accentText
     }
     Text {
+        textFormat: Text.PlainText
         id: number
         x: word.x + word.implicitWidth + 4
         anchors.verticalCenter: parent.verticalCenter

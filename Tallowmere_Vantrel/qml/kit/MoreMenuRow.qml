@@ -31,6 +31,7 @@ Rectangle {
         color: root.destructive ? Theme.danger : Theme.textSecondary
     }
     Text {
+        textFormat: Text.PlainText
         id: title
         x: icon.visible ? 10 + 16 + 10 : 10
         anchors.verticalCenter: parent.verticalCenter

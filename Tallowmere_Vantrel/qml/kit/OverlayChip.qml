@@ -29,6 +29,7 @@ Rectangle {
             color: Theme.textSecondary
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
             font: root.mono ? Theme.fontMonoSmall : Theme.fontCaption

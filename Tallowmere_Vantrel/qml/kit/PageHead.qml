@@ -20,6 +20,7 @@ Item {
         y: root.height - 24 - height
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: root.title
             font.family: Theme.interFamily
@@ -30,6 +31,7 @@ Item {
             elide: Text.ElideRight
         }
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             visible: root.subtitle !== ""
             text: root.subtitle

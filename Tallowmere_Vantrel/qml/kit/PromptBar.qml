@@ -109,6 +109,7 @@ Item {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 visible: field.text === ""
                 text: root.placeholder

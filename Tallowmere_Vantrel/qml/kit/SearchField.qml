@@ -35,6 +35,7 @@ FocusRing {
             selectionColor: Theme.accentLine
             clip: true
             Text {
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 verticalAlignment: Text.AlignVCenter
                 visible: input.text === ""

@@ -17,6 +17,7 @@ Item {
         width: root.width
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             id: heading
             width: parent.width
             text: root.title
@@ -28,6 +29,7 @@ Item {
             wrapMode: Text.Wrap
         }
         Text {
+            textFormat: Text.PlainText
             id: explanation
             width: parent.width
             visible: root.detail !== ""

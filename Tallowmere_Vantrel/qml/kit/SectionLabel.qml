@@ -12,6 +12,7 @@ Item {
     Layout.fillWidth: true
 
     Text {
+        textFormat: Text.PlainText
         id: label
         x: 10
         y: 18

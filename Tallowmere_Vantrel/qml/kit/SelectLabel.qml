@@ -28,6 +28,7 @@ Rectangle {
         color: Theme.textSecondary
     }
     Text {
+        textFormat: Text.PlainText
         id: title
         x: icon.visible ? icon.x + 13 + 6 : 10
         width: Math.max(0, chevron.x - 6 - x)

@@ -28,6 +28,7 @@ Item {
         width: (trailingHolder.width > 0 ? trailingHolder.x - 12 : root.width - 16) - x
         anchors.verticalCenter: parent.verticalCenter
         Text {
+            textFormat: Text.PlainText
             width: parent.width
             text: root.title
             font: Theme.fontBodyMedium

@@ -51,6 +51,7 @@ Rectangle {
             color: root.foreground
         }
         Text {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
             font: Theme.fontCaption

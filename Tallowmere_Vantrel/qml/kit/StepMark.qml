@@ -31,6 +31,7 @@ Item {
         border.color: root.look[1]
     }
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: root.stepState === "todo" && root.number >= 0
         text: root.number
@@ -55,6 +56,7 @@ Item {
         color: root.look[1]
     }
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: root.stepState === "fail"
         text: "!"

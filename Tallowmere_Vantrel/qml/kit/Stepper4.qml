@@ -50,6 +50,7 @@ Row {
                     color: Theme.ok
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     visible: !step.done
                     text: step.index + 1
@@ -58,6 +59,7 @@ Row {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: step.modelData
                 font: Theme.fontSmallMedium

@@ -23,6 +23,7 @@ Row {
         color: root.color
     }
     Text {
+        textFormat: Text.PlainText
         anchors.verticalCenter: parent.verticalCenter
         visible: root.text !== ""
         text: root.text

@@ -165,6 +165,7 @@ Rectangle {
                 visible: modelData.colours.length > 0
                 spacing: 6
                 Text {
+                    textFormat: Text.PlainText
                     text: section.modelData.title
                     font: Theme.fontCaption
                     color: Theme.textMuted

@@ -81,6 +81,7 @@ Item {
                         color: Theme.textPrimary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         id: optionTitle
                         x: 10 + 16 + 8
                         anchors.verticalCenter: parent.verticalCenter

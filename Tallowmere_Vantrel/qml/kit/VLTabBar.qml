@@ -45,12 +45,14 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: tab.modelData.title
                         font: Theme.fontBodyMedium
                         color: tab.on ? Theme.textPrimary : Theme.textSecondary
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         visible: tab.hasBadge
                         text: tab.hasBadge ? tab.modelData.badge : ""

@@ -31,6 +31,7 @@ FocusRing {
         Accessible.name: root.placeholder
 
         Text {
+            textFormat: Text.PlainText
             anchors.fill: parent
             verticalAlignment: Text.AlignVCenter
             visible: input.text === ""

@@ -29,6 +29,7 @@ Rectangle {
         implicitWidth: parentPart + pathText.implicitWidth
 
         Text {
+            textFormat: Text.PlainText
             id: parentLink
             objectName: "parentLink"
             anchors.verticalCenter: parent.verticalCenter
@@ -53,6 +54,7 @@ Rectangle {
             color: Theme.textMuted
         }
         Text {
+            textFormat: Text.PlainText
             id: pathText
             objectName: "path"
             x: crumbs.parentPart

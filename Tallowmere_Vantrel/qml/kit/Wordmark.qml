@@ -18,11 +18,13 @@ Row {
     Column {
         anchors.verticalCenter: parent.verticalCenter
         Text {
+            textFormat: Text.PlainText
             text: qsTr("Tallowmere")
             font: Theme.fontCaption
             color: Theme.textMuted
         }
         Text {
+            textFormat: Text.PlainText
             text: qsTr("Vantrel")
             font.family: Theme.interFamily
             font.pixelSize: 14
