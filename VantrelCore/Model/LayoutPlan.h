@@ -14,6 +14,9 @@
 
 namespace vantrel {
 
+struct Clip;
+struct CropOverride;
+
 // One crop keyframe. hold: the previous crop stays until `t` and then jumps
 // (a cut); otherwise the crop glides linearly from the previous key.
 struct CropKey {
@@ -57,6 +60,11 @@ struct LayoutPlan {
     bool operator==(const LayoutPlan&) const = default;
     // The last segment starting at most 0.0001 s after t, else the first; none without segments.
     const LayoutSegment* segment(double t) const;
+    // The plan without visual analysis: one fill segment over the clip showing
+    // the centre of the source in the shape of the clip's output.
+    static LayoutPlan centred(const Clip& clip, double sourceWidth, double sourceHeight);
+    // The plan with hand-set crops laid over it (a crop marked fit acts only in screen-share segments).
+    LayoutPlan applying(const std::vector<CropOverride>& crops) const;
     void encode(JsonWriter& out) const;
     static LayoutPlan decode(const JsonReader& in);
 };
