@@ -23,17 +23,14 @@ namespace {
 constexpr double readMargin = 0.2;
 constexpr double stretchEdge = 0.0001;
 
-struct Composed {
-    ffmpeg::Frame yuv;
-};
-
 // Frames handed between the threads, under one lock: there are only a few
 // threads and a few hundred frames a second, so one lock never contends.
 struct Pipeline {
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<ClipFrameLoop::Frame> toCompose;
-    std::map<int64_t, Composed> composed;
+    std::map<int64_t, ComposedFrame> composed;
+    std::vector<ComposedFrame> spare; // frames the writer is done with, drawn into again
     int64_t nextToWrite = 0;    // the sink's next frame
     int64_t endFrame = 0;       // frames the decoder will deliver in all (lowered when the source runs out)
     bool decodingDone = false;
@@ -47,41 +44,6 @@ struct Pipeline {
         stopping = true;
         changed.notify_all();
     }
-};
-
-// BGRA to the encoder's yuv420p, BT.709 limited range, as the writer converts.
-class YuvConverter {
-public:
-    YuvConverter(int width, int height) : width_(width), height_(height) {
-        context_.reset(sws_getContext(width, height, AV_PIX_FMT_BGRA, width, height, AV_PIX_FMT_YUV420P,
-                                      SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
-        if (!context_) throw VantrelError::writerFailed("pixel buffer");
-        const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-        sws_setColorspaceDetails(context_.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
-    }
-
-    ffmpeg::Frame convert(const cv::Mat& bgra) const {
-        if (bgra.type() != CV_8UC4 || bgra.cols != width_ || bgra.rows != height_)
-            throw VantrelError::writerFailed("pixel buffer");
-        ffmpeg::Frame frame = ffmpeg::makeFrame();
-        frame->format = AV_PIX_FMT_YUV420P;
-        frame->width = width_;
-        frame->height = height_;
-        frame->color_primaries = AVCOL_PRI_BT709;
-        frame->color_trc = AVCOL_TRC_BT709;
-        frame->colorspace = AVCOL_SPC_BT709;
-        frame->color_range = AVCOL_RANGE_MPEG;
-        if (av_frame_get_buffer(frame.get(), 0) < 0) throw VantrelError::writerFailed("pixel buffer");
-        const uint8_t* source[4] = {bgra.data, nullptr, nullptr, nullptr};
-        const int stride[4] = {static_cast<int>(bgra.step[0]), 0, 0, 0};
-        sws_scale(context_.get(), source, stride, 0, height_, frame->data, frame->linesize);
-        return frame;
-    }
-
-private:
-    int width_;
-    int height_;
-    ffmpeg::ScaleContext context_;
 };
 
 // Reads the source and the B-roll footage forwards and queues the frames.
@@ -180,13 +142,11 @@ private:
     std::map<std::string, std::unique_ptr<SequentialFrames>> brollReaders_;
 };
 
-void composeFrames(const ClipFrameLoop::Input& input, Pipeline& pipeline, const ClipFrameLoop::Composer& compose,
-                   int64_t posterFrame) {
+void composeFrames(Pipeline& pipeline, const ClipFrameLoop::Composer& compose, int64_t posterFrame) {
     try {
-        const YuvConverter converter(input.width, input.height);
-        cv::Mat bgra(input.height, input.width, CV_8UC4);
         while (true) {
             ClipFrameLoop::Frame frame;
+            ComposedFrame out;
             {
                 std::unique_lock lock(pipeline.mutex);
                 pipeline.changed.wait(lock, [&] {
@@ -195,12 +155,18 @@ void composeFrames(const ClipFrameLoop::Input& input, Pipeline& pipeline, const 
                 if (pipeline.stopping || pipeline.toCompose.empty()) return;
                 frame = std::move(pipeline.toCompose.front());
                 pipeline.toCompose.pop_front();
+                if (!pipeline.spare.empty()) {
+                    out = std::move(pipeline.spare.back());
+                    pipeline.spare.pop_back();
+                }
             }
-            compose(frame, bgra);
-            Composed result{converter.convert(bgra)};
+            compose(frame, out);
+            if (!out) throw VantrelError::writerFailed("pixel buffer");
+            cv::Mat poster;
+            if (frame.index == posterFrame) poster = out.bgra();
             std::lock_guard lock(pipeline.mutex);
-            if (frame.index == posterFrame) pipeline.poster = bgra.clone();
-            pipeline.composed.emplace(frame.index, std::move(result));
+            if (!poster.empty()) pipeline.poster = std::move(poster);
+            pipeline.composed.emplace(frame.index, std::move(out));
             pipeline.changed.notify_all();
         }
     } catch (...) {
@@ -232,10 +198,10 @@ int ClipFrameLoop::defaultWorkers() {
 }
 
 ClipFrameLoop::Result ClipFrameLoop::run(const Input& input, const ComposerFactory& composers, const Sink& sink,
-                                         Settings settings, std::stop_token stop) {
+                                         int workers, std::stop_token stop) {
     if (stop.stop_requested()) throw OperationCancelled();
     const int64_t frames = input.frameDuration.framesIn(input.cuts.duration());
-    const int workers = settings.workers > 0 ? settings.workers : defaultWorkers();
+    if (workers <= 0) workers = defaultWorkers();
 
     Pipeline pipeline;
     pipeline.endFrame = frames;
@@ -269,10 +235,10 @@ ClipFrameLoop::Result ClipFrameLoop::run(const Input& input, const ComposerFacto
 
     threads.emplace_back([&decoder] { decoder(); });
     for (const Composer& compose : own)
-        threads.emplace_back([&input, &pipeline, &compose, poster] { composeFrames(input, pipeline, compose, poster); });
+        threads.emplace_back([&pipeline, &compose, poster] { composeFrames(pipeline, compose, poster); });
 
     for (int64_t next = 0;; ++next) {
-        Composed frame;
+        ComposedFrame frame;
         {
             std::unique_lock lock(pipeline.mutex);
             pipeline.changed.wait(lock, [&] {
@@ -287,8 +253,10 @@ ClipFrameLoop::Result ClipFrameLoop::run(const Input& input, const ComposerFacto
             pipeline.changed.notify_all();
         }
         if (stop.stop_requested()) throw OperationCancelled();
-        sink(*frame.yuv);
+        sink(frame.yuv());
         ++result.framesWritten;
+        std::lock_guard lock(pipeline.mutex);
+        pipeline.spare.push_back(std::move(frame));
     }
     std::lock_guard lock(pipeline.mutex);
     result.poster = pipeline.poster;

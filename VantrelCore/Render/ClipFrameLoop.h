@@ -9,6 +9,7 @@
 #include "Media/FFmpegHandles.h"
 #include "Media/FrameDuration.h"
 #include "Model/TimeSpan.h"
+#include "Render/ComposedFrame.h"
 #include "Render/CutList.h"
 
 #include <cstdint>
@@ -45,15 +46,15 @@ public:
         std::optional<DecodedFrame> broll;
     };
 
-    // Draws one output frame into `bgra` (the output size, 8-bit BGRA, owned
-    // by the worker and reused for its next frame).
-    using Composer = std::function<void(const Frame& frame, cv::Mat& bgra)>;
-    // Called once per worker, on the calling thread, before any frame: each
-    // worker gets a composer of its own, as composing keeps caches.
+    // Draws one output frame into `out`, making it the output size. The
+    // frame object is reused for later frames once the writer has taken it.
+    using Composer = std::function<void(const Frame& frame, ComposedFrame& out)>;
+    // Called once per worker, on the calling thread, before any frame, so a
+    // worker may own state of its own (caches, scratch buffers).
     using ComposerFactory = std::function<Composer()>;
     // The B-roll item showing at an output time and the time inside its footage.
     using BRollLookup = std::function<std::optional<std::pair<std::string, double>>(double outputTime)>;
-    // Takes each composed frame in order, as yuv420p (BT.709, limited range).
+    // Takes each composed frame in order (yuv420p, BT.709, limited range).
     using Sink = std::function<void(const AVFrame& yuv420p)>;
 
     struct Input {
@@ -61,14 +62,8 @@ public:
         CutList cuts;
         TimeSpan clipSpan;          // read when nothing is kept
         FrameDuration frameDuration;
-        int width = 0;              // output size
-        int height = 0;
         std::vector<BRollFootage> broll;
         BRollLookup brollAt;
-    };
-
-    struct Settings {
-        int workers = 0; // compose threads; 0 picks from the cores this process may use
     };
 
     struct Result {
@@ -80,7 +75,8 @@ public:
     // fewer when the source runs out of pictures. Errors of the source reader,
     // the composer and the sink end the loop and are thrown here once every
     // thread has stopped; a stop request ends it with OperationCancelled.
-    static Result run(const Input& input, const ComposerFactory& composers, const Sink& sink, Settings settings = {},
+    // `workers` compose threads; 0 picks from the cores this process may use.
+    static Result run(const Input& input, const ComposerFactory& composers, const Sink& sink, int workers = 0,
                       std::stop_token stop = {});
 
     // The range one reader covers for a stretch: 0.2 s past both ends, not below 0.

@@ -4,6 +4,7 @@
 #include "Media/ClipWriter.h"
 #include "Media/FrameGrabber.h"
 #include "Media/MediaError.h"
+#include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
 #include "Model/TextRules.h"
 #include "Overlay/LogoImage.h"
@@ -13,9 +14,11 @@
 #include "Render/Bumper.h"
 #include "Render/CaptionPaginator.h"
 #include "Render/ClipFrameLoop.h"
-#include "Render/SceneFrames.h"
+#include "Render/ClipScene.h"
+#include "Render/FrameCompositor.h"
 #include "Render/RenderInputs.h"
 
+#include <chrono>
 #include <set>
 
 namespace vantrel {
@@ -128,10 +131,18 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
             [&](double fraction, const std::string&) { report(fraction * 0.25, "Tracking faces"); }, stop);
         if (stop.stop_requested()) throw OperationCancelled();
 
-        // 6. Scene, frame size and rate.
-        const RenderSize size = renderSize(inputs.clip.aspect);
-        const SceneFrames scene(inputs.clip, style, inputs.transcript, analysis,
-                                   {inputs.info.source.width, inputs.info.source.height}, size);
+        // 6. Scene, compositor, frame size and rate.
+        int sourceWidth = inputs.info.source.width;
+        int sourceHeight = inputs.info.source.height;
+        if (sourceWidth <= 0 || sourceHeight <= 0) {
+            // An episode record without the picture size: the file knows it.
+            const MediaInfo probed = MediaProbe::probe(source);
+            sourceWidth = probed.width;
+            sourceHeight = probed.height;
+        }
+        const ClipScene scene(inputs.clip, style, inputs.transcript, &analysis, sourceWidth, sourceHeight, scale);
+        const RenderSize size{scene.outputWidth(), scene.outputHeight()};
+        const FrameCompositor compositor(size.width, size.height, sourceWidth, sourceHeight);
         const FrameDuration fd = FrameDuration::forRate(inputs.info.source.fps);
         const CutList& cuts = scene.cuts();
 
@@ -164,7 +175,12 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
         ClipWriter writer(project.rendersDir(), clipID, settings, std::move(sound.samples),
                           intro ? intro->duration : 0, cuts.duration(), outro ? outro->duration : 0, progress, stop);
         const auto writeBumper = [&](const Bumper& bumper) {
-            bumper.writeFrames(writer, fd, [&](const DecodedFrame& frame) { return scene.bumperFrame(bumper, frame); });
+            const LayoutSegment segment = bumper.segment(size.width, size.height);
+            ComposedFrame out;
+            bumper.writeFrames(writer, fd, [&](const DecodedFrame& picture) {
+                compositor.compose(picture, &segment, 0, {}, out, FrameSize{bumper.width, bumper.height});
+                return compositor.image(out);
+            });
         };
         if (intro) writeBumper(*intro);
 
@@ -173,13 +189,22 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
         loop.cuts = cuts;
         loop.clipSpan = inputs.clip.span();
         loop.frameDuration = fd;
-        loop.width = size.width;
-        loop.height = size.height;
-        loop.broll = scene.brollFootage(project.url(), roots);
-        loop.brollAt = [&scene](double t) { return scene.brollShowing(t); };
+        for (const ClipScene::BRollEntry& entry : scene.broll())
+            loop.broll.push_back({entry.item.id, entry.item.url(project.url(), roots), entry.item.offset,
+                                  std::max(0.0, entry.span.end - entry.span.start)});
+        loop.brollAt = [&scene](double t) -> std::optional<std::pair<std::string, double>> {
+            if (auto showing = scene.brollShowing(t)) return std::pair{showing->item.id, showing->footageTime};
+            return std::nullopt;
+        };
+        // The scene guards its overlay caches itself, so the workers share it.
+        const ClipFrameLoop::ComposerFactory composers = [&] {
+            return [&](const ClipFrameLoop::Frame& frame, ComposedFrame& out) {
+                scene.frame(frame.source, frame.outputTime, compositor, true, frame.broll ? &*frame.broll : nullptr,
+                            out);
+            };
+        };
         const ClipFrameLoop::Result frames = ClipFrameLoop::run(
-            loop, [&scene] { return scene.composer(); },
-            [&writer](const AVFrame& yuv) { writer.appendFrame(yuv); }, {workers}, stop);
+            loop, composers, [&writer](const AVFrame& yuv) { writer.appendFrame(yuv); }, workers, stop);
 
         if (outro) writeBumper(*outro);
 
@@ -196,6 +221,8 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
             sideFiles.push_back({posterFile, FrameGrabber::jpegBytes(frames.poster, 0.85, posterFile.filename().string())});
         const WrittenVideo written = writer.finish(sideFiles);
         result = RenderResult::of(clipID, written, fingerprint, scene.plan());
+        // As the manifest keeps it, so this run and a later skip answer alike.
+        result.renderedAt = std::chrono::floor<std::chrono::seconds>(result.renderedAt);
 
         // 13. The manifest entry.
         RenderManifest::record(result, project);

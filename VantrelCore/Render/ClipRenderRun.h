@@ -28,6 +28,9 @@ public:
     std::string preset = "veryfast";
     // Compose threads; 0 picks from the cores this process may use.
     int workers = 0;
+    // Multiplies the frame size of the clip's shape. Renders are made at 1;
+    // smaller frames keep tests of everything but the size quick.
+    double scale = 1.0;
     // Folders besides the episode folder that logo, intro, outro and B-roll
     // files may come from (the Brand folder). Paths in style.json and
     // clips.json are written by the agent: anything outside counts as missing.

@@ -46,12 +46,15 @@ Outcome render(const EpisodeFixture& episode, std::vector<std::string> more = {}
 
 TEST(RenderCommand, RendersWithProgressLinesAndRecordsTheStep) {
     EpisodeFixture episode;
-    episode.writeClips(EpisodeFixture::cleanPlan());
+    ClipPlan plan = EpisodeFixture::cleanPlan();
+    plan.clips[0].start = 0.5;
+    plan.clips[0].end = 1.1;
+    episode.writeClips(plan);
+    writeAnalysis(episode.folder);
 
-    // No analysis yet: the render tracks faces over the clip first.
     const Outcome first = render(episode);
     ASSERT_EQ(first.code, 0) << first.err;
-    EXPECT_EQ(first.out, "Rendered c01: renders/c01.mp4, 2.30 s.\n");
+    EXPECT_EQ(first.out, "Rendered c01: renders/c01.mp4, 0.60 s.\n");
     const auto reported = lines(first.err);
     ASSERT_GE(reported.size(), 4u) << first.err;
     EXPECT_EQ(reported.front(), "progress 0.000 Tracking faces");
@@ -59,7 +62,6 @@ TEST(RenderCommand, RendersWithProgressLinesAndRecordsTheStep) {
     EXPECT_NE(first.err.find("progress 0.250 Tracking faces\n"), std::string::npos) << first.err;
     EXPECT_NE(first.err.find(" Rendering\n"), std::string::npos) << first.err;
     for (const std::string& line : reported) EXPECT_TRUE(line.starts_with("progress ")) << line;
-    EXPECT_TRUE(fs::exists(episode.folder.analysisFile()));
     for (const char* name : {"c01.mp4", "c01.srt", "c01.jpg", "manifest.json"})
         EXPECT_TRUE(fs::exists(episode.folder.rendersDir() / name)) << name;
     EXPECT_EQ(statusOf(episode.folder, "c01"), ClipStatus::rendered);
@@ -119,7 +121,9 @@ TEST(RenderCommand, BadInputGivesOneErrorLineAndMarksTheStepFailed) {
         const auto reported = lines(outcome.err);
         ASSERT_FALSE(reported.empty()) << c.name;
         EXPECT_TRUE(reported.back().starts_with("Error: ")) << c.name << ": " << outcome.err;
-        if (!c.error.empty()) EXPECT_EQ(reported.back(), c.error) << c.name;
+        if (!c.error.empty()) {
+            EXPECT_EQ(reported.back(), c.error) << c.name;
+        }
         for (size_t i = 0; i + 1 < reported.size(); ++i)
             EXPECT_TRUE(reported[i].starts_with("progress ")) << c.name << ": " << reported[i];
 
@@ -163,8 +167,17 @@ TEST(RenderCommand, ATerminatedRenderMarksTheClipFailed) {
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // The engine built with sanitizers would add the font library's
+    // process-wide caches to its standard error at exit; leaks are the
+    // in-process tests' business.
+    std::vector<std::string> environment{"ASAN_OPTIONS=detect_leaks=0"};
+    for (char** variable = environ; *variable; ++variable)
+        if (!std::string_view(*variable).starts_with("ASAN_OPTIONS=")) environment.emplace_back(*variable);
+    std::vector<char*> envp;
+    for (auto& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(errPipe[1]);
 

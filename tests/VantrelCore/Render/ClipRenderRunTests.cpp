@@ -93,6 +93,7 @@ public:
         ClipRenderer renderer;
         renderer.preset = "ultrafast";
         renderer.workers = 2;
+        renderer.scale = scale;
         return renderer.render(folder, id, force, reports ? reports->callback() : ClipRenderer::Progress{}, stop);
     }
 
@@ -101,6 +102,7 @@ public:
     test::TemporaryFolder temporary;
     ProjectFolder folder{temporary.path()};
     Style style;
+    double scale = 0.25; // 270 x 480 for a vertical clip: the full size is checked where it matters
 };
 
 // The source frame shown by output frame k.
@@ -127,8 +129,10 @@ double rms(const AudioTrack& sound) {
 
 TEST(ClipRenderRun, RendersTheClipThenAnswersFromTheManifestUntilSomethingChanges) {
     Episode episode;
+    episode.scale = 1;
     Reports reports;
     const RenderResult result = episode.render("c1", false, &reports);
+    episode.scale = 0.25;
 
     // Progress: the covered analysis reports twice, then the writer's frames, then the end.
     ASSERT_GE(reports.all.size(), 4u);
@@ -243,6 +247,42 @@ TEST(ClipRenderRun, CutsJumpInTheSourceAndBumpersFrameTheClip) {
     }
 }
 
+// Output frame k as grey levels.
+cv::Mat grayFrame(const fs::path& file, int k) {
+    SequentialFrames frames(file, 0, 100);
+    const DecodedFrame* frame = frames.frame(k / 30.0, 0.5 / 30.0);
+    return frame ? frame->image(DecodedFrame::Format::gray) : cv::Mat();
+}
+
+TEST(ClipRenderRun, CaptionsAreBurnedWhereTheStylePutsThem) {
+    // A black source: whatever is bright in the output is drawn over it.
+    const std::pair<CaptionStyle::Position, double> positions[] = {
+        {CaptionStyle::Position::lower, 0.80}, {CaptionStyle::Position::middle, 0.64}, {CaptionStyle::Position::upper, 0.24}};
+    for (const auto& [position, centre] : positions) {
+        Episode episode("flash-click.mp4");
+        episode.style.captions.enabled = true;
+        episode.style.captions.font = "DejaVu Sans Bold";
+        episode.style.captions.textColor = "#FFFFFF";
+        episode.style.captions.position = position;
+        episode.saveStyle();
+        episode.setClip(Clip{"c1", 0.5, 1.0});
+        episode.render();
+
+        // Output frame 10 (source 0.83 s) shows the page of "Hello".
+        const cv::Mat frame = grayFrame(episode.renders("c1.mp4"), 10);
+        ASSERT_EQ(frame.rows, 480);
+        const int middle = static_cast<int>(centre * 480);
+        double brightest = 0;
+        cv::minMaxLoc(frame.rowRange(middle - 22, middle + 22), nullptr, &brightest);
+        EXPECT_GT(brightest, 200) << centre;
+        cv::Mat elsewhere = frame.clone();
+        elsewhere.rowRange(middle - 65, middle + 65).setTo(0);
+        double stray = 0;
+        cv::minMaxLoc(elsewhere, nullptr, &stray);
+        EXPECT_LT(stray, 60) << centre;
+    }
+}
+
 TEST(ClipRenderRun, CensoredWordsAreBleepedWhereTheyAreHeard) {
     Episode episode;
     episode.style.cleanup.censorWords = {" Damn!"};
@@ -263,7 +303,8 @@ TEST(ClipRenderRun, RendersAtTheSourcesFrameRateInTheClipsShape) {
     };
     for (const auto& [media, fps, aspect, width, height, rate] : cases) {
         Episode episode(media, fps, 640, 360, 3);
-        Clip clip{"c1", 1.0, 1.5};
+        episode.scale = 1;
+        Clip clip{"c1", 1.0, 1.4};
         clip.aspect = aspect;
         episode.setClip(clip);
         episode.render();
@@ -271,7 +312,7 @@ TEST(ClipRenderRun, RendersAtTheSourcesFrameRateInTheClipsShape) {
         EXPECT_EQ(video.at("width"), width) << media;
         EXPECT_EQ(video.at("height"), height) << media;
         EXPECT_EQ(video.at("r_frame_rate"), rate) << media;
-        EXPECT_NEAR(std::stod(video.at("duration")), 0.5, 1.0 / fps + 1e-6) << media;
+        EXPECT_NEAR(std::stod(video.at("duration")), 0.4, 1.0 / fps + 1e-6) << media;
     }
 }
 
@@ -316,7 +357,9 @@ TEST(ClipRenderRun, AFailureMarksTheClipFailedAndKeepsTheEarlierRender) {
             message = e.what();
         }
         EXPECT_FALSE(message.empty()) << c.name;
-        if (!c.message.empty()) EXPECT_EQ(message, c.message) << c.name;
+        if (!c.message.empty()) {
+            EXPECT_EQ(message, c.message) << c.name;
+        }
         EXPECT_EQ(episode.clip().status, ClipStatus::failed) << c.name;
         EXPECT_EQ(bytesOf(episode), before) << c.name;
     }
@@ -340,6 +383,7 @@ TEST(ClipRenderRun, AStoppedRenderIsMarkedFailedAndLeavesOnlyItsWorkFile) {
     Reports reports;
     ClipRenderer renderer;
     renderer.preset = "ultrafast";
+    renderer.scale = 0.25;
     EXPECT_THROW(renderer.render(episode.folder, "c1", false,
                                  [&](double, const std::string& phase) {
                                      if (phase == "Rendering") stop.request_stop();
