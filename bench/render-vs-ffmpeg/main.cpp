@@ -82,7 +82,7 @@ double run(const std::vector<std::string>& arguments) {
     return seconds;
 }
 
-void ffmpeg(std::vector<std::string> arguments) {
+void runFFmpeg(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"});
     run(arguments);
 }
@@ -146,7 +146,7 @@ ProjectFolder makeEpisode(const fs::path& folder, const fs::path& source, int se
     project.save(info);
     project.save(transcriptOf(seconds));
 
-    ffmpeg({"-f", "lavfi", "-i", "color=c=red@0.6:s=400x200,format=rgba", "-frames:v", "1", (folder / "logo.png").string()});
+    runFFmpeg({"-f", "lavfi", "-i", "color=c=red@0.6:s=400x200,format=rgba", "-frames:v", "1", (folder / "logo.png").string()});
     Style style;
     style.captions.font = "DejaVu Sans Bold";
     style.captions.textColor = "#FFFFFF";
@@ -272,13 +272,13 @@ int main(int argc, char** argv) {
     if (!fs::exists(source)) {
         std::cout << "making a " << length << " s 1920x1080 source..." << std::endl;
         const fs::path partial = work / "source.partial.mp4";
-        ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=" + length, "-f", "lavfi", "-i",
+        runFFmpeg({"-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30:duration=" + length, "-f", "lavfi", "-i",
                 "sine=frequency=440:sample_rate=48000:duration=" + length, "-c:v", "libx264", "-preset", "veryfast",
                 "-g", "60", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "160k", "-shortest", partial.string()});
         fs::rename(partial, source);
     }
     const fs::path caption = work / "caption.png";
-    ffmpeg({"-f", "lavfi", "-i", "color=c=white@0.8:s=1080x240,format=rgba", "-frames:v", "1", caption.string()});
+    runFFmpeg({"-f", "lavfi", "-i", "color=c=white@0.8:s=1080x240,format=rgba", "-frames:v", "1", caption.string()});
     const fs::path episodeFolder = work / "episode";
     fs::remove_all(episodeFolder);
     const ProjectFolder project = makeEpisode(episodeFolder, source, options.seconds);
