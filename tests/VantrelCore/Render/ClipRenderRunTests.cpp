@@ -283,6 +283,35 @@ TEST(ClipRenderRun, CaptionsAreBurnedWhereTheStylePutsThem) {
     }
 }
 
+TEST(ClipRenderRun, TheLogoComesOnlyFromTheEpisodeAndBrandFolders) {
+    test::TemporaryFolder elsewhere;
+    const cv::Mat white(100, 200, CV_8UC4, cv::Scalar(255, 255, 255, 255));
+    const std::tuple<std::string, bool> cases[] = {{"inside", true}, {"brand", true}, {"elsewhere", false}};
+    for (const auto& [where, drawn] : cases) {
+        Episode episode("flash-click.mp4");
+        const fs::path brand = episode.folder.url() / "Brand";
+        fs::create_directories(brand);
+        const fs::path logo = where == "inside"  ? episode.folder.url() / "logo.png"
+                              : where == "brand" ? brand / "logo.png"
+                                                 : elsewhere / "logo.png";
+        cv::imwrite(logo.string(), white);
+        episode.style.logo = {true, logo.string(), LogoStyle::Position::topRight, 0.2, 1};
+        episode.saveStyle();
+        episode.setClip(Clip{"c1", 0.2, 0.5});
+        ClipRenderer renderer;
+        renderer.preset = "ultrafast";
+        renderer.scale = 0.25;
+        renderer.mediaRoots = {brand};
+        renderer.render(episode.folder, "c1", false, {});
+
+        // 270 x 480: the logo is 54 px wide, 12 px from the right edge, 27 px from the top.
+        const cv::Mat frame = grayFrame(episode.renders("c1.mp4"), 3);
+        double corner = 0;
+        cv::minMaxLoc(frame(cv::Rect(205, 28, 50, 22)), nullptr, &corner);
+        EXPECT_EQ(corner > 200, drawn) << where << ": " << corner;
+    }
+}
+
 TEST(ClipRenderRun, CensoredWordsAreBleepedWhereTheyAreHeard) {
     Episode episode;
     episode.style.cleanup.censorWords = {" Damn!"};
