@@ -37,7 +37,10 @@ bool keepsLayoutWork(const Clip& a, const Style& styleA, const Clip& b, const St
 
 FrameSize ClipScene::outputSize(Aspect aspect, double scale) {
     const RenderSize size = renderSize(aspect);
-    return {std::round(size.width * scale), std::round(size.height * scale)};
+    // A product that is a half in decimals (1350 x 0.35) may land a hair
+    // below it in binary; it still rounds up.
+    auto rounded = [scale](int side) { return std::round(side * scale * (1 + 1e-12)); };
+    return {rounded(size.width), rounded(size.height)};
 }
 
 LayoutPlan ClipScene::plannedLayout(const Clip& clip, const Style& style, const Transcript& transcript,
