@@ -11,6 +11,8 @@
 //
 //   bench_render-vs-ffmpeg [--seconds 60] [--cores N] [--preset veryfast] [--vantrel <path>] [--fill-only]
 //
+// Then the unchanged clip once more, which is answered from the manifest.
+//
 // Build without sanitizers (CMAKE_BUILD_TYPE=Release) for figures that mean
 // anything. Targets: at most 1.25x ffmpeg's time for fill, 1.5x for fit.
 
@@ -289,6 +291,10 @@ int main(int argc, char** argv) {
                              options.preset});
     const double theirs = ffmpegFill(options, source, caption, work / "ffmpeg-fill.mp4");
     print("fill", ours, theirs, 1.25);
+    // The same request again: answered from the manifest, no media opened.
+    const double start = run({vantrel.string(), "--version"});
+    const double skip = run({vantrel.string(), "render", episodeFolder.string(), "--clip", "c01"});
+    std::printf("skip  vantrel %7.3f s for an unchanged clip, of which %.3f s starting the program\n", skip, start);
     if (!options.fillOnly) {
         const double oursFit = ourFit(options, project, source, options.seconds);
         const double theirsFit = ffmpegFit(options, source, caption, work / "ffmpeg-fit.mp4");

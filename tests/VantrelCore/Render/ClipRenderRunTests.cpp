@@ -129,6 +129,7 @@ double rms(const AudioTrack& sound) {
 
 TEST(ClipRenderRun, RendersTheClipThenAnswersFromTheManifestUntilSomethingChanges) {
     Episode episode;
+    episode.setClip(Clip{"c1", 0.5, 1.5});
     episode.scale = 1;
     Reports reports;
     const RenderResult result = episode.render("c1", false, &reports);
@@ -154,7 +155,7 @@ TEST(ClipRenderRun, RendersTheClipThenAnswersFromTheManifestUntilSomethingChange
     EXPECT_EQ(result.file, "c1.mp4");
     EXPECT_EQ(result.srt, "c1.srt");
     EXPECT_EQ(result.thumbnail, "c1.jpg");
-    EXPECT_DOUBLE_EQ(result.duration, 1.5);
+    EXPECT_DOUBLE_EQ(result.duration, 1.0);
     EXPECT_EQ(result.bytes, static_cast<int64_t>(fs::file_size(episode.renders("c1.mp4"))));
     EXPECT_EQ(result.fingerprint, RenderInputs::load(episode.folder, "c1").fingerprint());
     EXPECT_EQ(result.layouts, std::vector<std::string>{"fill"});
@@ -166,16 +167,16 @@ TEST(ClipRenderRun, RendersTheClipThenAnswersFromTheManifestUntilSomethingChange
     EXPECT_EQ(video.at("width"), "1080");
     EXPECT_EQ(video.at("height"), "1920");
     EXPECT_EQ(video.at("r_frame_rate"), "30/1");
-    EXPECT_EQ(video.at("nb_frames"), "45");
+    EXPECT_EQ(video.at("nb_frames"), "30");
     EXPECT_EQ(test::streamFacts(episode.renders("c1.mp4"), "a:0").at("sample_rate"), "48000");
-    for (int k : {0, 20, 44}) EXPECT_EQ(shownFrame(episode.renders("c1.mp4"), k), 15 + k) << "output frame " << k;
+    for (int k : {0, 14, 29}) EXPECT_EQ(shownFrame(episode.renders("c1.mp4"), k), 15 + k) << "output frame " << k;
 
-    // The poster is the frame at 0.75 s (half the clip), at full size.
+    // The poster is the frame at 0.5 s (half the clip), at full size.
     const cv::Mat poster = cv::imread(episode.renders("c1.jpg").string(), cv::IMREAD_GRAYSCALE);
     ASSERT_FALSE(poster.empty());
     EXPECT_EQ(poster.cols, 1080);
     EXPECT_EQ(poster.rows, 1920);
-    EXPECT_EQ(test::frameIndexOf(poster), 15 + 23);
+    EXPECT_EQ(test::frameIndexOf(poster), 15 + 15);
     EXPECT_TRUE(fs::exists(episode.renders("c1.srt")));
 
     // Unchanged: answered from the manifest at once, without opening the
@@ -204,9 +205,9 @@ TEST(ClipRenderRun, RendersTheClipThenAnswersFromTheManifestUntilSomethingChange
     EXPECT_FALSE(again.all.empty());
     EXPECT_TRUE(fs::exists(episode.renders("c1.mp4")));
     Clip longer = episode.clip();
-    longer.end = 2.2;
+    longer.end = 1.7;
     episode.setClip(longer);
-    EXPECT_DOUBLE_EQ(episode.render().duration, 1.7);
+    EXPECT_DOUBLE_EQ(episode.render().duration, 1.2);
 }
 
 TEST(ClipRenderRun, CutsJumpInTheSourceAndBumpersFrameTheClip) {
