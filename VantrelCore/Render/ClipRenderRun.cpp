@@ -78,11 +78,11 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
     if (!ProjectFolder::isSafeClipID(clipID))
         throw VantrelError::unsupported("The clip id \"" + clipID + "\" can't be used as a file name.");
 
-    // 1. Inputs and fingerprint; nothing is touched when they can't be read.
+    // Inputs and fingerprint; nothing is touched when they can't be read.
     const RenderInputs inputs = RenderInputs::load(project, clipID);
     const std::string fingerprint = inputs.fingerprint();
 
-    // 2. An unchanged clip whose file is there is answered from the manifest.
+    // An unchanged clip whose file is there is answered from the manifest.
     if (!force) {
         std::optional<RenderResult> stored;
         try {
@@ -97,7 +97,7 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
         }
     }
 
-    // 3. From here on a failure leaves the clip marked failed.
+    // From here on a failure leaves the clip marked failed.
     setClipStatus(project, clipID, ClipStatus::rendering);
     const auto markFailed = [&] {
         try {
@@ -111,7 +111,7 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
     try {
         const std::filesystem::path source = project.sourceFile(inputs.info);
         if (!ProjectFolder::exists(source)) throw VantrelError::missingFile(source);
-        MediaRoots roots = mediaRoots;
+        const MediaRoots& roots = mediaRoots;
         const auto resolve = [&](const std::optional<std::string>& path) -> std::optional<std::string> {
             if (!path || path->empty()) return std::nullopt;
             const auto resolved = resolveMediaPath(*path, project.url(), roots);
@@ -124,14 +124,14 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
         style.logo.path = resolve(style.logo.path);
         checkLogo(style.logo);
 
-        // 5. The analysis of the clip's span.
+        // The analysis of the clip's span.
         report(0, "Tracking faces");
         const VisualAnalysis analysis = AnalysisPipeline().ensure(
             project.url(), inputs.clip.span(),
             [&](double fraction, const std::string&) { report(fraction * 0.25, "Tracking faces"); }, stop);
         if (stop.stop_requested()) throw OperationCancelled();
 
-        // 6. Scene, compositor, frame size and rate.
+        // Scene, compositor, frame size and rate.
         int sourceWidth = inputs.info.source.width;
         int sourceHeight = inputs.info.source.height;
         if (sourceWidth <= 0 || sourceHeight <= 0) {
@@ -146,13 +146,13 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
         const FrameDuration fd = FrameDuration::forRate(inputs.info.source.fps);
         const CutList& cuts = scene.cuts();
 
-        // 7. Bumpers, only from the allowed folders.
+        // Bumpers, only from the allowed folders.
         std::vector<std::filesystem::path> allowed{project.url()};
         allowed.insert(allowed.end(), roots.begin(), roots.end());
         const std::optional<Bumper> intro = Bumper::load(resolve(style.introOutro.intro), allowed);
         const std::optional<Bumper> outro = Bumper::load(resolve(style.introOutro.outro), allowed);
 
-        // 8-11. The sound: each part fitted to its whole frames so every
+        // The sound: each part fitted to its whole frames so every
         // part's picture and sound start together.
         const int64_t introFrames = intro ? intro->frameCount(fd) : 0;
         const int64_t clipFrames = fd.framesIn(cuts.duration());
@@ -164,7 +164,7 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
             {{&introSound, introFrames}, {&body, clipFrames}, {&outroSound, outroFrames}}, fd);
         if (stop.stop_requested()) throw OperationCancelled();
 
-        // 12. The frames, in one writer: intro, clip, outro.
+        // The frames, in one writer: intro, clip, outro.
         ClipWriterSettings settings;
         settings.width = size.width;
         settings.height = size.height;
@@ -224,14 +224,14 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
         // As the manifest keeps it, so this run and a later skip answer alike.
         result.renderedAt = std::chrono::floor<std::chrono::seconds>(result.renderedAt);
 
-        // 13. The manifest entry.
+        // The manifest entry.
         RenderManifest::record(result, project);
     } catch (...) {
         markFailed();
         throw;
     }
 
-    // 14. Rendered.
+    // Rendered.
     try {
         setClipStatus(project, clipID, ClipStatus::rendered);
     } catch (...) {

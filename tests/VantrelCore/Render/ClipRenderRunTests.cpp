@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <chrono>
 #include <cmath>
@@ -310,6 +311,46 @@ TEST(ClipRenderRun, TheLogoComesOnlyFromTheEpisodeAndBrandFolders) {
         double corner = 0;
         cv::minMaxLoc(frame(cv::Rect(205, 28, 50, 22)), nullptr, &corner);
         EXPECT_EQ(corner > 200, drawn) << where << ": " << corner;
+    }
+}
+
+// The frame number the long-index fixture codes in sixteen bands.
+int longIndexOf(const cv::Mat& gray) {
+    cv::Mat bands;
+    cv::resize(gray, bands, cv::Size(1, 16), 0, 0, cv::INTER_AREA);
+    int index = 0;
+    for (int bit = 0; bit < 16; ++bit)
+        if (bands.at<uchar>(bit, 0) >= 128) index |= 1 << bit;
+    return index;
+}
+
+TEST(ClipRenderRun, BRollShowsOverItsSpanOnlyFromTheAllowedFolders) {
+    Episode episode;
+    fs::create_directories(episode.folder.url() / "broll");
+    fs::copy_file(test::media("long-index.mp4"), episode.folder.url() / "broll" / "index.mp4");
+    const std::vector<std::pair<std::string, int>> cases{
+        {"broll/index.mp4", -1},                              // shown: footage frame 120
+        {test::media("long-index.mp4").string(), 15 + 8},     // outside: the source shows
+    };
+    for (const auto& [file, sourceShown] : cases) {
+        Clip clip{"c1", 0.5, 1.5};
+        BRoll insert;
+        insert.id = "b1";
+        insert.start = 0.7;
+        insert.end = 0.9;
+        insert.file = file;
+        insert.offset = 12.0;
+        clip.broll = {insert};
+        episode.setClip(clip);
+        episode.render();
+        // Output frame 8 (0.27 s) lies in the insert (output 0.2..0.4); frame 15 after it.
+        const cv::Mat inside = grayFrame(episode.renders("c1.mp4"), 8);
+        if (sourceShown < 0) {
+            EXPECT_EQ(longIndexOf(inside), 120) << file;
+        } else {
+            EXPECT_EQ(test::frameIndexOf(inside), sourceShown) << file;
+        }
+        EXPECT_EQ(test::frameIndexOf(grayFrame(episode.renders("c1.mp4"), 15)), 30) << file;
     }
 }
 
