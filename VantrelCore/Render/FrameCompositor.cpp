@@ -1,7 +1,7 @@
 #include "Render/FrameCompositor.h"
 
-#include "Overlay/Image.h"
 #include "Render/ComposeBlend.h"
+#include "Render/ComposeBlur.h"
 #include "Render/ComposeColour.h"
 #include "Render/ComposePlanes.h"
 #include "Render/ComposeResampler.h"
@@ -25,9 +25,9 @@ PlaneTarget targetOf(ComposedFrame& out, int index) {
 
 // The frame pixels whose centres a rectangle covers (for chroma, of a plane at half size).
 PixelArea areaOf(const FrameRect& rect, double planeScale = 1) {
-    return {static_cast<int>(std::lround(rect.x * planeScale)), static_cast<int>(std::lround(rect.y * planeScale)),
-            static_cast<int>(std::lround(rect.maxX() * planeScale)),
-            static_cast<int>(std::lround(rect.maxY() * planeScale))};
+    // Kept within reach of int; areas are cut to the frame later.
+    auto edge = [planeScale](double v) { return static_cast<int>(std::lround(std::clamp(v * planeScale, -1e8, 1e8))); };
+    return {edge(rect.x), edge(rect.y), edge(rect.maxX()), edge(rect.maxY())};
 }
 
 PixelArea intersect(PixelArea a, const PixelArea& b) {
@@ -77,6 +77,35 @@ void fit(const ComposeSource& source, const FrameRect& src, const FrameRect& dst
     const PixelArea whole = intersect(areaOf(dst), {0, 0, out.width(), out.height()});
     if (whole.empty()) return;
 
+    // The foreground: the whole crop (as far as the picture reaches) scaled to fit, centred.
+    const double k = std::min(dst.height / src.height, dst.width / src.width);
+    const double offsetX = dst.midX() - k * src.width / 2 - k * src.x;
+    const double offsetY = dst.midY() - k * src.height / 2 - k * src.y;
+    const double shownX0 = std::max(src.x, 0.0), shownY0 = std::max(src.y, 0.0);
+    const double shownX1 = std::min(src.maxX(), double(source.width())), shownY1 = std::min(src.maxY(), double(source.height()));
+    FrameRect shown{k * shownX0 + offsetX, k * shownY0 + offsetY, k * (shownX1 - shownX0), k * (shownY1 - shownY0)};
+    const bool hasForeground = shownX1 > shownX0 && shownY1 > shownY0;
+    if (hasForeground) {
+        const double x0 = std::max(shown.x, dst.x), y0 = std::max(shown.y, dst.y);
+        shown = {x0, y0, std::min(shown.maxX(), dst.maxX()) - x0, std::min(shown.maxY(), dst.maxY()) - y0};
+    }
+
+    // Each plane's destination area and the part of it the foreground covers.
+    PixelArea outer[3], inner[3];
+    bool covered = true;
+    for (int i = 0; i < 3; ++i) {
+        const double planeScale = i == 0 ? 1 : 0.5;
+        const PixelArea bounds{0, 0, out.planeWidth(i), out.planeHeight(i)};
+        outer[i] = intersect(areaOf(dst, planeScale), bounds);
+        inner[i] = hasForeground && usable(shown) ? intersect(areaOf(shown, planeScale), bounds) : PixelArea{};
+        covered = covered && !inner[i].empty() && inner[i].x0 <= outer[i].x0 && inner[i].y0 <= outer[i].y0 &&
+                  inner[i].x1 >= outer[i].x1 && inner[i].y1 >= outer[i].y1;
+    }
+    if (covered) { // a crop of the pane's own shape leaves no band to blur
+        drawMapped(source, out, shown, k, offsetX, offsetY);
+        return;
+    }
+
     // The background: the filled pane, small, blurred and dimmed (4:4:4 at that size).
     const int smallWidth = std::max(1, static_cast<int>(std::ceil(dst.width / blurReduction)));
     const int smallHeight = std::max(1, static_cast<int>(std::ceil(dst.height / blurReduction)));
@@ -91,43 +120,33 @@ void fit(const ComposeSource& source, const FrameRect& src, const FrameRect& dst
         plane.resize(static_cast<std::size_t>(smallWidth) * smallHeight);
         const PlaneTarget target{plane.data(), smallWidth, smallWidth, smallHeight};
         const double planeScale = i == 0 ? 1 : 2; // source chroma is at half size
+        // Triangle filtering is plenty for a picture about to be blurred.
         resample(source.plane(i), target, smallArea, {kFill * planeScale / reduceX, (fillX - dst.x) / reduceX},
-                 {kFill * planeScale / reduceY, (fillY - dst.y) / reduceY});
-        blurMask(plane, smallWidth, smallHeight, FrameCompositor::fitBlurSigma / ((reduceX + reduceY) / 2));
+                 {kFill * planeScale / reduceY, (fillY - dst.y) / reduceY}, ResampleKernel::linear);
+        // Edge pixels repeat beyond the pane, as the fill is clamped before blurring.
+        gaussianBlur(plane, smallWidth, smallHeight, FrameCompositor::fitBlurSigma / reduceX,
+                     FrameCompositor::fitBlurSigma / reduceY);
     }
     for (std::size_t p = 0; p < scratch.planes[0].size(); ++p)
         colourControls(scratch.planes[0][p], scratch.planes[1][p], scratch.planes[2][p]);
 
-    // The foreground: the whole crop (as far as the picture reaches) scaled to fit, centred.
-    const double k = std::min(dst.height / src.height, dst.width / src.width);
-    const double offsetX = dst.midX() - k * src.width / 2 - k * src.x;
-    const double offsetY = dst.midY() - k * src.height / 2 - k * src.y;
-    const double shownX0 = std::max(src.x, 0.0), shownY0 = std::max(src.y, 0.0);
-    const double shownX1 = std::min(src.maxX(), double(source.width())), shownY1 = std::min(src.maxY(), double(source.height()));
-    FrameRect shown{k * shownX0 + offsetX, k * shownY0 + offsetY, k * (shownX1 - shownX0), k * (shownY1 - shownY0)};
-    const bool hasForeground = shownX1 > shownX0 && shownY1 > shownY0;
-    if (hasForeground) {
-        const double x0 = std::max(shown.x, dst.x), y0 = std::max(shown.y, dst.y);
-        shown = {x0, y0, std::min(shown.maxX(), dst.maxX()) - x0, std::min(shown.maxY(), dst.maxY()) - y0};
-    }
-
     // Background only where the foreground won't cover it: up to four bands per plane.
     for (int i = 0; i < 3; ++i) {
         const double planeScale = i == 0 ? 1 : 0.5;
-        const PixelArea outer = areaOf(dst, planeScale);
-        const PixelArea inner = hasForeground && usable(shown) ? areaOf(shown, planeScale) : PixelArea{};
+        const PixelArea& o = outer[i];
+        const PixelArea& n = inner[i];
         const PlaneView small{scratch.planes[i].data(), smallWidth, smallWidth, smallHeight};
         const AxisMapping mapX{reduceX * planeScale, dst.x * planeScale};
         const AxisMapping mapY{reduceY * planeScale, dst.y * planeScale};
         const PlaneTarget target = targetOf(out, i);
-        if (inner.empty()) {
-            resample(small, target, outer, mapX, mapY, ResampleKernel::linear);
+        if (n.empty()) {
+            resample(small, target, o, mapX, mapY, ResampleKernel::linear);
             continue;
         }
-        resample(small, target, {outer.x0, outer.y0, outer.x1, inner.y0}, mapX, mapY, ResampleKernel::linear);
-        resample(small, target, {outer.x0, inner.y1, outer.x1, outer.y1}, mapX, mapY, ResampleKernel::linear);
-        resample(small, target, {outer.x0, inner.y0, inner.x0, inner.y1}, mapX, mapY, ResampleKernel::linear);
-        resample(small, target, {inner.x1, inner.y0, outer.x1, inner.y1}, mapX, mapY, ResampleKernel::linear);
+        resample(small, target, {o.x0, o.y0, o.x1, n.y0}, mapX, mapY, ResampleKernel::linear);
+        resample(small, target, {o.x0, n.y1, o.x1, o.y1}, mapX, mapY, ResampleKernel::linear);
+        resample(small, target, {o.x0, n.y0, n.x0, n.y1}, mapX, mapY, ResampleKernel::linear);
+        resample(small, target, {n.x1, n.y0, o.x1, n.y1}, mapX, mapY, ResampleKernel::linear);
     }
     if (hasForeground && usable(shown)) drawMapped(source, out, shown, k, offsetX, offsetY);
 }

@@ -226,6 +226,19 @@ TEST(ClipSceneTimedParts, SplitTestFollowsSplitInsertsAndSplitSegments) {
     EXPECT_FALSE(scene.isSplitAt(5));
 }
 
+TEST(ClipScenePlan, SquareHalfPlanOnlyForSplitBRollWithAnalysis) {
+    Clip clip = clipOf(0, 10);
+    clip.broll = {brollItem("b1", 1, 2, BRoll::Mode::pip)};
+    const VisualAnalysis analysis;
+    EXPECT_FALSE(ClipScene(clip, Style{}, Transcript{}, &analysis, 192, 108, 0.1).halfPlan());
+    clip.broll.push_back(brollItem("b2", 3, 4, BRoll::Mode::split));
+    EXPECT_FALSE(ClipScene(clip, Style{}, Transcript{}, nullptr, 192, 108, 0.1).halfPlan());
+    const ClipScene scene(clip, Style{}, Transcript{}, &analysis, 192, 108, 0.1);
+    ASSERT_TRUE(scene.halfPlan());
+    EXPECT_EQ(scene.halfPlan()->aspect, Aspect::square);
+    EXPECT_EQ(scene.plan().aspect, Aspect::vertical);
+}
+
 TEST(ClipSceneRestyled, KeepsLayoutWorkOnlyWhenNothingItDependsOnChanged) {
     Transcript transcript;
     transcript.words = {{"so", 1.0, 1.3}, {"hello", 2.0, 2.4}, {"there", 2.5, 2.9}, {"friend", 3.0, 3.4}};

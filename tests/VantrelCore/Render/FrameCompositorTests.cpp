@@ -70,6 +70,32 @@ TEST(FrameCompositorFill, PanesGoToTheirDestinationsAndCropsAreTakenAtTheTime) {
     }
 }
 
+TEST(FrameCompositorFill, ScalingKeepsSubPixelPositions) {
+    // A grey ramp: luma rises by 219/255 per column, so every output pixel
+    // tells which source position it was sampled from.
+    const DecodedFrame ramp = yuvFrame(256, 64, [](int x, int) { return RGB{x, x, x}; });
+    auto lumaOfColumn = [](double u) { return 16 + 219.0 / 255.0 * u; };
+    struct Case {
+        FrameRect crop;
+        FrameRect destination;
+        double k;
+    } cases[] = {{{40.3, 0, 100.5, 64}, {0, 0, 201, 128}, 2},
+                 {{40.3, 0, 100, 64}, {0, 0, 50, 32}, 0.5},
+                 {{60.7, 10.25, 50, 20}, {3, 4, 75, 30}, 1.5}};
+    for (const Case& c : cases) {
+        ComposedFrame out(220, 140);
+        out.fill(0, 0, 0);
+        FrameCompositor::fillPane(ramp, c.crop, c.destination, out);
+        for (double fraction : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+            const int x = static_cast<int>(c.destination.x + fraction * c.destination.width);
+            const double u = (x + 0.5 - c.destination.x) / c.k + c.crop.x - 0.5;
+            EXPECT_NEAR(lumaAt(out, x, static_cast<int>(c.destination.midY())), lumaOfColumn(u), 1.0) << c.k << " at " << x;
+        }
+        // Nothing outside the destination is touched.
+        EXPECT_EQ(lumaAt(out, static_cast<int>(c.destination.maxX()) + 1, 2), 16);
+    }
+}
+
 TEST(FrameCompositorFill, CropPastTheEdgeStretchesEdgePixelsNeverBlack) {
     // Green with a two-pixel red left edge and blue bottom rows (whole chroma samples).
     const DecodedFrame source = yuvFrame(64, 64, [](int x, int y) {
@@ -90,6 +116,25 @@ TEST(FrameCompositorFill, CropPastTheEdgeStretchesEdgePixelsNeverBlack) {
     compositor.compose(source, &low, 0, {}, out);
     EXPECT_TRUE(near(rgbAt(out, 32, 60), blue, 8)) << rgbAt(out, 32, 60);
     EXPECT_GT(lumaAt(out, 32, 10), 100);
+}
+
+TEST(FrameCompositorFill, AbsurdCropsFromDocumentsComposeWithoutHarm) {
+    // Crops come from files the agent writes: none of these may crash, hang or grow memory.
+    const NormRect crops[] = {{NAN, 0, 1, 1},   {0, 0, INFINITY, 1}, {0, 0, 1e12, 1e12}, {1e12, -1e12, 0.5, 0.5},
+                              {0, 0, 1e-12, 1e-12}, {0.2, 0.2, -0.5, 0.5}, {0, 0, 0, 0}};
+    const FrameCompositor compositor(54, 96, 192, 108);
+    ComposedFrame out;
+    for (const NormRect& crop : crops)
+        for (bool fit : {false, true}) {
+            const LayoutSegment segment = segmentOf({pane({0, 0, 1, 1}, crop, fit)});
+            compositor.compose(halves(), &segment, 0, {}, out);
+            EXPECT_EQ(out.width(), 54);
+            EXPECT_EQ(out.height(), 96);
+        }
+    // A crop far past the picture shows the nearest edge pixel.
+    const LayoutSegment far = segmentOf({pane({0, 0, 1, 1}, {1e12, 0.9, 0.5, 0.05})});
+    compositor.compose(halves(), &far, 0, {}, out);
+    EXPECT_TRUE(near(rgbAt(out, 27, 48), blue, 6)) << rgbAt(out, 27, 48);
 }
 
 TEST(FrameCompositorFit, WholeCropAcrossTheWidthOverADimmedBlurOfItself) {
@@ -125,6 +170,24 @@ TEST(FrameCompositorFit, BandsShowTheSamePictureBlurred) {
     EXPECT_GT(middle.b, 20);
 }
 
+TEST(FrameCompositorFit, ACropOfThePanesShapeLooksAsFilled) {
+    const FrameCompositor compositor(120, 80, 192, 108);
+    const NormRect crop{0.1, 0.2, 0.5, 0.5 * 192 / 108 * 80 / 120}; // 3:2 like the upper pane
+    const LayoutSegment fitted = segmentOf({pane({0, 0, 1, 0.5}, crop, true), pane({0, 0.5, 1, 0.5}, crop, true)});
+    const LayoutSegment filled = segmentOf({pane({0, 0, 1, 0.5}, crop), pane({0, 0.5, 1, 0.5}, crop)});
+    ComposedFrame a, b;
+    compositor.compose(halves(), &fitted, 0, {}, a);
+    compositor.compose(halves(), &filled, 0, {}, b);
+    // The upper pane is 120 x 40, 3:1: the crop (3:2) fits narrower, with blurred sides.
+    EXPECT_LT(lumaAt(a, 2, 20), lumaAt(b, 2, 20));
+    const LayoutSegment wide = segmentOf({pane({0, 0, 1, 1}, crop, true)});
+    const LayoutSegment wideFilled = segmentOf({pane({0, 0, 1, 1}, crop)});
+    compositor.compose(halves(), &wide, 0, {}, a);
+    compositor.compose(halves(), &wideFilled, 0, {}, b);
+    for (int y = 0; y < 80; y += 3)
+        for (int x = 0; x < 120; x += 3) ASSERT_NEAR(lumaAt(a, x, y), lumaAt(b, x, y), 1) << x << "," << y;
+}
+
 TEST(FrameCompositorFit, ACropReachingPastThePictureShowsTheBlurBesideIt) {
     const FrameCompositor compositor(100, 100, 100, 100);
     // The crop's right half lies outside the picture: only its left half is drawn sharp.
@@ -153,6 +216,51 @@ TEST(FrameCompositorCompose, EmptyPaneListGivesBlackWithOverlaysInOrder) {
     EXPECT_TRUE(near(rgbAt(out, 16, 42), (RGB{128, 128, 128}), 8)) << rgbAt(out, 16, 42);
     // Layer alpha halves the whole image.
     EXPECT_TRUE(near(rgbAt(out, 42, 14), (RGB{128, 128, 128}), 8)) << rgbAt(out, 42, 14);
+}
+
+TEST(FrameCompositorCompose, OverlayPixelsFollowPremultipliedSourceOver) {
+    // Varied colours and alphas at an odd position, wide enough for whole
+    // vector blocks and ragged ends, over a frame of known colour.
+    auto image = std::make_shared<Image>(37, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 37; ++x) {
+            const std::uint32_t a = (x * 7 + y * 29) % 256, r = a * ((x * 3) % 5) / 4, g = a * (y % 3) / 2, b = a * (x % 2);
+            image->at(x, y) = a << 24 | r << 16 | g << 8 | b;
+        }
+    const RGB under{40, 160, 90};
+    ComposedFrame out(64, 32);
+    out.fill(under.r, under.g, under.b);
+    const double alpha = 0.6;
+    FrameCompositor::layOver(out, {{image, 5, 32 - 3 - 9, alpha}}); // top-left corner at (5, 3)
+
+    double yUnder, uUnder, vUnder;
+    ComposeColour::rgbToYuv(under.r, under.g, under.b, yUnder, uUnder, vUnder);
+    yUnder = std::round(yUnder), uUnder = std::round(uUnder), vUnder = std::round(vUnder);
+    // Premultiplied source-over in YUV: the image's colour (offsets weighted by alpha) plus what shows through.
+    auto blended = [&](int x, int y, int plane) {
+        const std::uint32_t p = image->at(x, y);
+        const double a = alphaOf(p) * alpha / 255, r = redOf(p) * alpha, g = greenOf(p) * alpha, b = blueOf(p) * alpha;
+        double yy, uu, vv;
+        ComposeColour::rgbToYuv(r, g, b, yy, uu, vv);
+        const double own[3] = {yy - 16 + 16 * a, uu - 128 + 128 * a, vv - 128 + 128 * a};
+        const double below[3] = {yUnder, uUnder, vUnder};
+        return own[plane] + below[plane] * (1 - a);
+    };
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 37; ++x)
+            ASSERT_NEAR(lumaAt(out, 5 + x, 3 + y), blended(x, y, 0), 1.01) << x << "," << y;
+    // Chroma samples wholly over the image take the mean of their four pixels.
+    for (int cy = 2; cy < 6; ++cy)
+        for (int cx = 3; cx < 20; ++cx)
+            for (int plane = 1; plane < 3; ++plane) {
+                double mean = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) mean += blended(2 * cx + dx - 5, 2 * cy + dy - 3, plane) / 4;
+                ASSERT_NEAR(out.plane(plane)[cy * out.stride(plane) + cx], mean, 1.51) << cx << "," << cy << " plane " << plane;
+            }
+    // Beside the image nothing changes.
+    EXPECT_NEAR(lumaAt(out, 4, 5), yUnder, 0.01);
+    EXPECT_NEAR(lumaAt(out, 42, 5), yUnder, 0.01);
 }
 
 TEST(FrameCompositorCompose, OverlaysReachingPastTheFrameAreCut) {
@@ -196,6 +304,24 @@ TEST(FrameCompositorSource, TurnedAndPackedFramesComposeLikeUprightYUV) {
     for (auto [x, y] : {std::pair{5, 5}, std::pair{10, 40}, std::pair{50, 40}, std::pair{29, 50}})
         EXPECT_TRUE(near(rgbAt(upright, x, y), rgbAt(turned, x, y), 10)) << x << "," << y << rgbAt(upright, x, y)
                                                                        << rgbAt(turned, x, y);
+}
+
+TEST(FrameCompositorCompose, AFrameStillHeldByTheEncoderIsNeverDrawnOver) {
+    ComposedFrame frame(10, 6);
+    frame.fill(255, 255, 255);
+    // What the writer keeps: another reference to the same buffer.
+    ffmpeg::Frame held(av_frame_clone(&frame.yuv()));
+    ASSERT_TRUE(held);
+    frame.reset(10, 6);
+    frame.fill(0, 0, 0);
+    EXPECT_EQ(held->data[0][0], 235);
+    EXPECT_EQ(frame.plane(0)[0], 16);
+    // Odd sizes get chroma planes that cover the last column and row.
+    frame.reset(9, 5);
+    EXPECT_EQ(frame.planeWidth(1), 5);
+    EXPECT_EQ(frame.planeHeight(2), 3);
+    EXPECT_EQ(frame.yuv().format, AV_PIX_FMT_YUV420P);
+    EXPECT_EQ(frame.yuv().colorspace, AVCOL_SPC_BT709);
 }
 
 TEST(FrameCompositorCompose, ThreadsComposingAtOnceGetTheSameFrames) {
