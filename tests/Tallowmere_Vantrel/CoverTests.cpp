@@ -47,7 +47,10 @@ std::filesystem::path episode(const test::TemporaryFolder& root, const std::stri
 struct StillFolder {
     test::TemporaryFolder folder;
     StillFolder() { setCoverStillFolder(qpath(folder / "covers")); }
-    ~StillFolder() { setCoverStillFolder({}); }
+    ~StillFolder() {
+        CoverImage::waitForLoads();
+        setCoverStillFolder({});
+    }
 };
 
 } // namespace

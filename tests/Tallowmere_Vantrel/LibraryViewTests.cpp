@@ -4,6 +4,7 @@
 
 #include "EpisodeFixtures.h"
 
+#include "Library/CoverImage.h"
 #include "Library/CoverStills.h"
 #include "Library/LibraryState.h"
 #include "LinkImport/LinkImporter.h"
@@ -61,6 +62,7 @@ struct LibraryScreen {
     LibraryScreen() { setCoverStillFolder(qpath(stills / "covers")); }
     ~LibraryScreen() {
         view.reset();
+        CoverImage::waitForLoads();
         setCoverStillFolder({});
     }
 

@@ -53,6 +53,8 @@ void CoverImage::setRevision(int revision) {
     load();
 }
 
+void CoverImage::waitForLoads() { coverPool()->waitForDone(); }
+
 void CoverImage::setFillColor(const QColor& color) {
     if (color == fillColor_) return;
     fillColor_ = color;

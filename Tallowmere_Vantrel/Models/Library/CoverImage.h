@@ -46,6 +46,10 @@ public:
 
     void paint(QPainter* painter) override;
 
+    // Blocks until every cover being worked out is done (before the still
+    // cache's folder goes away).
+    static void waitForLoads();
+
 signals:
     void folderChanged();
     void revisionChanged();
