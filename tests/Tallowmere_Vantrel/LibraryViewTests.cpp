@@ -205,6 +205,13 @@ TEST(LibraryView, SearchSortAndListKeepEachOther) {
     const auto rows = itemsNamed(screen.root(), "duration");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]->property("text").toString(), "0:03");
+    // The right button leaves the row alone; the left one opens its episode.
+    const QPoint onRow = rows[0]->mapToScene({-200, 5}).toPoint();
+    QTest::mouseClick(screen.view.get(), Qt::RightButton, {}, onRow);
+    EXPECT_EQ(*screen.model->selection(), SidebarItem::library());
+    QTest::keyClick(screen.view.get(), Qt::Key_Escape);
+    QTest::mouseClick(screen.view.get(), Qt::LeftButton, {}, onRow);
+    EXPECT_EQ(*screen.model->selection(), SidebarItem::episode(qpath(screen.place.root() / "b")));
 
     screen.state->setSearch(" zebra ");
     EXPECT_TRUE(screen.visible("noMatch"));
@@ -334,8 +341,20 @@ TEST(LibraryView, EpisodeMenuActsThroughTheModel) {
         QMetaObject::invokeMethod(item, "triggered");
     };
 
-    trigger("deleteItem");
+    // The right button opens the menu at the pointer; its last item asks to delete.
+    QQuickItem* cell = itemsNamed(screen.root(), "episodeCell").front();
+    const QPoint pointer = cell->mapToScene({120, 90}).toPoint();
+    QTest::mouseClick(screen.view.get(), Qt::RightButton, {}, pointer);
+    auto* deleteItem = cell->findChild<QQuickItem*>("deleteItem");
+    ASSERT_NE(deleteItem, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deleteItem->isVisible() && deleteItem->height() > 0; }, 2000));
+    const QPointF menuTop = cell->findChild<QQuickItem*>("openItem")->mapToScene({0, 0});
+    EXPECT_NEAR(menuTop.x(), pointer.x(), 12);
+    EXPECT_NEAR(menuTop.y(), pointer.y(), 12);
+    QTest::mouseClick(screen.view.get(), Qt::LeftButton, {},
+                      deleteItem->mapToScene({deleteItem->width() / 2, deleteItem->height() / 2}).toPoint());
     EXPECT_EQ(screen.model->confirmDelete(), folder);
+    EXPECT_EQ(screen.model->selection(), SidebarItem::library()); // the click did not reach the card
     EXPECT_EQ(screen.model->episodes().size(), 1u); // only asked
 
     trigger("showItem");

@@ -4,32 +4,35 @@ import QtQuick.Layouts
 import Vantrel
 
 // One episode in the library's list: a small cover, the title and detail
-// line, the duration and the status chip. A click opens the episode; the
-// right button opens its menu.
-AbstractButton {
+// line, the duration and the status chip. The left button opens the episode;
+// the right one opens its menu.
+Item {
     id: row
     required property var episode
     required property LibraryState library
     property int coverRevision: 0
-    readonly property bool hovering: hovered
+    readonly property bool hovering: hover.hovered
 
-    hoverEnabled: true
-    focusPolicy: Qt.TabFocus
-    leftPadding: 16
-    rightPadding: 16
-    topPadding: 10
-    bottomPadding: 10
+    implicitHeight: content.implicitHeight + 20
+    activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: episode.accessibleName
+    Accessible.onPressAction: library.open(episode.url)
+    Keys.onSpacePressed: library.open(episode.url)
+    Keys.onReturnPressed: library.open(episode.url)
 
-    onClicked: library.open(episode.url)
-
-    background: Rectangle {
+    // The whole row takes hits, its empty parts included; not animated.
+    Rectangle {
+        objectName: "background"
+        anchors.fill: parent
         color: row.hovering ? Theme.bgControl : "transparent"
-        radius: 0
     }
 
-    contentItem: RowLayout {
+    RowLayout {
+        id: content
+        x: 16
+        y: 10
+        width: row.width - 32
         spacing: 12
         EpisodeCover {
             objectName: "cover"
@@ -76,9 +79,15 @@ AbstractButton {
         }
     }
 
+    HoverHandler { id: hover }
+    TapHandler {
+        acceptedButtons: Qt.LeftButton
+        onTapped: row.library.open(row.episode.url)
+    }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: menu.popup()
+        // At the pointer: the platform may not know where the cursor is.
+        onTapped: (eventPoint) => menu.popup(eventPoint.position.x, eventPoint.position.y)
     }
     EpisodeMenu {
         id: menu

@@ -162,32 +162,10 @@ Item {
                 readonly property real cellWidth: Math.max(10, Math.floor((width - 2 * columnSpacing) / 3))
                 Repeater {
                     model: libraryState.asList ? null : libraryState.episodeRows
-                    delegate: AbstractButton {
-                        id: cell
-                        required property var episode
-                        objectName: "episodeCell"
+                    delegate: EpisodeGridCell {
                         width: grid.cellWidth
-                        height: cellCard.implicitHeight
-                        padding: 0
-                        focusPolicy: Qt.TabFocus
-                        Accessible.role: Accessible.Button
-                        Accessible.name: episode.accessibleName
-                        onClicked: libraryState.open(episode.url)
-                        background: null
-                        contentItem: EpisodeCard {
-                            id: cellCard
-                            episode: cell.episode
-                            coverRevision: libraryState.coverRevision
-                        }
-                        TapHandler {
-                            acceptedButtons: Qt.RightButton
-                            onTapped: cellMenu.popup()
-                        }
-                        EpisodeMenu {
-                            id: cellMenu
-                            library: libraryState
-                            url: cell.episode.url
-                        }
+                        library: libraryState
+                        coverRevision: libraryState.coverRevision
                     }
                 }
             }

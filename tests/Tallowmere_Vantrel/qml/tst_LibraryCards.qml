@@ -82,9 +82,11 @@ Item {
 
         function test_rowHoverIsImmediateAndTheTitleStaysOnOneLine() {
             Theme.animations = false
-            compare(row.background.color, Qt.rgba(0, 0, 0, 0))
+            const background = findNamed(row, "background")
+            compare(background.color, Qt.rgba(0, 0, 0, 0))
             mouseMove(row, 200, 20)
-            compare(row.background.color, Theme.bgControl)
+            compare(background.color, Theme.bgControl)
+            compare(row.height, 54 + 20)
             const title = findNamed(row, "title")
             verify(title.truncated)
             compare(title.lineCount, 1)
