@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
+import Vantrel
 
-// The main window's shell: the menu commands and an empty working area. The
-// root view, sidebar and library screens are placed here by their own views.
+// The main window: the menu commands, which only set app model values, and
+// the root view, which shows what those values ask for.
 ApplicationWindow {
     id: main
     objectName: "main"
@@ -61,38 +61,8 @@ ApplicationWindow {
         }
     }
 
-    RowLayout {
+    RootView {
         anchors.fill: parent
-        spacing: 0
-
-        Rectangle {
-            objectName: "sidebar"
-            visible: !main.appModel || main.appModel.showSidebar
-            Layout.preferredWidth: 232
-            Layout.fillHeight: true
-            color: "#0E0E11"
-
-            Label {
-                anchors.left: parent.left
-                anchors.top: parent.top
-                anchors.margins: 20
-                text: "Vantrel"
-                font.pixelSize: 20
-                font.weight: Font.Bold
-                color: "#F4F4F5"
-            }
-        }
-
-        Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-
-            Label {
-                anchors.centerIn: parent
-                text: "Drop a long video to start an episode"
-                font.pixelSize: 16
-                color: "#8A8A94"
-            }
-        }
+        appModel: main.appModel
     }
 }

@@ -92,4 +92,26 @@ struct ModelPlace {
     std::filesystem::path root() const { return folder / "Videos" / "Vantrel"; }
 };
 
+// An episode folder under the root holding only its project record.
+inline std::filesystem::path writeEpisode(const std::filesystem::path& root, const std::string& folder,
+                                          const std::string& title,
+                                          const std::map<std::string, std::string>& steps = {{"transcribe", "done"}},
+                                          const std::string& updatedAt = "2026-03-01T10:00:00Z") {
+    const std::filesystem::path path = root / folder;
+    writeJson(path / "project.json", projectRecord(title, steps, updatedAt));
+    return path;
+}
+
+// Points the freedesktop trash into a test folder while it lives.
+struct TrashPlace {
+    QByteArray previous = qgetenv("XDG_DATA_HOME");
+    explicit TrashPlace(const std::filesystem::path& data) { qputenv("XDG_DATA_HOME", qpath(data).toUtf8()); }
+    ~TrashPlace() {
+        if (previous.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", previous);
+    }
+};
+
 } // namespace vantrel::test

@@ -43,7 +43,8 @@ public:
                                  "<busconfig><type>session</type><listen>unix:dir=" +
                                      folder.path().string() +
                                      "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                                     "<allow send_destination=\"*\"/><allow own=\"*\"/></policy></busconfig>\n");
+                                     "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                                     "<allow own=\"*\"/></policy></busconfig>\n");
         process.start(daemon, {QStringLiteral("--nofork"), QStringLiteral("--print-address"),
                                QStringLiteral("--config-file=") + QString::fromStdString((folder / "bus.conf").string())});
         if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000)) return;

@@ -1,9 +1,16 @@
+// The main window as the user sees it: the first-run screen or the sidebar
+// beside the selected screen, and the window-wide dialogs, all following the
+// app model. Grabbed to PNG for the pixel checks.
+
 #include "EpisodeFixtures.h"
 #include "MainWindowLoader.h"
 #include "TestSupport.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest/QTest>
@@ -11,9 +18,68 @@
 
 #include <set>
 
+using namespace vantrel;
+using vantrel::test::qpath;
+
+namespace {
+
+// The first shown item of that name, popups included.
+QQuickItem* findItem(QQuickWindow* window, const QString& name) {
+    std::function<QQuickItem*(QQuickItem*)> walk = [&](QQuickItem* item) -> QQuickItem* {
+        if (item->objectName() == name && item->isVisible()) return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = walk(child)) return found;
+        return nullptr;
+    };
+    return walk(window->contentItem());
+}
+
+// A non-visual object of that name, such as a dialog.
+QObject* findObject(QQuickWindow* window, const QString& name) { return window->findChild<QObject*>(name); }
+
+void click(QQuickWindow* window, QQuickItem* item) {
+    ASSERT_NE(item, nullptr);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+bool colourNear(const QColor& actual, const char* hex) {
+    const QColor expected(hex);
+    return std::abs(actual.red() - expected.red()) <= 3 && std::abs(actual.green() - expected.green()) <= 3 &&
+           std::abs(actual.blue() - expected.blue()) <= 3;
+}
+
+#define EXPECT_PIXEL(image, point, hex)                                                                       \
+    EXPECT_TRUE(colourNear((image).pixelColor(point), hex))                                                   \
+        << "at " << (point).x() << "," << (point).y() << ": " << (image).pixelColor(point).name().toStdString() \
+        << " instead of " << hex
+
+// A model over two hand-made episodes, set-up complete, and the window on it.
+struct Window {
+    test::ModelPlace place;
+    std::unique_ptr<AppModel> model;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+
+    explicit Window(bool setupComplete = true) {
+        test::writeEpisode(place.root(), "Pilot", "Pilot", {{"transcribe", "done"}}, "2026-03-02T10:00:00Z");
+        test::writeEpisode(place.root(), "Second", "Second <b>take</b>",
+                           {{"transcribe", "done"}, {"plan", "running"}}, "2026-03-01T10:00:00Z");
+        model = place.makeModel();
+        model->setSetupComplete(setupComplete);
+        window = app::loadMainWindow(engine, model.get());
+        if (window && !QTest::qWaitForWindowExposed(window)) window = nullptr;
+    }
+    QString folder(const std::string& name) const { return qpath(place.root() / name); }
+    QQuickItem* item(const QString& name) const { return findItem(window, name); }
+    QPoint at(QQuickItem* item, qreal x, qreal y) const { return item->mapToScene(QPointF(x, y)).toPoint(); }
+};
+
+} // namespace
+
 TEST(MainWindow, OpensDarkAtItsDefaultSizeAndDrawsSomething) {
     QQmlApplicationEngine engine;
-    QQuickWindow* window = vantrel::app::loadMainWindow(engine);
+    QQuickWindow* window = app::loadMainWindow(engine);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->objectName(), "main");
     EXPECT_EQ(window->width(), 1280);
@@ -25,7 +91,7 @@ TEST(MainWindow, OpensDarkAtItsDefaultSizeAndDrawsSomething) {
     const QImage image = window->grabWindow();
     ASSERT_FALSE(image.isNull());
 
-    vantrel::test::TemporaryFolder folder;
+    test::TemporaryFolder folder;
     const QString png = QString::fromStdString((folder / "main.png").string());
     ASSERT_TRUE(image.save(png));
     const QImage saved(png);
@@ -41,10 +107,10 @@ TEST(MainWindow, OpensDarkAtItsDefaultSizeAndDrawsSomething) {
 }
 
 TEST(MainWindow, MenuCommandsDriveTheModel) {
-    vantrel::test::ModelPlace place;
+    test::ModelPlace place;
     auto model = place.makeModel();
     QQmlApplicationEngine engine;
-    QQuickWindow* window = vantrel::app::loadMainWindow(engine, model.get());
+    QQuickWindow* window = app::loadMainWindow(engine, model.get());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->title(), "Tallowmere Vantrel");
 
@@ -59,7 +125,200 @@ TEST(MainWindow, MenuCommandsDriveTheModel) {
     EXPECT_TRUE(model->showImporter());
     QMetaObject::invokeMethod(window->findChild<QObject*>("about"), "trigger");
     EXPECT_TRUE(model->showAbout());
-    model->setSelection(vantrel::SidebarItem::episode("/x"));
+    model->setSelection(SidebarItem::episode("/x"));
     QMetaObject::invokeMethod(window->findChild<QObject*>("importLink"), "trigger");
-    EXPECT_EQ(*model->selection(), vantrel::SidebarItem::library());
+    EXPECT_EQ(*model->selection(), SidebarItem::library());
+}
+
+TEST(MainWindow, GrabShowsTheSidebarBesideTheLibrary) {
+    Window shown;
+    ASSERT_NE(shown.window, nullptr);
+    QQuickItem* episodes = shown.item("nav_library");
+    QQuickItem* presets = shown.item("nav_presets");
+    QQuickItem* chip = shown.item("agentChip");
+    ASSERT_TRUE(episodes && presets && chip);
+    EXPECT_EQ(episodes->height(), 32);
+    EXPECT_EQ(shown.item("recent_1") != nullptr, true);
+    EXPECT_EQ(shown.item("recent_2"), nullptr);
+    EXPECT_NE(shown.item("libraryView"), nullptr);
+
+    test::TemporaryFolder folder;
+    const QString png = qpath(folder / "window.png");
+    ASSERT_TRUE(shown.window->grabWindow().save(png));
+    const QImage image(png);
+    ASSERT_EQ(image.size(), QSize(1280, 800));
+
+    EXPECT_PIXEL(image, QPoint(4, 300), "#0E0E11");      // sidebar
+    EXPECT_PIXEL(image, QPoint(232, 300), "#23232A");    // its divider
+    EXPECT_PIXEL(image, QPoint(234, 300), "#09090B");    // the screen beside it
+    EXPECT_PIXEL(image, QPoint(1276, 796), "#09090B");
+    EXPECT_PIXEL(image, shown.at(episodes, 150, 3), "#1B1B21"); // the selected row
+    EXPECT_PIXEL(image, shown.at(presets, 150, 3), "#0E0E11");  // the others plain
+    EXPECT_PIXEL(image, shown.at(chip, chip->width() - 4, chip->height() / 2), "#141418");
+    EXPECT_PIXEL(image, shown.at(chip, chip->width() / 2, 0), "#23232A"); // its border
+
+    // The selected row's icon is drawn in the accent text colour somewhere in its frame.
+    bool accentIcon = false;
+    for (int y = 9; y < 23 && !accentIcon; ++y)
+        for (int x = 10; x < 28 && !accentIcon; ++x) accentIcon = colourNear(image.pixelColor(shown.at(episodes, x, y)), "#FF8F6B");
+    EXPECT_TRUE(accentIcon);
+}
+
+TEST(MainWindow, FirstRunFillsTheWindowUntilSetUpIsComplete) {
+    Window shown(false);
+    ASSERT_NE(shown.window, nullptr);
+    QQuickItem* firstRun = shown.item("firstRun");
+    ASSERT_NE(firstRun, nullptr);
+    EXPECT_EQ(firstRun->width(), 1280);
+    EXPECT_EQ(shown.item("sidebar"), nullptr);
+    EXPECT_EQ(shown.item("libraryView"), nullptr);
+
+    // The About command still shows its sheet over the first run.
+    shown.model->setShowAbout(true);
+    EXPECT_TRUE(findObject(shown.window, "aboutSheet")->property("visible").toBool());
+    QTest::keyClick(shown.window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.model->showAbout(); }, 2000));
+
+    // A video chosen meanwhile becomes the selected episode behind the first run.
+    const QUrl video = QUrl::fromLocalFile(QString::fromStdString(test::media("video-30.mp4").string()));
+    QMetaObject::invokeMethod(shown.item("rootView"), "importChosen", Q_ARG(QVariant, QVariant(video)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.model->selectionKind() == "episode"; }, 20000));
+    EXPECT_NE(shown.item("firstRun"), nullptr);
+    EXPECT_EQ(shown.item("episodeScreen"), nullptr);
+
+    click(shown.window, shown.item("getStarted"));
+    EXPECT_TRUE(shown.model->setupComplete());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.item("sidebar") != nullptr; }, 2000));
+    EXPECT_EQ(shown.item("firstRun"), nullptr);
+    EXPECT_NE(shown.item("episodeScreen"), nullptr);
+}
+
+TEST(MainWindow, TheSelectionPicksTheScreen) {
+    Window shown;
+    ASSERT_NE(shown.window, nullptr);
+    shown.model->setSelection(std::nullopt);
+    EXPECT_NE(shown.item("libraryView"), nullptr);
+
+    const std::vector<std::pair<SidebarItem::Kind, const char*>> screens{
+        {SidebarItem::Kind::presets, "presetsScreen"},
+        {SidebarItem::Kind::integrations, "integrationsScreen"},
+        {SidebarItem::Kind::settings, "settingsScreen"},
+    };
+    for (const auto& [kind, name] : screens) {
+        shown.model->setSelection(SidebarItem{kind, {}});
+        EXPECT_NE(shown.item(name), nullptr) << name;
+        EXPECT_EQ(shown.item("libraryView"), nullptr) << name;
+    }
+
+    // Each episode gets a screen of its own, with its controller made on first show.
+    click(shown.window, shown.item("recent_0"));
+    EXPECT_EQ(*shown.model->selection(), SidebarItem::episode(shown.folder("Pilot")));
+    QPointer<QQuickItem> pilot = shown.item("episodeScreen");
+    ASSERT_NE(pilot, nullptr);
+    EXPECT_TRUE(shown.model->controllers().contains(shown.folder("Pilot")));
+    EXPECT_EQ(findItem(shown.window, "episodeTitle")->property("text").toString(), "Pilot");
+
+    click(shown.window, shown.item("recent_1"));
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(pilot.isNull());
+    QQuickItem* title = shown.item("episodeTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->property("text").toString(), "Second <b>take</b>");
+    EXPECT_EQ(title->property("textFormat").toInt(), Qt::PlainText);
+
+    // The agent chip opens the settings screen inside the window.
+    click(shown.window, shown.item("agentChip"));
+    EXPECT_EQ(shown.model->selectionKind(), "settings");
+    EXPECT_NE(shown.item("settingsScreen"), nullptr);
+}
+
+TEST(MainWindow, HidingTheSidebarGivesTheScreenTheWholeWidth) {
+    Window shown;
+    ASSERT_NE(shown.window, nullptr);
+    QQuickItem* detail = shown.item("detail");
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->x(), 233);
+
+    shown.model->setShowSidebar(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail->x() == 0; }, 2000));
+    EXPECT_EQ(detail->width(), 1280);
+    EXPECT_EQ(shown.item("sidebarSlot"), nullptr); // gone with its divider
+
+    shown.model->setShowSidebar(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return detail->x() == 233; }, 2000));
+    EXPECT_NE(shown.item("sidebar"), nullptr);
+}
+
+TEST(MainWindow, DeleteConfirmationAndProblemAlertFollowTheModel) {
+    Window shown;
+    ASSERT_NE(shown.window, nullptr);
+    shown.model->setConfirmDelete(shown.folder("Pilot"));
+    QObject* confirmation = findObject(shown.window, "deleteConfirmation");
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_TRUE(confirmation->property("visible").toBool());
+    EXPECT_EQ(confirmation->property("title").toString(), "Delete “Pilot”?");
+
+    click(shown.window, shown.item("keepIt"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !confirmation->property("visible").toBool(); }, 2000));
+    EXPECT_EQ(shown.model->confirmDelete(), std::nullopt);
+    EXPECT_TRUE(std::filesystem::exists(shown.place.root() / "Pilot" / "project.json"));
+
+    // Escape answers like "Keep it".
+    shown.model->setConfirmDelete(shown.folder("Pilot"));
+    EXPECT_TRUE(confirmation->property("visible").toBool());
+    QTest::keyClick(shown.window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.model->confirmDelete(); }, 2000));
+
+    shown.model->setEpisodeProblem(QStringLiteral("<i>Couldn't</i> start"));
+    QObject* alert = findObject(shown.window, "problemAlert");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->property("visible").toBool());
+    QQuickItem* alertTitle = nullptr;
+    for (QQuickItem* text : alert->property("contentItem").value<QQuickItem*>()->childItems())
+        if (text->objectName() == "dialogTitle") alertTitle = text;
+    ASSERT_NE(alertTitle, nullptr);
+    EXPECT_EQ(alertTitle->property("text").toString(), "<i>Couldn't</i> start");
+    EXPECT_EQ(alertTitle->property("textFormat").toInt(), Qt::PlainText);
+    click(shown.window, shown.item("ok"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.model->episodeProblem(); }, 2000));
+}
+
+TEST(MainWindow, DeleteConfirmationMovesTheEpisodeToTheTrash) {
+    Window shown;
+    ASSERT_NE(shown.window, nullptr);
+    test::TrashPlace trash(shown.place.folder / "data");
+    shown.model->setSelection(SidebarItem::episode(shown.folder("Pilot")));
+    shown.model->setConfirmDelete(shown.folder("Pilot"));
+    click(shown.window, shown.item("moveToTrash"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !findObject(shown.window, "deleteConfirmation")->property("visible").toBool(); }, 2000));
+    EXPECT_EQ(shown.model->confirmDelete(), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(shown.place.root() / "Pilot"));
+    EXPECT_EQ(shown.model->episodes().size(), 1u);
+    EXPECT_EQ(shown.model->selectionKind(), "library");
+    EXPECT_EQ(shown.item("recent_1"), nullptr);
+}
+
+TEST(MainWindow, FileChooserImportsTheChosenVideoAndACancelImportsNothing) {
+    Window shown;
+    ASSERT_NE(shown.window, nullptr);
+    QObject* chooser = findObject(shown.window, "videoChooser");
+    ASSERT_NE(chooser, nullptr);
+
+    shown.model->setShowImporter(true);
+    EXPECT_TRUE(chooser->property("visible").toBool());
+    QMetaObject::invokeMethod(chooser, "reject");
+    EXPECT_FALSE(shown.model->showImporter());
+    EXPECT_EQ(shown.model->episodes().size(), 2u);
+
+    // The platform's dialog hands back the chosen file; the window does the rest.
+    shown.model->setShowImporter(true);
+    const QUrl video = QUrl::fromLocalFile(QString::fromStdString(test::media("video-30.mp4").string()));
+    QMetaObject::invokeMethod(shown.item("rootView"), "importChosen", Q_ARG(QVariant, QVariant(video)));
+    EXPECT_FALSE(shown.model->showImporter());
+    EXPECT_FALSE(chooser->property("visible").toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.model->episodes().size() == 3; }, 20000))
+        << shown.model->episodeProblemText().toStdString();
+    EXPECT_EQ(shown.model->selectionKind(), "episode");
+    EXPECT_NE(shown.item("episodeScreen"), nullptr);
 }
