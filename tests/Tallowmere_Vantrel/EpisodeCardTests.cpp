@@ -1,0 +1,139 @@
+// What cards and list rows say: status tones, titles, detail lines, progress
+// and relative dates.
+
+#include "Library/EpisodeCardTexts.h"
+#include "Library/RelativeDate.h"
+
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+
+namespace {
+
+const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), QTimeZone::utc());
+
+EpisodeSummary summary() {
+    EpisodeSummary row;
+    row.url = "/episodes/Talk";
+    row.title = "Row title";
+    row.status = EpisodeStatus::transcribing;
+    row.updatedAt = now.addDays(-1);
+    return row;
+}
+
+LiveEpisode planning(int clips, std::optional<int> target, bool hasInfo = true) {
+    LiveEpisode live;
+    live.status = EpisodeStatus::planning;
+    live.isPlanning = true;
+    live.planClipCount = clips;
+    live.targetCount = target;
+    if (hasInfo) live.infoTitle = "Live title";
+    live.folderName = "Talk";
+    return live;
+}
+
+} // namespace
+
+TEST(EpisodeCardRules, StatusTones) {
+    using S = EpisodeStatus;
+    const std::vector<std::pair<S, QString>> table{
+        {S::notStarted, "neutral"}, {S::transcribing, "working"}, {S::planning, "working"},
+        {S::rendering, "working"},  {S::ready, "ready"},          {S::scheduled, "scheduled"},
+        {S::posted, "scheduled"},   {S::exported, "neutral"},     {S::paused, "limit"},
+        {S::attention, "error"},    {S::idle, "neutral"},
+    };
+    for (const auto& [status, tone] : table) EXPECT_EQ(statusTone(status), tone) << caseName(status).toStdString();
+}
+
+TEST(EpisodeCardRules, WithoutAControllerTheRowSpeaks) {
+    const EpisodeSummary row = summary();
+    // Transcribing in the row, but not opened in this run: no live detail, no bar.
+    EXPECT_EQ(effectiveStatus(row, std::nullopt), EpisodeStatus::transcribing);
+    EXPECT_EQ(cardTitle(row, std::nullopt), "Row title");
+    EXPECT_EQ(cardDetail(row, std::nullopt, now), QString::fromUtf8("No clips yet · Not scheduled · yesterday"));
+    EXPECT_FALSE(cardProgress(std::nullopt));
+    EXPECT_EQ(cardAccessibleName(row, std::nullopt), "Row title, Transcribing, No clips yet");
+}
+
+TEST(EpisodeCardRules, AnOpenEpisodeShowsItsLiveValues) {
+    const EpisodeSummary row = summary();
+
+    LiveEpisode transcribing;
+    transcribing.status = EpisodeStatus::transcribing;
+    transcribing.isTranscribing = true;
+    transcribing.transcribeProgress = 0.42;
+    transcribing.folderName = "Talk";
+    EXPECT_EQ(cardTitle(row, transcribing), "Talk"); // no project info loaded yet
+    EXPECT_EQ(cardDetail(row, transcribing, now), "Transcribing on this Mac");
+    EXPECT_EQ(cardProgress(transcribing), 0.42);
+
+    EXPECT_EQ(cardTitle(row, planning(1, 10)), "Live title");
+    EXPECT_EQ(cardDetail(row, planning(1, 10), now), QString::fromUtf8("Transcribed · 1 clip so far"));
+    EXPECT_EQ(cardDetail(row, planning(3, 10), now), QString::fromUtf8("Transcribed · 3 clips so far"));
+
+    LiveEpisode ready;
+    ready.status = EpisodeStatus::ready;
+    ready.infoTitle = "Live title";
+    // Neither transcribing nor planning: the row's detail, the live status.
+    EXPECT_EQ(cardDetail(row, ready, now), QString::fromUtf8("No clips yet · Not scheduled · yesterday"));
+    EXPECT_EQ(effectiveStatus(row, ready), EpisodeStatus::ready);
+    EXPECT_FALSE(cardProgress(ready));
+    EXPECT_EQ(cardAccessibleName(row, ready), "Row title, Ready, No clips yet");
+}
+
+TEST(EpisodeCardRules, PlanningProgressIsClipsOverTheTarget) {
+    struct Case {
+        int clips;
+        std::optional<int> target;
+        bool hasInfo;
+        double expected;
+    };
+    const std::vector<Case> cases{
+        {3, 10, true, 0.3},  {10, 10, true, 0.95}, {20, 10, true, 0.95}, {0, 10, true, 0.0},
+        {0, 0, true, 0.0},   {1, 0, true, 0.95},   {1, 1, true, 0.95},   {6, std::nullopt, false, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clips << " clips");
+        const auto value = cardProgress(planning(c.clips, c.target, c.hasInfo));
+        ASSERT_TRUE(value);
+        EXPECT_DOUBLE_EQ(*value, c.expected);
+    }
+}
+
+TEST(EpisodeCardRules, RowDetailNamesClipsPostingAndDate) {
+    EpisodeSummary row = summary();
+    row.clipCount = 1;
+    row.scheduledCount = 2;
+    EXPECT_EQ(rowDetail(row, now), QString::fromUtf8("1 clip · 2 scheduled · yesterday"));
+    row.clipCount = 5;
+    row.postedCount = 3;
+    EXPECT_EQ(rowDetail(row, now), QString::fromUtf8("5 clips · 3 posted · yesterday"));
+}
+
+TEST(RelativeDates, NamedFormsForOneUnit) {
+    struct Case {
+        QDateTime date;
+        QString expected;
+    };
+    const std::vector<Case> cases{
+        {now, "now"},
+        {now.addSecs(-30), "30 seconds ago"},
+        {now.addSecs(-60), "1 minute ago"},
+        {now.addSecs(-5 * 3600), "5 hours ago"},
+        {now.addSecs(-23 * 3600), "23 hours ago"},
+        {now.addDays(-1), "yesterday"},
+        {now.addDays(-3), "3 days ago"},
+        {now.addDays(-7), "last week"},
+        {now.addDays(-20), "2 weeks ago"},
+        {now.addMonths(-1), "last month"},
+        {now.addMonths(-5), "5 months ago"},
+        {now.addYears(-1), "last year"},
+        {now.addYears(-3), "3 years ago"},
+        {now.addSecs(2 * 3600), "in 2 hours"},
+        {now.addDays(1), "tomorrow"},
+        {now.addDays(10), "next week"},
+        {QDateTime(), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(relativeDateText(c.date, now), c.expected) << c.expected.toStdString();
+}
