@@ -65,7 +65,7 @@ TEST(EpisodeCardRules, AnOpenEpisodeShowsItsLiveValues) {
     transcribing.transcribeProgress = 0.42;
     transcribing.folderName = "Talk";
     EXPECT_EQ(cardTitle(row, transcribing), "Talk"); // no project info loaded yet
-    EXPECT_EQ(cardDetail(row, transcribing, now), "Transcribing on this Mac");
+    EXPECT_EQ(cardDetail(row, transcribing, now), "Transcribing on this computer");
     EXPECT_EQ(cardProgress(transcribing), 0.42);
 
     EXPECT_EQ(cardTitle(row, planning(1, 10)), "Live title");

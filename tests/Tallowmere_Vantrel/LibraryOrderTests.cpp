@@ -100,9 +100,9 @@ TEST(LibrarySort, VisibleEpisodesFilterThenSort) {
 }
 
 TEST(LibraryTexts, CountCoversEveryEpisodeAndTheNoMatchEchoesTheSearch) {
-    EXPECT_EQ(libraryCountText({}), QString::fromUtf8("0 episodes · Zero KB on this Mac"));
-    EXPECT_EQ(libraryCountText({row("One", 1, 2'100'000'000)}), QString::fromUtf8("1 episode · 2.1 GB on this Mac"));
+    EXPECT_EQ(libraryCountText({}), QString::fromUtf8("0 episodes · Zero KB on this computer"));
+    EXPECT_EQ(libraryCountText({row("One", 1, 2'100'000'000)}), QString::fromUtf8("1 episode · 2.1 GB on this computer"));
     EXPECT_EQ(libraryCountText({row("A", 1, 1'000'000), row("B", 1, 500'000), row("C", 1, 0)}),
-              QString::fromUtf8("3 episodes · 1.5 MB on this Mac"));
+              QString::fromUtf8("3 episodes · 1.5 MB on this computer"));
     EXPECT_EQ(noMatchText("  Zebra "), QString::fromUtf8("No episode titles match “  Zebra ”."));
 }

@@ -234,7 +234,7 @@ TEST(LibraryView, AnOpenEpisodeShowsItsLiveStatus) {
     controller->reload();
     EXPECT_EQ(texts(screen.root(), "statusChip"), (std::vector<QString>{"Transcribing"}));
     EXPECT_EQ(texts(screen.root(), "title"), (std::vector<QString>{"Renamed"}));
-    EXPECT_EQ(texts(screen.root(), "detail"), (std::vector<QString>{"Transcribing on this Mac"}));
+    EXPECT_EQ(texts(screen.root(), "detail"), (std::vector<QString>{"Transcribing on this computer"}));
     EXPECT_EQ(itemsNamed(screen.root(), "progress").size(), 1u);
     // Updated in place: the card (and its loaded cover) is not made anew.
     EXPECT_EQ(itemsNamed(screen.root(), "episodeCell"), before);

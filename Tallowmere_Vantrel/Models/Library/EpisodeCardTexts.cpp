@@ -40,7 +40,7 @@ QString rowDetail(const EpisodeSummary& row, const QDateTime& now) {
 }
 
 QString cardDetail(const EpisodeSummary& row, const std::optional<LiveEpisode>& live, const QDateTime& now) {
-    if (live && live->isTranscribing) return QStringLiteral("Transcribing on this Mac");
+    if (live && live->isTranscribing) return QStringLiteral("Transcribing on this computer");
     if (live && live->isPlanning) {
         const int n = live->planClipCount;
         return QStringLiteral("Transcribed") + separator + QString::number(n) + QStringLiteral(" clip") +

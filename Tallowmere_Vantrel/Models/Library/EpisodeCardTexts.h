@@ -33,7 +33,7 @@ QString statusTone(EpisodeStatus status);
 
 EpisodeStatus effectiveStatus(const EpisodeSummary& row, const std::optional<LiveEpisode>& live);
 QString cardTitle(const EpisodeSummary& row, const std::optional<LiveEpisode>& live);
-// "Transcribing on this Mac", "Transcribed · 3 clips so far", or the row detail.
+// "Transcribing on this computer", "Transcribed · 3 clips so far", or the row detail.
 QString cardDetail(const EpisodeSummary& row, const std::optional<LiveEpisode>& live, const QDateTime& now);
 // The progress bar's value; none means no bar.
 std::optional<double> cardProgress(const std::optional<LiveEpisode>& live);

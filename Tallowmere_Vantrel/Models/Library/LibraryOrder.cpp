@@ -101,7 +101,7 @@ QString libraryCountText(const std::vector<EpisodeSummary>& rows) {
     for (const EpisodeSummary& row : rows) total += row.bytesOnDisk;
     const auto count = static_cast<qsizetype>(rows.size());
     return QString::number(count) + QStringLiteral(" episode") + (count == 1 ? QString() : QStringLiteral("s")) +
-           QStringLiteral(" \u00B7 ") + byteCountText(total) + QStringLiteral(" on this Mac");
+           QStringLiteral(" \u00B7 ") + byteCountText(total) + QStringLiteral(" on this computer");
 }
 
 QString noMatchText(const QString& search) {

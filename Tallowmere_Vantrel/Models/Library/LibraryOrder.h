@@ -33,7 +33,7 @@ void sortEpisodes(std::vector<EpisodeSummary>& rows, LibrarySort sort);
 std::vector<EpisodeSummary> visibleEpisodes(const std::vector<EpisodeSummary>& rows, const QString& search,
                                             LibrarySort sort);
 
-// "3 episodes · 1.2 GB on this Mac": every row, whatever the search.
+// "3 episodes · 1.2 GB on this computer": every row, whatever the search.
 QString libraryCountText(const std::vector<EpisodeSummary>& rows);
 
 // The message shown when the search matches nothing, echoing it as typed.

@@ -134,7 +134,7 @@ QString LibraryState::importKind() const {
 QString LibraryState::welcomeText() const {
     const QString agent =
         model_ && model_->agent() == AgentKind::codex ? QStringLiteral("Codex") : QStringLiteral("Claude Code");
-    return QStringLiteral("Drop an interview, podcast or stream. It's transcribed on this Mac, then ") + agent +
+    return QStringLiteral("Drop an interview, podcast or stream. It's transcribed on this computer, then ") + agent +
            QStringLiteral(" picks the moments and writes the posts.");
 }
 

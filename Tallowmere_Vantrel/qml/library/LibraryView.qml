@@ -80,7 +80,7 @@ Item {
             DropZone {
                 objectName: "dropZone"
                 title: "Drop a long video to start an episode"
-                hint: "MP4, MOV or M4V. It's transcribed on this Mac and never uploaded."
+                hint: "MP4, MOV or M4V. It's transcribed on this computer and never uploaded."
                 over: libraryState.dropping
                 horizontal: true
                 trailing: [

@@ -14,7 +14,7 @@ Item {
         title: "A talk with a title long enough that it cannot possibly fit on one line of a small row at all",
         cardTitle: "Card title",
         detail: "2 clips · 1 scheduled · yesterday",
-        cardDetail: "Transcribing on this Mac",
+        cardDetail: "Transcribing on this computer",
         status: "transcribing",
         statusLabel: "Transcribing",
         tone: "working",
