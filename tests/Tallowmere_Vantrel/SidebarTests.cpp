@@ -23,7 +23,7 @@ TEST(SidebarRules, EpisodeStatusesMapToTheirDotTones) {
         {EpisodeStatus::paused, "limit"},       {EpisodeStatus::attention, "error"},
         {EpisodeStatus::idle, "neutral"},
     };
-    for (const auto& [status, tone] : table) EXPECT_EQ(SidebarRules::tone(status), tone) << caseName(status).toStdString();
+    for (const auto& [status, tone] : table) EXPECT_EQ(statusTone(status), tone) << caseName(status).toStdString();
 }
 
 TEST(SidebarRules, OnlyTheRowOfTheSelectionIsHighlightedAndNoneMeansTheLibrary) {

@@ -9,23 +9,6 @@ namespace {
 const QString separator = QStringLiteral(" \u00B7 ");
 }
 
-QString statusTone(EpisodeStatus status) {
-    switch (status) {
-    case EpisodeStatus::transcribing:
-    case EpisodeStatus::planning:
-    case EpisodeStatus::rendering: return QStringLiteral("working");
-    case EpisodeStatus::ready: return QStringLiteral("ready");
-    case EpisodeStatus::scheduled:
-    case EpisodeStatus::posted: return QStringLiteral("scheduled");
-    case EpisodeStatus::paused: return QStringLiteral("limit");
-    case EpisodeStatus::attention: return QStringLiteral("error");
-    case EpisodeStatus::notStarted:
-    case EpisodeStatus::exported:
-    case EpisodeStatus::idle: return QStringLiteral("neutral");
-    }
-    return QStringLiteral("neutral");
-}
-
 EpisodeStatus effectiveStatus(const EpisodeSummary& row, const std::optional<LiveEpisode>& live) {
     return live ? live->status : row.status;
 }

@@ -28,9 +28,6 @@ struct LiveEpisode {
     bool operator==(const LiveEpisode&) const = default;
 };
 
-// The status chip tone ("ready", "working", "limit", ...) for a status.
-QString statusTone(EpisodeStatus status);
-
 EpisodeStatus effectiveStatus(const EpisodeSummary& row, const std::optional<LiveEpisode>& live);
 QString cardTitle(const EpisodeSummary& row, const std::optional<LiveEpisode>& live);
 // "Transcribing on this computer", "Transcribed · 3 clips so far", or the row detail.

@@ -59,4 +59,21 @@ EpisodeStatus deriveStatus(const ProjectInfo& info, int clipCount, bool renderin
     return EpisodeStatus::ready;
 }
 
+QString statusTone(EpisodeStatus status) {
+    switch (status) {
+    case EpisodeStatus::transcribing:
+    case EpisodeStatus::planning:
+    case EpisodeStatus::rendering: return QStringLiteral("working");
+    case EpisodeStatus::ready: return QStringLiteral("ready");
+    case EpisodeStatus::scheduled:
+    case EpisodeStatus::posted: return QStringLiteral("scheduled");
+    case EpisodeStatus::paused: return QStringLiteral("limit");
+    case EpisodeStatus::attention: return QStringLiteral("error");
+    case EpisodeStatus::notStarted:
+    case EpisodeStatus::exported:
+    case EpisodeStatus::idle: return QStringLiteral("neutral");
+    }
+    return QStringLiteral("neutral");
+}
+
 } // namespace vantrel

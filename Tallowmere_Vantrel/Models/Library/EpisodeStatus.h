@@ -25,6 +25,8 @@ enum class EpisodeStatus {
 QString label(EpisodeStatus status);
 // The case name as QML and logs see it ("notStarted", "planning", ...).
 QString caseName(EpisodeStatus status);
+// The status chip tone ("ready", "working", "limit", ...) for a status.
+QString statusTone(EpisodeStatus status);
 
 // The first matching rule wins: failures, a paused plan, transcription, an
 // unstarted episode, planning, rendering, then what happened to the clips.

@@ -4,23 +4,6 @@
 
 namespace vantrel::SidebarRules {
 
-QString tone(EpisodeStatus status) {
-    switch (status) {
-    case EpisodeStatus::transcribing:
-    case EpisodeStatus::planning:
-    case EpisodeStatus::rendering: return QStringLiteral("working");
-    case EpisodeStatus::ready: return QStringLiteral("ready");
-    case EpisodeStatus::scheduled:
-    case EpisodeStatus::posted: return QStringLiteral("scheduled");
-    case EpisodeStatus::paused: return QStringLiteral("limit");
-    case EpisodeStatus::attention: return QStringLiteral("error");
-    case EpisodeStatus::notStarted:
-    case EpisodeStatus::exported:
-    case EpisodeStatus::idle: return QStringLiteral("neutral");
-    }
-    return QStringLiteral("neutral");
-}
-
 bool isSelected(const SidebarItem& row, const std::optional<SidebarItem>& selection) {
     return row == selection.value_or(SidebarItem::library());
 }

@@ -25,9 +25,6 @@ namespace vantrel::SidebarRules {
 // The recent list shows at most this many episodes, in the library's order.
 inline constexpr std::size_t recentLimit = 12;
 
-// The status chip tone of an episode status.
-QString tone(EpisodeStatus status);
-
 // A navigation row is highlighted when the selection is its item; no
 // selection counts as the library.
 bool isSelected(const SidebarItem& row, const std::optional<SidebarItem>& selection);
@@ -53,7 +50,7 @@ struct RecentRow {
     bool selected = false;
     bool operator==(const RecentRow&) const = default;
 
-    QString tone() const { return SidebarRules::tone(status); }
+    QString tone() const { return statusTone(status); }
     QString statusLabel() const { return label(status); }
     QString accessibleName() const { return help + QStringLiteral(", ") + statusLabel(); }
 };
