@@ -18,7 +18,6 @@
 #include "Render/FrameCompositor.h"
 #include "Render/RenderInputs.h"
 
-#include <chrono>
 #include <set>
 
 namespace vantrel {
@@ -84,14 +83,7 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
 
     // An unchanged clip whose file is there is answered from the manifest.
     if (!force) {
-        std::optional<RenderResult> stored;
-        try {
-            const RenderManifest manifest = RenderManifest::read(project);
-            if (auto entry = manifest.clips.find(clipID); entry != manifest.clips.end()) stored = entry->second;
-        } catch (const std::exception&) {
-            // Unreadable: render anew.
-        }
-        if (stored && stored->fingerprint == fingerprint && ProjectFolder::exists(project.renderFile(clipID))) {
+        if (auto stored = currentRender(project, clipID, fingerprint)) {
             setClipStatus(project, clipID, ClipStatus::rendered);
             return *stored;
         }
@@ -221,8 +213,6 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
             sideFiles.push_back({posterFile, FrameGrabber::jpegBytes(frames.poster, 0.85, posterFile.filename().string())});
         const WrittenVideo written = writer.finish(sideFiles);
         result = RenderResult::of(clipID, written, fingerprint, scene.plan());
-        // As the manifest keeps it, so this run and a later skip answer alike.
-        result.renderedAt = std::chrono::floor<std::chrono::seconds>(result.renderedAt);
 
         // The manifest entry.
         RenderManifest::record(result, project);

@@ -80,13 +80,24 @@ std::string RenderInputs::fingerprint() const {
     return hex;
 }
 
-bool isRenderCurrent(const ProjectFolder& project, const std::string& clipID) {
+std::optional<RenderResult> currentRender(const ProjectFolder& project, const std::string& clipID,
+                                          const std::string& fingerprint) {
     try {
-        if (!ProjectFolder::isSafeClipID(clipID) || !ProjectFolder::exists(project.renderFile(clipID))) return false;
+        if (!ProjectFolder::isSafeClipID(clipID) || !ProjectFolder::exists(project.renderFile(clipID)))
+            return std::nullopt;
         const RenderManifest manifest = RenderManifest::read(project);
         const auto entry = manifest.clips.find(clipID);
-        if (entry == manifest.clips.end()) return false;
-        return entry->second.fingerprint == RenderInputs::load(project, clipID).fingerprint();
+        if (entry == manifest.clips.end() || entry->second.fingerprint != fingerprint) return std::nullopt;
+        return entry->second;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool isRenderCurrent(const ProjectFolder& project, const std::string& clipID) {
+    try {
+        return ProjectFolder::isSafeClipID(clipID) &&
+               currentRender(project, clipID, RenderInputs::load(project, clipID).fingerprint()).has_value();
     } catch (const std::exception&) {
         return false;
     }

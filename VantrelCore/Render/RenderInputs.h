@@ -7,7 +7,9 @@
 #include "Model/Style.h"
 #include "Model/Transcript.h"
 #include "Project/ProjectInfo.h"
+#include "Render/RenderManifest.h"
 
+#include <optional>
 #include <string>
 
 namespace vantrel {
@@ -32,6 +34,12 @@ struct RenderInputs {
     // spans, each as the documents encode them, closed by a version tag.
     std::string fingerprint() const;
 };
+
+// The clip's manifest entry when renders/<id>.mp4 exists and the entry was
+// made from inputs with this fingerprint; none otherwise, and none when the
+// manifest can't be read.
+std::optional<RenderResult> currentRender(const ProjectFolder& project, const std::string& clipID,
+                                          const std::string& fingerprint);
 
 // Whether renders/<id>.mp4 exists and its manifest entry was made from the
 // documents as they are now. Anything unreadable answers no.

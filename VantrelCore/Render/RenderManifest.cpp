@@ -44,7 +44,8 @@ RenderResult RenderResult::of(const std::string& clipID, const WrittenVideo& vid
     result.duration = video.duration;
     result.bytes = video.bytes;
     result.fingerprint = fingerprint;
-    result.renderedAt = std::chrono::time_point_cast<Date::duration>(std::chrono::system_clock::now());
+    // Whole seconds, as the manifest keeps it, so a render and a later skip answer alike.
+    result.renderedAt = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     for (const LayoutSegment& segment : plan.segments) result.layouts.emplace_back(enumText(segment.layout));
     return result;
 }

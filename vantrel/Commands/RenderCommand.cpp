@@ -34,21 +34,21 @@ const CommandSpec& spec() {
     return spec;
 }
 
-Date now() { return std::chrono::time_point_cast<Date::duration>(std::chrono::system_clock::now()); }
-
 // The episode's render step, as the application keeps it: failed naming the
 // clip, or done once every clip is rendered. project.json may be missing or
 // busy; the render's own outcome is what counts, so a failure here is dropped.
 void recordStep(const ProjectFolder& folder, const std::string& clipID, bool ok) {
     try {
         if (!ok) {
-            folder.updateStep(Step::render, {StepState::Phase::failed, 0, "Clip " + clipID + " didn't render", now()});
+            folder.updateStep(Step::render, {StepState::Phase::failed, 0, "Clip " + clipID + " didn't render",
+                                             std::chrono::system_clock::now()});
             return;
         }
         const ClipPlan plan = folder.loadClips();
         const bool all = std::all_of(plan.clips.begin(), plan.clips.end(),
                                      [](const Clip& clip) { return clip.status == ClipStatus::rendered; });
-        if (all) folder.updateStep(Step::render, {StepState::Phase::done, 1.0, std::nullopt, now()});
+        if (all)
+            folder.updateStep(Step::render, {StepState::Phase::done, 1.0, std::nullopt, std::chrono::system_clock::now()});
     } catch (const std::exception&) {
     }
 }
