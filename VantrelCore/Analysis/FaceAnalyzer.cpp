@@ -20,7 +20,8 @@ namespace vantrel {
 
 namespace {
 
-constexpr const char* cascadePath = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml";
+constexpr const char* frontalCascadePath = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml";
+constexpr const char* profileCascadePath = "/usr/share/opencv4/haarcascades/haarcascade_profileface.xml";
 // Detection runs on a grey frame of at most this height: faces of 7 % of the
 // frame are still 25 px, just above the cascade's 24 px window.
 constexpr int detectionHeight = 360;
@@ -30,6 +31,8 @@ constexpr int textWidth = 960;
 // of its own; loaded cascades are kept for the life of the process.
 class CascadeShelf {
 public:
+    explicit CascadeShelf(const char* path) : path_(path) {}
+
     std::unique_ptr<cv::CascadeClassifier> take() {
         {
             std::lock_guard lock(mutex_);
@@ -40,8 +43,8 @@ public:
             }
         }
         auto cascade = std::make_unique<cv::CascadeClassifier>();
-        if (!cascade->load(cascadePath))
-            throw std::runtime_error(std::string("Couldn't load the face detector: ") + cascadePath);
+        if (!cascade->load(path_))
+            throw std::runtime_error(std::string("Couldn't load the face detector: ") + path_);
         return cascade;
     }
     void give(std::unique_ptr<cv::CascadeClassifier> cascade) {
@@ -49,14 +52,50 @@ public:
         free_.push_back(std::move(cascade));
     }
 
+    // Runs one detection with a cascade of this shelf.
+    std::vector<cv::Rect> detect(const cv::Mat& grey, int minSide) {
+        std::vector<cv::Rect> boxes;
+        auto cascade = take();
+        // Eight neighbours: fewer let badges and helmet rims through as faces.
+        cascade->detectMultiScale(grey, boxes, 1.1, 8, 0, cv::Size(minSide, minSide));
+        give(std::move(cascade));
+        return boxes;
+    }
+
 private:
+    const char* path_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<cv::CascadeClassifier>> free_;
 };
 
-CascadeShelf& cascades() {
-    static CascadeShelf shelf;
+CascadeShelf& frontalCascades() {
+    static CascadeShelf shelf(frontalCascadePath);
     return shelf;
+}
+
+CascadeShelf& profileCascades() {
+    static CascadeShelf shelf(profileCascadePath);
+    return shelf;
+}
+
+bool overlaps(const cv::Rect& a, const std::vector<cv::Rect>& boxes) {
+    for (const cv::Rect& b : boxes)
+        if ((a & b).area() > 0.3 * std::min(a.area(), b.area()))
+            return true;
+    return false;
+}
+
+// Heads turned to either side: the profile cascade knows one side, so it also
+// looks at the mirrored frame. Boxes that overlap a face already found are left out.
+void addTurnedHeads(const cv::Mat& grey, int minSide, std::vector<cv::Rect>& boxes) {
+    std::vector<cv::Rect> turned = profileCascades().detect(grey, minSide);
+    cv::Mat mirrored;
+    cv::flip(grey, mirrored, 1);
+    for (const cv::Rect& r : profileCascades().detect(mirrored, minSide))
+        turned.push_back({grey.cols - r.x - r.width, r.y, r.width, r.height});
+    for (const cv::Rect& r : turned)
+        if (!overlaps(r, boxes))
+            boxes.push_back(r);
 }
 
 cv::Rect pixelRect(const NormRect& r, int width, int height) {
@@ -235,11 +274,9 @@ std::vector<FaceWithEyes> FaceAnalyzer::find(const AnalysisFrame& frame, bool ey
     else
         grey = frame.luma;
     const int minSide = std::max(12, static_cast<int>(std::floor(minFaceHeight * grey.rows * 0.9)));
-    std::vector<cv::Rect> boxes;
-    // Eight neighbours: fewer let badges and helmet rims through as faces.
-    auto cascade = cascades().take();
-    cascade->detectMultiScale(grey, boxes, 1.1, 8, 0, cv::Size(minSide, minSide));
-    cascades().give(std::move(cascade));
+    std::vector<cv::Rect> boxes = frontalCascades().detect(grey, minSide);
+    if (findTurnedHeads)
+        addTurnedHeads(grey, minSide, boxes);
 
     const double W = grey.cols, H = grey.rows;
     const dlib::cv_image<unsigned char> image(cvIplImage(frame.luma));

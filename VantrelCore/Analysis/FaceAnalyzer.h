@@ -29,6 +29,8 @@ struct FaceWithEyes {
 class FaceAnalyzer {
 public:
     double minFaceHeight = 0.07;
+    // Also find heads turned to the side, at about three times the cost.
+    bool findTurnedHeads = false;
 
     // Throws VantrelError::unsupported when the landmark model is missing:
     // without it every mouth would read as shut and every person as silent.

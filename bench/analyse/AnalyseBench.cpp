@@ -69,6 +69,22 @@ std::vector<fs::path> realSources(const fs::path& work) {
     return {minute, five};
 }
 
+void printFaceShare(const char* label, const std::vector<vantrel::VisualSample>& samples) {
+    std::size_t withFace = 0, labelled = 0, faces = 0;
+    for (const auto& sample : samples) {
+        withFace += !sample.faces.empty();
+        for (const auto& face : sample.faces) {
+            ++faces;
+            labelled += face.person.has_value();
+        }
+    }
+    const double count = std::max<double>(1, static_cast<double>(samples.size()));
+    std::printf("  %s: found in %.1f %% of %zu sampled frames (a face is visible in every one); "
+                "%.1f %% of found faces named a person\n",
+                label, 100.0 * static_cast<double>(withFace) / count, samples.size(),
+                100.0 * static_cast<double>(labelled) / std::max<double>(1, static_cast<double>(faces)));
+}
+
 void measure(const fs::path& source) {
     const double seconds = vantrel::MediaProbe::probe(source).duration;
     const double minutes = seconds / 60;
@@ -95,19 +111,17 @@ void measure(const fs::path& source) {
     std::printf("  span pass 0–%.0f s: %.2f s (%.2f s per minute, %.2f × decode of the same stretch)\n", spanLength,
                 spanTime, spanTime / (spanLength / 60), spanTime / spanDecode);
 
-    std::size_t withFace = 0, labelled = 0, faces = 0;
-    for (const auto& sample : span.samples) {
-        withFace += !sample.faces.empty();
-        for (const auto& face : sample.faces) {
-            ++faces;
-            labelled += face.person.has_value();
-        }
-    }
-    const double count = std::max<double>(1, static_cast<double>(span.samples.size()));
-    std::printf("  faces found in %.1f %% of %zu sampled frames (a face is visible in every one); "
-                "%.1f %% of found faces named a person\n",
-                100.0 * static_cast<double>(withFace) / count, span.samples.size(),
-                100.0 * static_cast<double>(labelled) / std::max<double>(1, static_cast<double>(faces)));
+    printFaceShare("frontal faces", span.samples);
+
+    vantrel::AnalysisPipeline turning;
+    auto analyzer = std::make_shared<vantrel::FaceAnalyzer>();
+    analyzer->findTurnedHeads = true;
+    turning.analyzer = analyzer;
+    start = Clock::now();
+    const auto turned = turning.analyseSpan(source, {0, spanLength}, persons.persons, {});
+    std::printf("  span pass with turned heads: %.2f s (%.2f × decode of the same stretch)\n", secondsSince(start),
+                secondsSince(start) / spanDecode);
+    printFaceShare("with turned heads", turned.samples);
 
     if (seconds > spanLength + 1) {
         start = Clock::now();
