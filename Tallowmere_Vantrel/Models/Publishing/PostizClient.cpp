@@ -25,8 +25,6 @@ constexpr std::array<std::pair<const char*, Platform>, 10> identifiers{{
     {"facebook", Platform::facebook},
 }};
 
-std::string text(const QString& value) { return value.toStdString(); }
-QStringList idPieces(const QString& id) { return id.split(QLatin1Char('|'), Qt::SkipEmptyParts); }
 
 } // namespace
 
@@ -60,7 +58,7 @@ std::optional<PublisherAccount> PostizClient::account(const Json& integration) {
 }
 
 Json PostizClient::settings(const QString& identifier, const std::optional<QString>& title) {
-    const std::string type = text(identifier);
+    const std::string type = utf8(identifier);
     if (identifier == QLatin1String("tiktok") || identifier == QLatin1String("tiktok-business"))
         return {{"__type", type},
                 {"privacy_level", "PUBLIC_TO_EVERYONE"},
@@ -74,7 +72,7 @@ Json PostizClient::settings(const QString& identifier, const std::optional<QStri
     if (identifier == QLatin1String("youtube")) {
         QString cut = firstCharacters(title.value_or(QString()), 100);
         if (characterCount(cut.toStdString()) < 2) cut = QStringLiteral("New clip");
-        return {{"__type", "youtube"}, {"title", text(cut)}, {"type", "public"}, {"selfDeclaredMadeForKids", "no"}};
+        return {{"__type", "youtube"}, {"title", utf8(cut)}, {"type", "public"}, {"selfDeclaredMadeForKids", "no"}};
     }
     if (identifier == QLatin1String("instagram") || identifier == QLatin1String("instagram-standalone") ||
         identifier == QLatin1String("facebook"))
@@ -113,16 +111,16 @@ PublishResult PostizClient::publish(const PublishRequest& request, std::stop_tok
 
         Json entries = Json::array();
         for (const auto& account : request.accounts) {
-            const QStringList pieces = idPieces(account.id);
+            const QStringList pieces = accountIdPieces(account.id);
             const QString identifier = pieces.size() >= 2 ? pieces[1] : QString::fromUtf8(enumText(account.platform));
             entries.push_back(
-                {{"integration", {{"id", text(pieces.value(0))}}},
-                 {"value", Json::array({{{"content", text(request.caption(account.platform))},
-                                         {"image", Json::array({{{"id", text(*mediaId)}, {"path", text(*mediaPath)}}})}}})},
+                {{"integration", {{"id", utf8(pieces.value(0))}}},
+                 {"value", Json::array({{{"content", utf8(request.caption(account.platform))},
+                                         {"image", Json::array({{{"id", utf8(*mediaId)}, {"path", utf8(*mediaPath)}}})}}})},
                  {"settings", settings(identifier, request.title(account.platform))}});
         }
         const Json post = {{"type", "schedule"},
-                           {"date", text(ServiceHttp::timestamp(request.at))},
+                           {"date", utf8(ServiceHttp::timestamp(request.at))},
                            {"shortLink", false},
                            {"tags", Json::array()},
                            {"posts", std::move(entries)}};
@@ -139,7 +137,7 @@ PublishResult PostizClient::publish(const PublishRequest& request, std::stop_tok
 std::optional<PublishReceipt> PostizClient::receipt(const PublisherAccount& account, const Json& posts, qint64 seconds,
                                                     const QString& mediaID) {
     if (!posts.is_array()) return std::nullopt;
-    const QString integration = idPieces(account.id).value(0);
+    const QString integration = accountIdPieces(account.id).value(0);
     for (const auto& post : posts) {
         if (stringMember(post, "integration") != integration) continue;
         const auto postId = stringMember(post, "postId");

@@ -27,7 +27,6 @@ QString displayHandle(const QString& username, Platform platform) {
     return QLatin1Char('@') + username;
 }
 
-std::string text(const QString& value) { return value.toStdString(); }
 
 } // namespace
 
@@ -70,7 +69,7 @@ std::optional<PublisherAccount> PubloraClient::account(const Json& connection) {
 std::optional<Json> PubloraClient::platformSettings(Platform platform, const std::optional<QString>& title) {
     switch (platform) {
     case Platform::youtube:
-        return Json{{"title", text(firstCharacters(title.value_or(QString()), 100))},
+        return Json{{"title", utf8(firstCharacters(title.value_or(QString()), 100))},
                     {"privacy", "public"},
                     {"madeForKids", false}};
     case Platform::tiktok:
@@ -116,19 +115,19 @@ PublishResult PubloraClient::publish(const PublishRequest& request, std::stop_to
 std::vector<PublishReceipt> PubloraClient::publishGroup(const PublishRequest& request, Platform platform,
                                                         const std::vector<PublisherAccount>& group,
                                                         std::stop_token stop) const {
-    Json post = {{"content", text(request.caption(platform))}, {"platforms", Json::array()}};
-    for (const auto& account : group) post["platforms"].push_back(text(account.id));
+    Json post = {{"content", utf8(request.caption(platform))}, {"platforms", Json::array()}};
+    for (const auto& account : group) post["platforms"].push_back(utf8(account.id));
     if (auto settings = platformSettings(platform, request.title(platform)))
-        post["platformSettings"] = Json{{text(name(platform)), std::move(*settings)}};
+        post["platformSettings"] = Json{{utf8(name(platform)), std::move(*settings)}};
     auto create = http_.request("POST", {QStringLiteral("create-post")}, {}, post);
     create.setHeader("Idempotency-Key", newIdempotencyKey());
     const auto postGroupId = stringMember(http_.send(create, 2, stop), "postGroupId");
     if (!postGroupId) throw PublisherError(QStringLiteral("Publora didn't return a post id."));
 
-    const Json ask = {{"fileName", text(QFileInfo(request.clipFile).fileName())},
+    const Json ask = {{"fileName", utf8(QFileInfo(request.clipFile).fileName())},
                       {"contentType", "video/mp4"},
                       {"type", "video"},
-                      {"postGroupId", text(*postGroupId)}};
+                      {"postGroupId", utf8(*postGroupId)}};
     const Json address = http_.send(http_.request("POST", {QStringLiteral("get-upload-url")}, {}, ask), 2, stop);
     const auto uploadText = stringMember(address, "uploadUrl");
     const QUrl uploadUrl = uploadText ? QUrl(*uploadText, QUrl::StrictMode) : QUrl();
@@ -155,7 +154,7 @@ std::vector<PublishReceipt> PubloraClient::publishGroup(const PublishRequest& re
         }
     }
 
-    const Json schedule = {{"status", "scheduled"}, {"scheduledTime", text(ServiceHttp::timestamp(request.at))}};
+    const Json schedule = {{"status", "scheduled"}, {"scheduledTime", utf8(ServiceHttp::timestamp(request.at))}};
     http_.send(http_.request("PUT", {QStringLiteral("update-post"), *postGroupId}, {}, schedule), 2, stop);
 
     std::vector<PublishReceipt> receipts;

@@ -102,6 +102,8 @@ QString firstCharacters(const QString& text, int count) {
     return text.left(finder.position());
 }
 
+QStringList accountIdPieces(const QString& id) { return id.split(QLatin1Char('|'), Qt::SkipEmptyParts); }
+
 std::optional<QString> stringMember(const Json& object, const char* key) {
     if (!object.is_object()) return std::nullopt;
     const auto found = object.find(key);

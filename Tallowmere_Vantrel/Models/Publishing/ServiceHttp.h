@@ -78,6 +78,10 @@ private:
 QByteArray newIdempotencyKey();
 // The first `count` user-perceived characters of the text.
 QString firstCharacters(const QString& text, int count);
+// An account id's pieces between "|", empty pieces dropped ("alice|tiktok").
+QStringList accountIdPieces(const QString& id);
+// A text as the UTF-8 string JSON values hold.
+inline std::string utf8(const QString& text) { return text.toStdString(); }
 // The text of a JSON string value; none for any other value or a missing key.
 std::optional<QString> stringMember(const Json& object, const char* key);
 

@@ -9,7 +9,6 @@ constexpr std::chrono::milliseconds uploadTimeout{600000};
 
 QString key(Platform platform) { return QString::fromUtf8(enumText(platform)); }
 
-QStringList idPieces(const QString& id) { return id.split(QLatin1Char('|'), Qt::SkipEmptyParts); }
 
 } // namespace
 
@@ -58,7 +57,7 @@ std::vector<std::pair<QString, std::vector<PublisherAccount>>> UploadPostClient:
     const std::vector<PublisherAccount>& accounts) {
     std::vector<std::pair<QString, std::vector<PublisherAccount>>> groups;
     for (const auto& account : accounts) {
-        const QString user = idPieces(account.id).value(0);
+        const QString user = accountIdPieces(account.id).value(0);
         auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == user; });
         if (group == groups.end()) group = groups.insert(groups.end(), {user, {}});
         group->second.push_back(account);
