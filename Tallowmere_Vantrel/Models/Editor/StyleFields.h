@@ -53,7 +53,7 @@ enum class StyleField {
 using StyleValue = std::variant<bool, int, double, std::string, CaptionStyle::Template, CaptionStyle::Size,
                                 CaptionStyle::Position, HookStyle::Template, LogoStyle::Position>;
 
-// How a setting's value is given from the interface: choices by their case name.
+// How a setting's value is given from the interface: choices by their stored name.
 enum class StyleValueKind { flag, whole, number, text, choice };
 
 struct StyleFieldInfo {
@@ -65,7 +65,7 @@ struct StyleFieldInfo {
 const std::vector<StyleFieldInfo>& styleFields();
 const StyleFieldInfo& styleFieldInfo(StyleField field);
 std::optional<StyleField> styleFieldNamed(std::string_view name);
-// A choice setting's value from its case name ("xl", "topLeft"); none for
+// A choice setting's value from its name in style.json ("xl", "top_left"); none for
 // another kind of setting or an unknown name.
 std::optional<StyleValue> styleChoiceNamed(StyleField field, std::string_view name);
 

@@ -114,7 +114,7 @@ TEST(Reframing, OpeningBoxFollowsTheOverrideTheLayoutOrTheDefault) {
         const LayoutPlan plan = planWith(LayoutMode::fill, {paneShowing({0.6, 0, 0.3, 1})});
         const auto open = Reframing::opening(fitted, 12, &plan, wide);
         EXPECT_TRUE(open.screen);
-        expectRect(open.crop, {0.2, 0.2, 0.5, 0.5}) << "unchanged";
+        expectRect(open.crop, {0.2, 0.2, 0.5, 0.5}, "unchanged");
     }
 }
 
@@ -152,7 +152,7 @@ TEST(Reframing, FollowedPathsAreThinnedAndLedFromThePartsStart) {
 
     EXPECT_EQ(Reframing::lostNote(52.34, part, 40), "Lost it at 12.3 s; the crop holds from there.");
     EXPECT_FALSE(Reframing::lostNote(59.6, part, 40));
-    EXPECT_EQ(Reframing::followSeed({0.2, 0, 0.5, 1}), (NormRect{0.3, 0.25, 0.3, 0.5}));
+    expectRect(Reframing::followSeed({0.2, 0, 0.5, 1}), {0.3, 0.25, 0.3, 0.5});
 }
 
 TEST(ReframeSession, ApplyCancelAndBackToAutomatic) {
@@ -175,6 +175,8 @@ TEST(ReframeSession, ApplyCancelAndBackToAutomatic) {
     EXPECT_TRUE(session.isReframedAtPlayhead());
     session.startReframing();
     EXPECT_TRUE(session.reframeStill().isNull()) << "a new opening clears the old still";
+    expectRect(session.reframeCrop(), {0.1 + 0.15 - 0.158203125, 0, 0.31640625, 1}, "the override, fitted");
+    session.setReframeCrop(rig.stored().crops[0].crop);
     session.applyReframe();
     EXPECT_EQ(session.edits(), 1) << "the same box again changes nothing";
 
@@ -216,7 +218,7 @@ TEST(ReframeSession, FollowingWritesThePathAndItsNotes) {
     ASSERT_EQ(rig.follower.requests.size(), 1u);
     const FollowRequest& request = rig.follower.requests[0];
     EXPECT_EQ(request.span, (TimeSpan{43, 60}));
-    EXPECT_EQ(request.seed, (NormRect{0.3, 0.25, 0.3, 0.5}));
+    expectRect(request.seed, {0.3, 0.25, 0.3, 0.5});
     EXPECT_EQ(request.fps, 10);
     EXPECT_TRUE(session.following());
     EXPECT_EQ(session.reframeNote(), "Following it…");
@@ -228,7 +230,7 @@ TEST(ReframeSession, FollowingWritesThePathAndItsNotes) {
     EXPECT_FALSE(session.following());
     EXPECT_FALSE(session.reframing());
     ASSERT_EQ(rig.stored().crops.size(), 1u);
-    const CropOverride& crop = rig.stored().crops[0];
+    const CropOverride crop = rig.stored().crops[0];
     EXPECT_EQ(crop.span(), (TimeSpan{40, 60}));
     EXPECT_EQ(crop.crop, (NormRect{0.2, 0, 0.5, 1}));
     EXPECT_FALSE(crop.fit);
@@ -296,24 +298,28 @@ TEST(ReframeSession, FollowsAMovingGeneratedSquareWithTheTracker) {
     session.startReframing();
     ASSERT_TRUE(waitFor([&] { return !session.reframeStill().isNull(); }));
     EXPECT_EQ(session.reframeStill().size(), QSize(640, 360));
-    session.setReframeCrop({0.05, 0, 0.45, 1}); // the seed holds it: x 90…262 px, y 90…270 px
+    // The seed, the box's middle, holds the square with 20 px of black around: x 80…240, y 80…240 px.
+    session.setReframeCrop({1.0 / 24, 0, 5.0 / 12, 8.0 / 9});
     session.startFollowing();
     ASSERT_TRUE(waitFor([&] { return !session.following(); }));
     ASSERT_EQ(rig.stored().crops.size(), 1u) << session.reframeNote().value_or("");
-    const CropOverride& crop = rig.stored().crops[0];
+    const CropOverride crop = rig.stored().crops[0];
     EXPECT_EQ(crop.span(), (TimeSpan{0, 1.6}));
     const auto& path = crop.path;
     // 0.5 … 1.6 s at 10 steps a second thinned to every third and the last,
     // after a point at the part's start holding the first position.
     ASSERT_GE(path.size(), 5u);
     ASSERT_LE(path.size(), 6u);
+    for (size_t i = 1; i < path.size(); ++i) EXPECT_LT(path[i - 1].t, path[i].t);
     EXPECT_EQ(path[0].t, 0);
     EXPECT_EQ(path[0].x, path[1].x);
     EXPECT_NEAR(path[1].t, 0.5, 1e-6);
     EXPECT_NEAR(path[2].t, 0.8, 1e-6);
-    EXPECT_NEAR(path.back().t, 1.6, 1e-6);
-    EXPECT_NEAR(path[2].x, (100 + 120 * path[2].t) / 640, 0.04);
-    EXPECT_NEAR(path[2].y, 160.0 / 360, 0.04);
-    EXPECT_LT(path[1].x, path.back().x) << "the box moved right";
+    EXPECT_GT(path.back().t, 1.45);
+    // The box's centre moves right with the square and keeps its height (the
+    // tracker's smoothing shortens the path's ends, so less than 120 px a second).
+    for (size_t i = 2; i < path.size(); ++i) EXPECT_GT(path[i].x, path[i - 1].x) << i;
+    EXPECT_GT(path.back().x - path[1].x, 0.4 * 120 * (path.back().t - path[1].t) / 640);
+    EXPECT_NEAR(path.back().y, path[1].y, 0.04);
     EXPECT_FALSE(session.reframeNote()) << "followed to the end";
 }

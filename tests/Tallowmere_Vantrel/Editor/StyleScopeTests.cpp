@@ -45,8 +45,8 @@ TEST(StyleFields, EveryPatchSettingHasOneDescriptorByName) {
         EXPECT_EQ(&styleFieldInfo(info.field), &info);
     }
     EXPECT_FALSE(styleFieldNamed("introOutroEnabled"));
-    EXPECT_EQ(styleChoiceNamed(StyleField::logoPosition, "bottomLeft"), StyleValue{LogoStyle::Position::bottomLeft});
-    EXPECT_FALSE(styleChoiceNamed(StyleField::logoPosition, "left"));
+    EXPECT_EQ(styleChoiceNamed(StyleField::logoPosition, "bottom_left"), StyleValue{LogoStyle::Position::bottomLeft});
+    EXPECT_FALSE(styleChoiceNamed(StyleField::logoPosition, "bottomLeft"));
     EXPECT_FALSE(styleChoiceNamed(StyleField::captionsEnabled, "true"));
 
     Style style;
