@@ -53,15 +53,16 @@ bool ClipSession::commit(const Clip& edited) {
     if (!hasClip() || edited == clip()) return false;
     pushUndo();
     const bool ok = saved(documents_.saveClip(edited));
-    if (ok) {
-        history_.noteLeft(documents_.style());
-    } else {
-        history_.forgetLastRecord();
-        --edits_;
-        updateHistoryFlags(true, false); // as the push left them
-    }
+    if (ok) history_.noteLeft(documents_.style());
+    else forgetFailedEdit();
     rebuild();
     return ok;
+}
+
+void ClipSession::forgetFailedEdit() {
+    history_.forgetLastRecord();
+    --edits_; // a double-click must not undo the edit before it
+    updateHistoryFlags(true, false); // as the push left them
 }
 
 void ClipSession::pushUndo() {

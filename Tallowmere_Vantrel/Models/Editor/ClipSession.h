@@ -189,6 +189,8 @@ private:
     // A save's outcome: shown when it failed, cleared when one worked.
     bool saved(const std::optional<std::string>& failure);
     void updateHistoryFlags(bool couldUndo, bool couldRedo);
+    // Takes back the undo step of an edit whose save failed.
+    void forgetFailedEdit();
     void step(bool undoing);
     void tick();
     void setTime(double seconds);

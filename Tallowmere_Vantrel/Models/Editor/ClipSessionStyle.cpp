@@ -41,9 +41,7 @@ bool ClipSession::setStyleField(StyleField field, const StyleValue& value) {
     if (changed == episode && current.effectiveStyle(episode) == *desired) return true;
     pushUndo();
     if (!saved(documents_.saveStyle(changed))) {
-        history_.forgetLastRecord();
-        --edits_;
-        updateHistoryFlags(true, false); // as the push left them
+        forgetFailedEdit();
         rebuild();
         return true;
     }
