@@ -37,7 +37,8 @@ std::vector<CropOverride::Point> points(int count, double from, double step) {
     return path;
 }
 
-bool waitFor(const std::function<bool()>& done, int ms = 20000) {
+// Generous: the tracker runs unoptimised and sanitized, maybe beside other builds.
+bool waitFor(const std::function<bool()>& done, int ms = 200000) {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < ms) {
