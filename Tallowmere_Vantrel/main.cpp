@@ -1,7 +1,6 @@
 // The application's entry and launch sequence: the model is made (settings
-// read, library scanned) before the window opens; the install-location check
-// runs before any window, the update check and the crash reporter after, and
-// none of the three when an automation flag is given.
+// read, library scanned) before the window opens; the update check and the
+// crash reporter start after it, and neither when an automation flag is given.
 
 #include "App/AppFolders.h"
 #include "App/AppModel.h"
@@ -80,7 +79,6 @@ int main(int argc, char* argv[]) {
     AppModel::setCurrent(&model);
 
     app::prepareLook();
-    if (!options.automationGiven()) Updates::checkInstallLocation(QCoreApplication::applicationFilePath());
 
     QQmlApplicationEngine engine;
     QQuickWindow* window = app::loadMainWindow(engine, &model);
@@ -88,6 +86,7 @@ int main(int argc, char* argv[]) {
 
     std::unique_ptr<CrashReporter> crashes;
     if (!options.automationGiven()) {
+        model.updates()->setNotice(DoneNotifications::notifyUpdateAvailable);
         model.updates()->start(&model, QCoreApplication::applicationVersion());
         const QString crashFolder = QDir(AppFolders::applicationSupport()).filePath(QStringLiteral("Crashes"));
         CrashCapture::prepare(crashFolder);

@@ -35,12 +35,6 @@ ApplicationWindow {
                 shortcut: "Ctrl+O"
                 onTriggered: if (main.appModel) main.appModel.showImporter = true
             }
-            Action {
-                objectName: "importLink"
-                text: "Import from a link…"
-                shortcut: "Ctrl+Shift+O"
-                onTriggered: if (main.appModel) main.appModel.importFromLink()
-            }
         }
         Menu {
             title: "View"
@@ -64,5 +58,37 @@ ApplicationWindow {
     RootView {
         anchors.fill: parent
         appModel: main.appModel
+    }
+
+    // Closing ends the application; while a video is still being copied in,
+    // the user is asked first (the half-made copy is cleared at next launch).
+    property bool leaveConfirmed: false
+    onClosing: (close) => {
+        if (leaveConfirmed || !appModel || appModel.importsRunning === 0) return
+        close.accepted = false
+        quitDuringImport.open()
+    }
+    WindowDialog {
+        id: quitDuringImport
+        objectName: "quitDuringImport"
+        title: "A video is still being imported"
+        message: "If you quit now, the import stops and the episode isn't made. You can import the video again later."
+        buttons: [
+            VLButton {
+                objectName: "keepImporting"
+                text: "Keep importing"
+                onClicked: quitDuringImport.close()
+            },
+            VLButton {
+                objectName: "quitAnyway"
+                kind: "danger"
+                text: "Quit"
+                onClicked: {
+                    main.leaveConfirmed = true
+                    quitDuringImport.close()
+                    main.close()
+                }
+            }
+        ]
     }
 }

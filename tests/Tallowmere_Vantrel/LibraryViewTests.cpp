@@ -292,6 +292,12 @@ TEST(LibraryView, DroppedLinksGoToTheLinkImporterUnlessItIsBusy) {
     LibraryScreen screen;
     screen.show();
     LinkImporter* links = screen.model->links();
+    // Without link import a dropped web link is refused and changes nothing.
+    links->setLink("earlier");
+    EXPECT_FALSE(screen.state->drop({QUrl("https://video.example.com/watch?v=1")}));
+    EXPECT_EQ(links->link(), "earlier");
+
+    links->setAvailable(true);
     using Phase = LinkImporter::Phase;
     struct Case {
         Phase phase;

@@ -126,9 +126,8 @@ TEST(MainWindow, MenuCommandsDriveTheModel) {
     EXPECT_TRUE(model->showImporter());
     QMetaObject::invokeMethod(window->findChild<QObject*>("about"), "trigger");
     EXPECT_TRUE(model->showAbout());
-    model->setSelection(SidebarItem::episode("/x"));
-    QMetaObject::invokeMethod(window->findChild<QObject*>("importLink"), "trigger");
-    EXPECT_EQ(*model->selection(), SidebarItem::library());
+    // Link import is not built in yet: its command is not offered.
+    EXPECT_EQ(window->findChild<QObject*>("importLink"), nullptr);
 }
 
 TEST(MainWindow, GrabShowsTheSidebarBesideTheLibrary) {
@@ -187,8 +186,11 @@ TEST(MainWindow, FirstRunFillsTheWindowUntilSetUpIsComplete) {
     EXPECT_NE(shown.item("firstRun"), nullptr);
     EXPECT_EQ(shown.item("episodeScreen"), nullptr);
 
+    // Passing the welcome shows the working layout, but set-up is not stored
+    // as done: the full first run still comes on the next launch.
     click(shown.window, shown.item("getStarted"));
-    EXPECT_TRUE(shown.model->setupComplete());
+    EXPECT_FALSE(shown.model->setupComplete());
+    EXPECT_FALSE(shown.model->defaults().value("setupComplete").toBool());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.item("sidebar") != nullptr; }, 2000));
     EXPECT_EQ(shown.item("firstRun"), nullptr);
     EXPECT_NE(shown.item("episodeScreen"), nullptr);
@@ -329,8 +331,6 @@ TEST(MainWindow, TheLibraryRunsTheRootViewsImportForADroppedVideo) {
     ASSERT_NE(shown.window, nullptr);
     QQuickItem* library = shown.item("libraryView");
     ASSERT_NE(library, nullptr);
-    if (library->metaObject()->indexOfProperty("importFile") < 0)
-        GTEST_SKIP() << "this library view takes no import action";
     const QJSValue action = library->property("importFile").value<QJSValue>();
     ASSERT_TRUE(action.isCallable());
     const QUrl video = QUrl::fromLocalFile(QString::fromStdString(test::media("video-30.mp4").string()));

@@ -35,8 +35,7 @@ struct LaunchOptions {
 
     static LaunchOptions parse(const QStringList& arguments);
 
-    // Any flag in effect switches off the updater, the crash reporter and the
-    // install-location check.
+    // Any flag in effect switches off the updater and the crash reporter.
     bool automationGiven() const { return endToEnd || endToEndLink || snapshotFlag || checkUpdates; }
     // Scripted runs show no window of their own until asked.
     bool accessory() const { return endToEnd || endToEndLink; }

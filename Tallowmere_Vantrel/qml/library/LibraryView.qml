@@ -179,7 +179,7 @@ Item {
         objectName: "dropArea"
         anchors.fill: parent
         onEntered: (drag) => {
-            if (drag.hasUrls) {
+            if (drag.hasUrls && libraryState.accepts(drag.urls)) {
                 drag.accept(Qt.CopyAction)
                 libraryState.dropping = true
             } else {
