@@ -311,9 +311,8 @@ TEST(DeleteEpisode, MovesTheFolderToTheTrashAndFallsBackToTheLibrary) {
 TEST(DeleteEpisode, ATrashThatRefusesLeavesTheEpisodeAndSaysSo) {
     // A data folder below a plain file: no trash can be made there.
     Library library;
-    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
     test::writeFile(library.place.folder / "not-a-folder", "x");
-    qputenv("XDG_DATA_HOME", qpath(library.place.folder / "not-a-folder" / "data").toUtf8());
+    const test::TrashPlace trash(library.place.folder / "not-a-folder" / "data");
 
     library.addEpisode("Stays", 1, std::nullopt, "2026-01-01T00:00:00Z");
     library.model->reloadEpisodes();
@@ -323,11 +322,6 @@ TEST(DeleteEpisode, ATrashThatRefusesLeavesTheEpisodeAndSaysSo) {
     EXPECT_EQ(library.model->episodes().size(), 1u);
     EXPECT_TRUE(library.model->episodeProblemText().contains("couldn't be moved to the Trash"))
         << library.model->episodeProblemText().toStdString();
-
-    if (oldData.isNull())
-        qunsetenv("XDG_DATA_HOME");
-    else
-        qputenv("XDG_DATA_HOME", oldData);
 }
 
 TEST(ImportFromLink, PastesAWebLinkOnlyWhenTheImporterIsFree) {

@@ -3,6 +3,7 @@
 // app model. Grabbed to PNG for the pixel checks.
 
 #include "EpisodeFixtures.h"
+#include "Shell/RootViewActions.h"
 #include "MainWindowLoader.h"
 #include "TestSupport.h"
 
@@ -17,6 +18,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using namespace vantrel;
@@ -324,6 +326,41 @@ TEST(MainWindow, FileChooserImportsTheChosenVideoAndACancelImportsNothing) {
         << shown.model->episodeProblemText().toStdString();
     EXPECT_EQ(shown.model->selectionKind(), "episode");
     EXPECT_NE(shown.item("episodeScreen"), nullptr);
+}
+
+TEST(MainWindow, TheFallbackChooserIsDarkOpensInVideosAndTakesATypedPath) {
+    Window shown;
+    ASSERT_NE(shown.window, nullptr);
+    QObject* chooser = findObject(shown.window, "videoChooser");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->property("currentFolder").toUrl(), RootViewActions::videosFolder());
+
+    shown.model->setShowImporter(true);
+    QQuickItem* title = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        title = shown.item("dialogTitleBarLabel");
+        return title && title->isVisible() && title->width() > 0;
+    }, 5000));
+    QTest::qWait(100);
+    // The header's title is light text on a dark header, not white on white.
+    const QImage image = shown.window->grabWindow();
+    const QPoint beside = title->mapToScene({-10, title->height() / 2}).toPoint();
+    EXPECT_LT(image.pixelColor(beside).lightness(), 80);
+
+    // A path typed into the chooser's path field is taken like a click on it.
+    QQuickItem* pathField = nullptr;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (QString::fromLatin1(item->metaObject()->className()).contains("FolderBreadcrumbBar"))
+            pathField = item->property("textField").value<QQuickItem*>();
+        for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(shown.window->contentItem());
+    ASSERT_NE(pathField, nullptr);
+    pathField->setProperty("text", QString::fromStdString(test::media("video-30.mp4").string()));
+    QMetaObject::invokeMethod(pathField, "accepted");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.model->episodes().size() == 3; }, 20000))
+        << shown.model->episodeProblemText().toStdString();
+    EXPECT_FALSE(shown.model->showImporter());
 }
 
 TEST(MainWindow, TheLibraryRunsTheRootViewsImportForADroppedVideo) {

@@ -32,6 +32,7 @@ struct LaunchOptions {
     bool snapshotFlag = false;                // "--snapshot" present at all
     std::optional<Snapshot> snapshot;         // ... and both of its values follow
     bool checkUpdates = false;                // "--check-updates" present
+    QStringList files;                        // videos to import, as absolute paths
 
     static LaunchOptions parse(const QStringList& arguments);
 

@@ -45,11 +45,6 @@ Rectangle {
     Keys.onUpPressed: step(-1)
     Keys.onDownPressed: step(1)
 
-    FocusOutline {
-        shown: root.activeFocus
-        cornerRadius: 8
-    }
-
     Row {
         id: row
         x: 2
@@ -95,5 +90,10 @@ Rectangle {
                 }
             }
         }
+    }
+
+    FocusOutline {
+        shown: root.activeFocus
+        cornerRadius: 8
     }
 }

@@ -2,15 +2,29 @@ import QtQuick
 import Vantrel
 
 // One cell of the library grid: the episode's card, opened by the left
-// button (or Space and Return), its menu on the right button.
+// button (or Space and Return), its menu on the right button. The card is
+// built once the cell comes near the screen, so a long library opens fast;
+// until then the cell keeps a card's height.
 Item {
     id: cell
     required property var episode
     required property LibraryState library
     property int coverRevision: 0
+    // The part of the grid near the screen, in the grid's coordinates.
+    property real shownTop: -Infinity
+    property real shownBottom: Infinity
+
+    readonly property bool near: y + height >= shownTop && y <= shownBottom
+    property bool built: false
+    onNearChanged: if (near) built = true
+    Component.onCompleted: if (near) built = true
 
     objectName: "episodeCell"
-    height: card.implicitHeight
+    // A card's height before it is built: cover, title, detail and padding.
+    height: card.item ? card.item.implicitHeight
+                      : Math.round(width * 9 / 16) + 12 + titleMetrics.height + 2 + detailMetrics.height + 14
+    FontMetrics { id: titleMetrics; font: Theme.fontBodyMedium }
+    FontMetrics { id: detailMetrics; font: Theme.fontSmall }
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: episode.accessibleName
@@ -18,11 +32,20 @@ Item {
     Keys.onSpacePressed: library.open(episode.url)
     Keys.onReturnPressed: library.open(episode.url)
 
-    EpisodeCard {
+    Loader {
         id: card
+        objectName: "cardLoader"
+        active: cell.built
         width: cell.width
-        episode: cell.episode
-        coverRevision: cell.coverRevision
+        sourceComponent: EpisodeCard {
+            width: cell.width
+            episode: cell.episode
+            coverRevision: cell.coverRevision
+        }
+    }
+    FocusOutline {
+        shown: cell.activeFocus
+        cornerRadius: 12
     }
     TapHandler {
         acceptedButtons: Qt.LeftButton

@@ -45,7 +45,7 @@ Item {
                     width: 240
                     placeholder: "Search episodes"
                     text: libraryState.search
-                    onTextChanged: libraryState.search = text
+                    onEdited: (text) => libraryState.search = text
                 },
                 VLButton {
                     objectName: "importButton"
@@ -67,6 +67,7 @@ Item {
         }
 
         VLPage {
+            id: page
             objectName: "libraryPage"
             visible: !libraryState.libraryEmpty
             narrow: false
@@ -160,10 +161,16 @@ Item {
                 rowSpacing: 16
                 // Whole points, so card edges fall on pixels.
                 readonly property real cellWidth: Math.max(10, Math.floor((width - 2 * columnSpacing) / 3))
+                // The part of the grid on screen, with a screenful to spare
+                // above and below: only cells there build their cards.
+                readonly property real shownTop: page.contentItem.contentY - page.topSpace - y - page.height
+                readonly property real shownBottom: shownTop + 3 * page.height
                 Repeater {
                     model: libraryState.asList ? null : libraryState.episodeRows
                     delegate: EpisodeGridCell {
                         width: grid.cellWidth
+                        shownTop: grid.shownTop
+                        shownBottom: grid.shownBottom
                         library: libraryState
                         coverRevision: libraryState.coverRevision
                     }

@@ -177,6 +177,7 @@ Rectangle {
         title: "Import video"
         fileMode: FileDialog.OpenFile
         nameFilters: rootActions.videoNameFilters
+        currentFolder: rootActions.videosFolder
         onAccepted: root.importChosen(selectedFile)
         onRejected: if (root.appModel) root.appModel.showImporter = false
     }
