@@ -7,22 +7,30 @@ import Vantrel
 // until then the cell keeps a card's height.
 Item {
     id: cell
+    required property int index
     required property var episode
     required property LibraryState library
     property int coverRevision: 0
-    // The part of the grid near the screen, in the grid's coordinates.
+    // The part of the grid near the screen, in the grid's coordinates, and
+    // the grid's shape: where the cell sits is worked out from its index,
+    // since the grid places cells only after they are made.
     property real shownTop: -Infinity
     property real shownBottom: Infinity
+    property int columns: 3
+    property real rowSpacing: 16
 
-    readonly property bool near: y + height >= shownTop && y <= shownBottom
+    readonly property real placeholderHeight: Math.round(width * 9 / 16) + 12 + titleMetrics.height + 2
+                                              + detailMetrics.height + 14
+    readonly property real expectedY: Math.floor(index / columns) * (placeholderHeight + rowSpacing)
+    readonly property bool near: expectedY + placeholderHeight >= shownTop && expectedY <= shownBottom
     property bool built: false
     onNearChanged: if (near) built = true
     Component.onCompleted: if (near) built = true
 
     objectName: "episodeCell"
-    // A card's height before it is built: cover, title, detail and padding.
-    height: card.item ? card.item.implicitHeight
-                      : Math.round(width * 9 / 16) + 12 + titleMetrics.height + 2 + detailMetrics.height + 14
+    // Before its card is built the cell is as tall as a card: cover, title,
+    // detail and padding.
+    height: card.item ? card.item.implicitHeight : placeholderHeight
     FontMetrics { id: titleMetrics; font: Theme.fontBodyMedium }
     FontMetrics { id: detailMetrics; font: Theme.fontSmall }
     activeFocusOnTab: true

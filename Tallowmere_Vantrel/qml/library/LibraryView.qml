@@ -171,6 +171,8 @@ Item {
                         width: grid.cellWidth
                         shownTop: grid.shownTop
                         shownBottom: grid.shownBottom
+                        columns: grid.columns
+                        rowSpacing: grid.rowSpacing
                         library: libraryState
                         coverRevision: libraryState.coverRevision
                     }

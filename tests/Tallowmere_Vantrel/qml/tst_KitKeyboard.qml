@@ -125,12 +125,18 @@ Item {
             }
             last.forceActiveFocus(Qt.TabFocusReason)
             compare(ringOf(slider).visible, false)
+            // A click operates a control without taking the keyboard to it.
+            mouseClick(knob)
+            compare(ringOf(knob).visible, false)
+            mouseClick(button)
+            compare(ringOf(button).visible, false)
             // Text fields show focus with their own accent border.
             mouseClick(field)
             compare(findNamed(field, "box").border.color, Theme.focusRing)
         }
 
         function test_keysOperateEachControl() {
+            owner.presses = 0
             button.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Space)
             keyClick(Qt.Key_Return)
