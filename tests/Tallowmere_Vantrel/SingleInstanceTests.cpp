@@ -12,6 +12,8 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace vantrel;
 using vantrel::test::qpath;
 
@@ -34,17 +36,32 @@ struct SecondLaunch {
     }
 };
 
+// The running instance: it holds the name on a private bus and imports
+// what it is handed into its model.
+struct FirstLaunch {
+    test::PrivateBus bus;
+    test::ModelPlace place;
+    std::unique_ptr<AppModel> model = place.makeModel();
+    std::unique_ptr<SingleInstance> instance;
+
+    bool start() {
+        if (bus.address.isEmpty()) return false;
+        instance = std::make_unique<SingleInstance>(bus.connect("first"));
+        if (!instance->claim()) return false;
+        QObject::connect(instance.get(), &SingleInstance::openRequested, model.get(),
+                         [this](const QStringList& files) { SingleInstance::openIn(*model, nullptr, files); });
+        return true;
+    }
+};
+
 } // namespace
 
 TEST(SingleInstance, ASecondLaunchHandsItsVideoToTheFirstAndExits) {
-    test::PrivateBus bus;
-    ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon is needed";
-    test::ModelPlace place;
-    auto model = place.makeModel();
-    SingleInstance first(bus.connect("first"));
-    ASSERT_TRUE(first.claim());
-    QObject::connect(&first, &SingleInstance::openRequested, model.get(),
-                     [&](const QStringList& files) { SingleInstance::openIn(*model, nullptr, files); });
+    FirstLaunch running;
+    ASSERT_TRUE(running.start()) << "dbus-daemon is needed";
+    test::PrivateBus& bus = running.bus;
+    test::ModelPlace& place = running.place;
+    auto& model = running.model;
 
     // The name is taken: another instance on this bus cannot claim it.
     SingleInstance other(bus.connect("other"));
@@ -63,16 +80,11 @@ TEST(SingleInstance, ASecondLaunchHandsItsVideoToTheFirstAndExits) {
 }
 
 TEST(SingleInstance, AMissingVideoHandedOverBecomesTheEpisodeProblem) {
-    test::PrivateBus bus;
-    ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon is needed";
-    test::ModelPlace place;
-    auto model = place.makeModel();
-    SingleInstance first(bus.connect("first"));
-    ASSERT_TRUE(first.claim());
-    QObject::connect(&first, &SingleInstance::openRequested, model.get(),
-                     [&](const QStringList& files) { SingleInstance::openIn(*model, nullptr, files); });
+    FirstLaunch running;
+    ASSERT_TRUE(running.start()) << "dbus-daemon is needed";
+    auto& model = running.model;
 
-    SecondLaunch second(bus.address, {qpath(place.folder / "gone.mp4")});
+    SecondLaunch second(running.bus.address, {qpath(running.place.folder / "gone.mp4")});
     ASSERT_TRUE(second.finished());
     EXPECT_EQ(second.process.exitCode(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->episodeProblemText().isEmpty(); }, 30000));

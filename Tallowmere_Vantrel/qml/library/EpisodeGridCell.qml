@@ -24,8 +24,11 @@ Item {
     readonly property real expectedY: Math.floor(index / columns) * (placeholderHeight + rowSpacing)
     readonly property bool near: expectedY + placeholderHeight >= shownTop && expectedY <= shownBottom
     property bool built: false
-    onNearChanged: if (near) built = true
-    Component.onCompleted: if (near) built = true
+    // Checked once the bindings have settled: while the page is being laid
+    // out a cell can look near for a moment.
+    function buildWhenNear() { if (near) built = true }
+    onNearChanged: if (near) Qt.callLater(buildWhenNear)
+    Component.onCompleted: if (near) Qt.callLater(buildWhenNear)
 
     objectName: "episodeCell"
     // Before its card is built the cell is as tall as a card: cover, title,

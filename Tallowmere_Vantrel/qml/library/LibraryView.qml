@@ -163,8 +163,11 @@ Item {
                 readonly property real cellWidth: Math.max(10, Math.floor((width - 2 * columnSpacing) / 3))
                 // The part of the grid on screen, with a screenful to spare
                 // above and below: only cells there build their cards.
-                readonly property real shownTop: page.contentItem.contentY - page.topSpace - y - page.height
-                readonly property real shownBottom: shownTop + 3 * page.height
+                // Nothing counts as near before the grid has its real width.
+                readonly property bool laidOut: width > 3 * 10 + 2 * columnSpacing
+                readonly property real shownTop: laidOut ? page.contentItem.contentY - page.topSpace - y - library.height
+                                                         : Infinity
+                readonly property real shownBottom: shownTop + 3 * library.height
                 Repeater {
                     model: libraryState.asList ? null : libraryState.episodeRows
                     delegate: EpisodeGridCell {

@@ -84,7 +84,21 @@ Item {
         name: "KitKeyboard"
         when: windowShown
 
-        function init() { Theme.animations = false }
+        function init() {
+            Theme.animations = false
+            owner.presses = 0
+            owner.chipPresses = 0
+            owner.knobOn = false
+            owner.boxOn = false
+            owner.level = 0.5
+            owner.query = "old"
+            owner.mode = "grid"
+            owner.sort = "newest"
+            owner.tab = "clips"
+            owner.picked = []
+            owner.removals = 0
+            owner.parentOpened = 0
+        }
 
         function findNamed(item, name) {
             if (item.objectName === name) return item
@@ -136,7 +150,6 @@ Item {
         }
 
         function test_keysOperateEachControl() {
-            owner.presses = 0
             button.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Space)
             keyClick(Qt.Key_Return)
