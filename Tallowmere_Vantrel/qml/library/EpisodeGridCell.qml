@@ -11,31 +11,22 @@ Item {
     required property var episode
     required property LibraryState library
     property int coverRevision: 0
-    // The part of the grid near the screen, in the grid's coordinates, and
-    // the grid's shape: where the cell sits is worked out from its index,
-    // since the grid places cells only after they are made.
-    property real shownTop: -Infinity
-    property real shownBottom: Infinity
+    // The rows of the grid near the screen, and the grid's shape: the grid
+    // places cells only after they are made, so the row comes from the index.
+    property int firstNearRow: 0
+    property int lastNearRow: -1
     property int columns: 3
-    property real rowSpacing: 16
+    // A card's height before it is built: cover, title, detail and padding.
+    property real placeholderHeight: 0
 
-    readonly property real placeholderHeight: Math.round(width * 9 / 16) + 12 + titleMetrics.height + 2
-                                              + detailMetrics.height + 14
-    readonly property real expectedY: Math.floor(index / columns) * (placeholderHeight + rowSpacing)
-    readonly property bool near: expectedY + placeholderHeight >= shownTop && expectedY <= shownBottom
+    readonly property bool near: Math.floor(index / columns) >= firstNearRow
+                                 && Math.floor(index / columns) <= lastNearRow
     property bool built: false
-    // Checked once the bindings have settled: while the page is being laid
-    // out a cell can look near for a moment.
-    function buildWhenNear() { if (near) built = true }
-    onNearChanged: if (near) Qt.callLater(buildWhenNear)
-    Component.onCompleted: if (near) Qt.callLater(buildWhenNear)
+    onNearChanged: if (near) built = true
+    Component.onCompleted: if (near) built = true
 
     objectName: "episodeCell"
-    // Before its card is built the cell is as tall as a card: cover, title,
-    // detail and padding.
     height: card.item ? card.item.implicitHeight : placeholderHeight
-    FontMetrics { id: titleMetrics; font: Theme.fontBodyMedium }
-    FontMetrics { id: detailMetrics; font: Theme.fontSmall }
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: episode.accessibleName

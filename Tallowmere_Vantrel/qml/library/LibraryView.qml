@@ -161,21 +161,26 @@ Item {
                 rowSpacing: 16
                 // Whole points, so card edges fall on pixels.
                 readonly property real cellWidth: Math.max(10, Math.floor((width - 2 * columnSpacing) / 3))
-                // The part of the grid on screen, with a screenful to spare
-                // above and below: only cells there build their cards.
-                // Nothing counts as near before the grid has its real width.
+                // The rows on screen, with a screenful to spare above and
+                // below: only cells there build their cards. Nothing counts
+                // before the grid has its real width.
                 readonly property bool laidOut: width > 3 * 10 + 2 * columnSpacing
-                readonly property real shownTop: laidOut ? page.contentItem.contentY - page.topSpace - y - library.height
-                                                         : Infinity
-                readonly property real shownBottom: shownTop + 3 * library.height
+                readonly property real cardHeight: Math.round(cellWidth * 9 / 16) + 12 + titleMetrics.height + 2
+                                                   + detailMetrics.height + 14
+                readonly property real shownTop: page.contentItem.contentY - page.topSpace - y - library.height
+                readonly property int firstNearRow: Math.max(0, Math.floor(shownTop / (cardHeight + rowSpacing)))
+                readonly property int lastNearRow: laidOut
+                    ? Math.floor((shownTop + 3 * library.height) / (cardHeight + rowSpacing)) : -1
+                FontMetrics { id: titleMetrics; font: Theme.fontBodyMedium }
+                FontMetrics { id: detailMetrics; font: Theme.fontSmall }
                 Repeater {
                     model: libraryState.asList ? null : libraryState.episodeRows
                     delegate: EpisodeGridCell {
                         width: grid.cellWidth
-                        shownTop: grid.shownTop
-                        shownBottom: grid.shownBottom
+                        firstNearRow: grid.firstNearRow
+                        lastNearRow: grid.lastNearRow
                         columns: grid.columns
-                        rowSpacing: grid.rowSpacing
+                        placeholderHeight: grid.cardHeight
                         library: libraryState
                         coverRevision: libraryState.coverRevision
                     }
