@@ -292,6 +292,12 @@ TEST(LibraryView, DroppedLinksGoToTheLinkImporterUnlessItIsBusy) {
     LibraryScreen screen;
     screen.show();
     LinkImporter* links = screen.model->links();
+    // Without link import a dropped web link is refused and changes nothing.
+    links->setLink("earlier");
+    EXPECT_FALSE(screen.state->drop({QUrl("https://video.example.com/watch?v=1")}));
+    EXPECT_EQ(links->link(), "earlier");
+
+    links->setAvailable(true);
     using Phase = LinkImporter::Phase;
     struct Case {
         Phase phase;
@@ -408,4 +414,32 @@ TEST(LibraryView, GrabShowsCardsOnTheDarkPage) {
     // The resting border.
     EXPECT_EQ(colourAt(cells[1], {0, cells[1]->height() - 20}), QColor(0x23, 0x23, 0x2A));
     EXPECT_EQ(cells[1]->mapToScene({0, 0}).x(), std::floor(cells[1]->mapToScene({0, 0}).x())); // on whole pixels
+}
+
+TEST(LibraryView, TheGridBuildsCardsOnlyNearTheScreen) {
+    LibraryScreen screen;
+    for (int i = 0; i < 60; ++i) {
+        char updated[32];
+        std::snprintf(updated, sizeof updated, "2026-03-%02dT%02d:00:00Z", 1 + i / 24, i % 24);
+        screen.episode("Episode " + std::to_string(i), allDone, updated);
+    }
+    screen.show();
+    screen.settle();
+    auto builtCards = [&] { return itemsNamed(screen.root(), "cover").size(); };
+    ASSERT_EQ(itemsNamed(screen.root(), "episodeCell").size(), 60u);
+    const std::size_t atTop = builtCards();
+    EXPECT_GT(atTop, 0u);
+    EXPECT_LT(atTop, 40u);
+
+    // Scrolled to the end: the last rows are built too.
+    QQuickItem* page = screen.root()->findChild<QQuickItem*>("libraryPage");
+    ASSERT_NE(page, nullptr);
+    QObject* flickable = page->property("contentItem").value<QObject*>();
+    ASSERT_NE(flickable, nullptr);
+    const qreal end = flickable->property("contentHeight").toReal() - page->height();
+    flickable->setProperty("contentY", end);
+    screen.settle();
+    EXPECT_GT(builtCards(), atTop);
+    const auto cells = itemsNamed(screen.root(), "episodeCell");
+    EXPECT_NE(cells.back()->findChild<QQuickItem*>("cover"), nullptr);
 }

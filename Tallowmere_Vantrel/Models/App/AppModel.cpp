@@ -1,6 +1,7 @@
 #include "App/AppModel.h"
 
 #include "App/AppFolders.h"
+#include "App/ImportStaging.h"
 #include "LinkImport/LinkImporter.h"
 #include "Pipeline/EpisodeController.h"
 #include "Pipeline/RenderQueue.h"
@@ -67,6 +68,8 @@ AppModel::AppModel(std::shared_ptr<QSettings> defaults, Places places, QObject* 
     for (AgentKind agent : allAgentKinds) setAgentModel(agent, settings.value(modelKey(agent)).toString());
 
     renderQueue_->setParallel(renderParallel_);
+    // Only at start: an import of this run may be copying later on.
+    ImportStaging::removeInterrupted(episodesRoot_);
     episodes_ = scanEpisodes(episodesRoot_);
 
     QPointer<AppModel> self(this);
@@ -245,6 +248,12 @@ void AppModel::setEpisodeProblem(std::optional<QString> problem) {
     if (problem == episodeProblem_) return;
     episodeProblem_ = std::move(problem);
     emit episodeProblemChanged();
+}
+
+void AppModel::setImportsRunning(int count) {
+    if (count == importsRunning_) return;
+    importsRunning_ = count;
+    emit importsRunningChanged();
 }
 
 void AppModel::setEpisodeProblemText(const QString& problem) {

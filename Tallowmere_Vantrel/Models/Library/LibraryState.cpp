@@ -223,8 +223,9 @@ bool LibraryState::drop(const QList<QUrl>& urls) {
         importFile(url); // unchanged: the import decides what it can read
         return true;
     }
-    if (!model_ || url.isEmpty()) return true;
+    if (!model_ || url.isEmpty()) return false;
     LinkImporter* links = model_->links();
+    if (!links->available()) return false; // no link import yet: the drop is refused
     using Phase = LinkImporter::Phase;
     const Phase phase = links->phase();
     if (phase != Phase::idle && phase != Phase::ready && phase != Phase::failed) return true; // busy: ignored
@@ -233,6 +234,11 @@ bool LibraryState::drop(const QList<QUrl>& urls) {
     // replaces a video waiting for its size choice.
     if (links->metaObject()->indexOfMethod("lookUp()") >= 0) QMetaObject::invokeMethod(links, "lookUp");
     return true;
+}
+
+bool LibraryState::accepts(const QList<QUrl>& urls) const {
+    if (urls.isEmpty()) return false;
+    return urls.front().isLocalFile() || (model_ && model_->links()->available());
 }
 
 void LibraryState::importFile(const QUrl& file) {

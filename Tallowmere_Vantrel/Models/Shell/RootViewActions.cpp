@@ -4,7 +4,9 @@
 #include "LinkImport/LinkImporter.h"
 #include "Pipeline/EpisodeController.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace vantrel {
 
@@ -41,6 +43,12 @@ QString RootViewActions::deleteTitle() const {
 QStringList RootViewActions::videoNameFilters() {
     return {QStringLiteral("Videos (*.mp4 *.m4v *.mov *.qt *.mkv *.webm *.avi *.mpg *.mpeg *.ts *.mts *.m2ts *.wmv "
                            "*.flv *.3gp *.MP4 *.M4V *.MOV *.MKV *.WEBM *.AVI)")};
+}
+
+QUrl RootViewActions::videosFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    return QUrl::fromLocalFile(folder);
 }
 
 void RootViewActions::importFile(const QUrl& file) {

@@ -24,6 +24,8 @@ class RootViewActions : public QObject {
     Q_PROPERTY(QObject* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
     Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY deleteTitleChanged)
     Q_PROPERTY(QStringList videoNameFilters READ videoNameFilters CONSTANT)
+    // Where the file chooser opens: the user's videos folder.
+    Q_PROPERTY(QUrl videosFolder READ videosFolder CONSTANT)
 
 public:
     explicit RootViewActions(QObject* parent = nullptr);
@@ -34,6 +36,7 @@ public:
     // "Delete “<title>”?", with "this episode" when the folder is not in the library.
     QString deleteTitle() const;
     static QStringList videoNameFilters();
+    static QUrl videosFolder();
 
     // Starts a new episode from a local video file and selects it once made;
     // returns at once. A failure is shown as the episode problem.
