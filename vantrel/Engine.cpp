@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "Commands/Commands.h"
+#include "Support/FailureText.h"
 #include "VantrelCore.h"
 
 #include <exception>
@@ -75,7 +76,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         err << "Error: " << oneLine(e.what()) << std::endl;
         return 2;
     } catch (const std::exception& e) {
-        err << "Error: " << oneLine(e.what()) << std::endl;
+        err << "Error: " << oneLine(failureText(e)) << std::endl;
         return 1;
     } catch (...) {
         err << "Error: The engine stopped on an unknown failure." << std::endl;
