@@ -14,13 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
-
 // The analysis of the whole source, as if `vantrel analyse` had run.
 void writeAnalysis(const ProjectFolder& folder) {
     VisualAnalysis analysis;

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "Printers.h"
+#include "Shorthands.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@ namespace fs = std::filesystem;
 using namespace vantrel;
 using Issue = ValidationIssue;
 using Issues = std::vector<ValidationIssue>;
-constexpr auto E = Issue::Severity::error;
-constexpr auto W = Issue::Severity::warning;
 
 namespace {
 // 90 s of words, one every 0.5 s lasting 0.4 s; every tenth ends a sentence; the
