@@ -99,6 +99,20 @@ std::pair<double, double> residentMegabytes() {
     return {peak, now};
 }
 
+// An episode folder in `work` whose source is `source` (moved there).
+ProjectFolder benchEpisode(const fs::path& work, const fs::path& source) {
+    ProjectFolder project(work / "Episode");
+    fs::create_directories(project.url());
+    fs::rename(source, project.url() / "source.mp4");
+    ProjectInfo info;
+    info.id = "BENCH";
+    info.title = "Bench";
+    info.source.file = "source.mp4";
+    info.agent = "claude";
+    project.save(info);
+    return project;
+}
+
 // Transcribes a source of `hours` built from the LibriVox recordings (about
 // 30 s of speech, then quiet to the next ten minutes) and prints the time and
 // the peak memory. Nothing else big lives in this process before it.
@@ -118,18 +132,11 @@ int longSource(double hours) {
     const auto blocks = std::max(1, int(std::lround(hours * 6)));
     shell("sox " + (work / "ten.wav").string() + " " + (work / "long.wav").string() + " repeat " +
           std::to_string(blocks - 1));
-    ProjectFolder project(work / "Episode");
-    fs::create_directories(project.url());
     shell("ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i color=c=black:size=64x64:rate=1 -i " +
           (work / "long.wav").string() + " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 64k -shortest " +
-          (project.url() / "source.mp4").string());
+          (work / "long.mp4").string());
     fs::remove(work / "long.wav");
-    ProjectInfo info;
-    info.id = "BENCH";
-    info.title = "Bench";
-    info.source.file = "source.mp4";
-    info.agent = "claude";
-    project.save(info);
+    const ProjectFolder project = benchEpisode(work, work / "long.mp4");
 
     const auto before = residentMegabytes();
     const auto start = std::chrono::steady_clock::now();
@@ -207,15 +214,7 @@ int main(int argc, char** argv) {
     std::printf("diarization: %.2f s, real-time factor %.3f, %zu voices in %zu turns (truth: 2 voices, %zu turns)\n",
                 diarization, diarization / audioSeconds, labels.size(), turns.size(), truth.size());
 
-    ProjectFolder project(work / "Episode");
-    fs::create_directories(project.url());
-    fs::copy_file(work / "source.mp4", project.url() / "source.mp4");
-    ProjectInfo info;
-    info.id = "BENCH";
-    info.title = "Bench";
-    info.source.file = "source.mp4";
-    info.agent = "claude";
-    project.save(info);
+    const ProjectFolder project = benchEpisode(work, work / "source.mp4");
     start = std::chrono::steady_clock::now();
     const Transcript transcript =
         TranscriptionPipeline(TranscriptionPipeline::Engine::automatic, icu::Locale("en", "US"), 4, true).run(project, {});
