@@ -174,7 +174,11 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
                 return compositor.image(out);
             });
         };
+        // A part with fewer pictures than its length gives up the rest of its
+        // sound, so the next part stays in sync.
         if (intro) writeBumper(*intro);
+        writer.endPart(introFrames);
+        const int64_t introWritten = writer.framesWritten();
 
         ClipFrameLoop::Input loop;
         loop.source = source;
@@ -197,12 +201,13 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
         };
         const ClipFrameLoop::Result frames = ClipFrameLoop::run(
             loop, composers, [&writer](const AVFrame& yuv) { writer.appendFrame(yuv); }, workers, stop);
+        writer.endPart(introWritten + clipFrames);
 
         if (outro) writeBumper(*outro);
 
         // Captions follow the intro's whole frames, where the clip's sound starts.
         std::vector<CaptionPage> pages = scene.pages();
-        const double shift = fd.seconds() * static_cast<double>(introFrames);
+        const double shift = fd.seconds() * static_cast<double>(introWritten);
         for (CaptionPage& page : pages) {
             page.start += shift;
             page.end += shift;
