@@ -272,6 +272,32 @@ while true; do sleep 0.05; done
     EXPECT_EQ(open.status(), EpisodeStatus::attention);
 }
 
+TEST(EpisodeController, WaitingForMissingRendersReportsEachPassAndTheEnd) {
+    Episode episode;
+    episode.writeClips({"c01", "c02"});
+    episode.writeTranscript();
+    test::writeScenario(episode.path, "render", "sleep 0.3; printf 'Error: No space\\n' >&2; exit 1");
+    EpisodeController& open = episode.open();
+
+    std::vector<std::pair<int, int>> passes;
+    std::optional<bool> result;
+    open.renderMissing({"c02", "c02", "c07"}, [&](int done, int total) { passes.emplace_back(done, total); },
+                       [&](bool ok) { result = ok; });
+    ASSERT_TRUE(test::waitFor([&] { return result.has_value(); }));
+    EXPECT_FALSE(*result);
+    ASSERT_GE(passes.size(), 2u); // a pass while it renders, one after
+    EXPECT_EQ(passes.front(), std::pair(0, 1));
+    EXPECT_EQ(passes.back(), std::pair(0, 1));
+
+    // Nothing missing: the answer comes at once, without a pass.
+    passes.clear();
+    result.reset();
+    open.renderMissing({}, [&](int done, int total) { passes.emplace_back(done, total); },
+                       [&](bool ok) { result = ok; });
+    EXPECT_EQ(result, true);
+    EXPECT_TRUE(passes.empty());
+}
+
 TEST(EpisodeController, TranscriptionFeedsItsProgressAndLoadsTheTranscript) {
     Episode episode(Steps{{"transcribe", "pending"}});
     VantrelJSON::write(test::timedTranscript(20), episode.path / "made-transcript.json");
