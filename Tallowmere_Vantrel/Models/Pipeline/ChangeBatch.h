@@ -21,12 +21,14 @@ private:
     EpisodeController& controller_;
 };
 
-// Stores a value and tells the screens only when it differs from the stored one.
+// Stores a value and tells the screens only when it differs from the stored one;
+// true when it did.
 template <class T>
-void EpisodeController::assign(T& field, T value) {
-    if (field == value) return;
+bool EpisodeController::assign(T& field, T value) {
+    if (field == value) return false;
     field = std::move(value);
     touch();
+    return true;
 }
 
 } // namespace vantrel

@@ -138,7 +138,9 @@ void EpisodeController::readDocument(Document document, bool force) {
         case Document::style: break;
         case Document::copy: assign(copy_, std::optional<CopyFile>()); break;
         case Document::manifest: assign(manifest_, RenderManifest{}); break;
-        case Document::transcript: assign(transcript_, std::optional<Transcript>()); break;
+        case Document::transcript:
+            if (assign(transcript_, std::optional<Transcript>())) fingerprints_.clear();
+            break;
         case Document::schedule: assign(schedule_, ScheduleFile{}); break;
         case Document::postingPlan: assign(postingPlan_, std::optional<PostingPlan>()); break;
         }
@@ -149,9 +151,13 @@ void EpisodeController::readDocument(Document document, bool force) {
         case Document::project: assign(info_, std::optional(VantrelJSON::read<ProjectInfo>(file))); break;
         case Document::clips: assign(plan_, VantrelJSON::read<ClipPlan>(file)); break;
         case Document::copy: assign(copy_, std::optional(VantrelJSON::read<CopyFile>(file))); break;
-        case Document::style: assign(style_, VantrelJSON::read<Style>(file)); break;
+        case Document::style:
+            if (assign(style_, VantrelJSON::read<Style>(file))) fingerprints_.clear();
+            break;
         case Document::manifest: assign(manifest_, VantrelJSON::read<RenderManifest>(file)); break;
-        case Document::transcript: assign(transcript_, std::optional(VantrelJSON::read<Transcript>(file))); break;
+        case Document::transcript:
+            if (assign(transcript_, std::optional(VantrelJSON::read<Transcript>(file)))) fingerprints_.clear();
+            break;
         case Document::schedule: assign(schedule_, VantrelJSON::read<ScheduleFile>(file)); break;
         case Document::postingPlan: assign(postingPlan_, std::optional(VantrelJSON::read<PostingPlan>(file))); break;
         }
@@ -178,8 +184,15 @@ void EpisodeController::refreshCurrentRenders() {
         for (const Clip& clip : plan_.clips) {
             const auto entry = manifest_.clips.find(clip.id);
             if (entry == manifest_.clips.end()) continue; // never rendered: nothing to fingerprint
-            const RenderInputs inputs{clip, clip.effectiveStyle(style_), *transcript_, info_.value_or(ProjectInfo{})};
-            if (currentRender(project_, manifest_, clip.id, inputs.fingerprint()))
+            // The status is no input of the render: the engine's status changes cost nothing.
+            Clip key = clip;
+            key.status = ClipStatus::planned;
+            auto cached = fingerprints_.find(clip.id);
+            if (cached == fingerprints_.end() || !(cached->second.first == key)) {
+                const RenderInputs inputs{key, key.effectiveStyle(style_), *transcript_, ProjectInfo{}};
+                cached = fingerprints_.insert_or_assign(clip.id, std::pair(key, inputs.fingerprint())).first;
+            }
+            if (currentRender(project_, manifest_, clip.id, cached->second.second))
                 current.insert(QString::fromStdString(clip.id));
         }
     }

@@ -34,6 +34,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -191,7 +192,7 @@ private:
     friend class ChangeBatch;
     void touch();
     template <class T>
-    void assign(T& field, T value);
+    bool assign(T& field, T value);
     void readDocument(Document document, bool force);
     void recordDocumentProblem(Document document, const std::optional<QString>& problem);
     std::filesystem::path documentFile(Document document) const;
@@ -224,6 +225,9 @@ private:
     std::array<std::optional<QString>, documentCount> documentProblems_{};
     std::optional<QString> documentProblem_;
     QSet<QString> currentRenders_;
+    // Each clip's render fingerprint with the clip it was made from; dropped
+    // whenever the style or the transcript changes.
+    std::map<std::string, std::pair<Clip, std::string>> fingerprints_;
 
     std::optional<QString> problem_;
     bool awaitingSetup_ = false;

@@ -121,7 +121,7 @@ bool EpisodeController::renameSpeaker(const QString& speakerID, const QString& n
     } catch (const std::exception&) {
     }
     // Shown renamed even when the file couldn't be written.
-    assign(transcript_, std::optional(std::move(changedCopy)));
+    if (assign(transcript_, std::optional(std::move(changedCopy)))) fingerprints_.clear();
     stamps_[std::size_t(Document::transcript)] = stampOf(project_.transcriptFile());
     refreshCurrentRenders();
     return written;
