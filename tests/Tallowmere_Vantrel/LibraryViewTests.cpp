@@ -246,6 +246,36 @@ TEST(LibraryView, AnOpenEpisodeShowsItsLiveStatus) {
     EXPECT_EQ(texts(screen.root(), "statusChip"), (std::vector<QString>{"Transcribing"}));
 }
 
+TEST(LibraryView, ACardFollowsTheEnginesTranscription) {
+    LibraryScreen screen;
+    screen.episode("Long talk", {{"transcribe", "pending"}}, "2026-03-01T10:00:00Z");
+    const auto folder = screen.place.root() / "Long talk";
+    // The engine records its step, reports progress, and waits to be let go.
+    writeJson(folder / "running.json", test::projectRecord("Long talk", {{"transcribe", "running"}}));
+    test::writeFile(folder / ".engine-transcribe.sh", R"(
+cp "$2/running.json" "$2/project.json"
+printf 'progress 0.42 Listening\n' >&2
+while [ ! -e "$2/go" ]; do sleep 0.02; done
+)");
+    screen.show();
+    EpisodeController* controller = screen.model->controller(qpath(folder));
+    controller->startPipeline();
+
+    const auto progressValue = [&] {
+        const auto bars = itemsNamed(screen.root(), "progress");
+        return bars.size() == 1 ? bars.front()->property("value").toDouble() : -1.0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(progressValue() - 0.42) < 1e-9; }, 10000));
+    // The engine's step record arrives with the watcher's next look.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return texts(screen.root(), "statusChip") == std::vector<QString>{"Transcribing"}; }, 5000));
+    EXPECT_EQ(texts(screen.root(), "detail"), (std::vector<QString>{"Transcribing on this computer"}));
+    ASSERT_TRUE(screen.view->grabWindow().save(qpath(screen.place.folder / "transcribing-card.png")));
+
+    test::writeFile(folder / "go", "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isPipelineRunning(); }, 10000));
+}
+
 TEST(LibraryView, DroppedVideoBecomesAnEpisode) {
     LibraryScreen screen;
     screen.show();

@@ -84,7 +84,10 @@ void RootViewActions::refreshAgents() {
 
 QObject* RootViewActions::controllerFor(const QString& folder) {
     if (!app_ || folder.isEmpty()) return nullptr;
-    return app_->controller(folder);
+    EpisodeController* episode = app_->controller(folder);
+    // A shown episode is brought forward (transcribed first when it has no transcript).
+    if (!app_->isSnapshot()) episode->startPipeline();
+    return episode;
 }
 
 void RootViewActions::selectionChanged() {

@@ -46,7 +46,7 @@ public:
     Q_INVOKABLE void keepEpisode();
     // Asks each agent tool whether it is installed and signed in.
     Q_INVOKABLE void refreshAgents();
-    // The open episode's controller, made on first use.
+    // The open episode's controller, made on first use; a shown episode is brought forward.
     Q_INVOKABLE QObject* controllerFor(const QString& folder);
 
 signals:

@@ -66,7 +66,7 @@ void SidebarModel::followControllers() {
     controllerConnections_.clear();
     if (app_)
         for (EpisodeController* controller : app_->controllers())
-            controllerConnections_ << connect(controller, &EpisodeController::reloaded, this,
+            controllerConnections_ << connect(controller, &EpisodeController::changed, this,
                                               &SidebarModel::refreshRecent);
     refreshRecent();
 }
