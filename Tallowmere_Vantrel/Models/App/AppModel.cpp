@@ -1,5 +1,6 @@
 #include "App/AppModel.h"
 
+#include "Agents/AgentInstaller.h"
 #include "App/AppFolders.h"
 #include "LinkImport/LinkImporter.h"
 #include "Pipeline/EpisodeController.h"
@@ -252,6 +253,13 @@ void AppModel::setEpisodeProblemText(const QString& problem) {
 }
 
 // Agents -----------------------------------------------------------------
+
+SignInCheck toolSignInCheck() {
+    return [](AgentKind agent, std::function<void(AgentSignIn)> answer) {
+        AgentInstaller::signInStatus(agent, AgentInstaller::Places::system(), AppFolders::childEnvironment(),
+                                     std::move(answer));
+    };
+}
 
 void AppModel::refreshAgents(std::function<void()> done) {
     if (isSnapshot_) {
