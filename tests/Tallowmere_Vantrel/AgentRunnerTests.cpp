@@ -31,6 +31,21 @@ std::string fixture(const std::string& name) { return test::sourceFile("fixtures
 
 bool processExists(pid_t pid) { return ::kill(pid, 0) == 0 && ProcessIdentity::startTicks(pid).has_value(); }
 
+// The processes whose working folder is `folder`.
+std::vector<pid_t> processesWorkingIn(const fs::path& folder) {
+    std::vector<pid_t> found;
+    const fs::path wanted = fs::canonical(folder);
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code ec;
+        const fs::path cwd = fs::read_symlink(entry.path() / "cwd", ec);
+        const pid_t pid = std::stoi(name);
+        if (!ec && cwd == wanted && processExists(pid)) found.push_back(pid);
+    }
+    return found;
+}
+
 // A home with the stand-in installed as both tools, an episode folder and the
 // stand-in's settings for the next run.
 struct AgentPlace {
@@ -256,9 +271,8 @@ TEST(AgentRunner, WhenTheRecordCannotBeWrittenTheJustStartedToolIsStopped) {
     Runner r(place);
     EXPECT_ANY_THROW(r.runner.start(AgentKind::claude, "clip-finder", "Plan"));
     EXPECT_FALSE(r.runner.isRunning());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !place.calls().empty(); }, 20000));
-    const pid_t pid = place.calls()[0].at("pid").get<pid_t>();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !processExists(pid); }, 20000));
+    EXPECT_TRUE(fs::exists(place.agentFile("1767200000-clip-finder.jsonl"))); // it was started
+    EXPECT_TRUE(QTest::qWaitFor([&] { return processesWorkingIn(place.episode).empty(); }, 20000));
     EXPECT_TRUE(r.finished.empty());
 }
 

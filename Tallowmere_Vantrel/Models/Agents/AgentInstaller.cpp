@@ -1,5 +1,6 @@
 #include "Agents/AgentInstaller.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -98,7 +99,8 @@ Command installCommand(AgentKind agent, const Places& places, const QString& ver
 }
 
 void run(const Command& command, const QProcessEnvironment& environment, OutputHandler done, int timeLimitMs) {
-    auto* process = new QProcess;
+    // Owned by the application until it answers, so a check still going at the end is not lost memory.
+    auto* process = new QProcess(QCoreApplication::instance());
     process->setProgram(command.program);
     process->setArguments(command.arguments);
     process->setProcessEnvironment(environment);
@@ -123,8 +125,10 @@ void run(const Command& command, const QProcessEnvironment& environment, OutputH
         if (error == QProcess::FailedToStart) reply(std::nullopt);
     });
     QObject::connect(limit, &QTimer::timeout, process, [process, reply] {
-        reply(std::nullopt);
+        process->disconnect();
         process->kill();
+        process->waitForFinished(1000);
+        reply(std::nullopt);
     });
     limit->start(timeLimitMs);
     process->start();
