@@ -362,6 +362,8 @@ EarlierRun startEarlierRun(AgentPlace& place, const std::string& script, bool ho
     run.record.prompt = "Plan";
     EXPECT_TRUE(QTest::qWaitFor([&] { return ProcessIdentity::of(run.pid, tool.toStdString()).has_value(); }, 5000));
     const auto identity = ProcessIdentity::of(run.pid, tool.toStdString());
+    // Until its exec the new process is still a copy of this program.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ProcessIdentity::matches(run.pid, *identity); }, 5000));
     run.record.bootId = identity->bootId;
     run.record.processStart = identity->startTicks;
     run.record.executable = identity->executable;
