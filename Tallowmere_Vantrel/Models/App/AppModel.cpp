@@ -1,5 +1,6 @@
 #include "App/AppModel.h"
 
+#include "Agents/AgentInstaller.h"
 #include "App/AppFolders.h"
 #include "App/ImportStaging.h"
 #include "LinkImport/LinkImporter.h"
@@ -261,6 +262,13 @@ void AppModel::setEpisodeProblemText(const QString& problem) {
 }
 
 // Agents -----------------------------------------------------------------
+
+SignInCheck toolSignInCheck() {
+    return [](AgentKind agent, std::function<void(AgentSignIn)> answer) {
+        AgentInstaller::signInStatus(agent, AgentInstaller::Places::system(), AppFolders::childEnvironment(),
+                                     std::move(answer));
+    };
+}
 
 void AppModel::refreshAgents(std::function<void()> done) {
     if (isSnapshot_) {

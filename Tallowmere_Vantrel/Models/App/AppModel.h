@@ -48,6 +48,8 @@ using EpisodeImporter = std::function<QString(const ImportRequest&)>;
 EpisodeImporter projectImporter();
 // Answers one agent's sign-in state, asynchronously, through the callback.
 using SignInCheck = std::function<void(AgentKind, std::function<void(AgentSignIn)>)>;
+// Asks the tool installed in the user's home or the system's folders.
+SignInCheck toolSignInCheck();
 
 class AppModel : public QObject {
     Q_OBJECT
@@ -232,7 +234,7 @@ private:
     std::optional<QString> episodeProblem_;
     int importsRunning_ = 0;
 
-    SignInCheck signInCheck_;
+    SignInCheck signInCheck_ = toolSignInCheck();
     EpisodeImporter importer_ = projectImporter();
     LinkReadyNotice linkReadyNotice_;
 };
