@@ -1,5 +1,6 @@
 #include "Playback/LivePlayer.h"
 
+#include "Playback/BgraImage.h"
 #include "Playback/PulseAudioOutput.h"
 
 #include <QMetaObject>
@@ -9,11 +10,10 @@ namespace vantrel {
 LivePlayer::LivePlayer(LivePreview::Item item, bool sound, PreviewPlayerOptions options, QObject* parent)
     : QObject(parent), muted_(options.muted) {
     auto frames = [this](const cv::Mat& bgra, double) {
-        // BGRA bytes are Qt's ARGB32 on little-endian machines; copied, as the matrix is reused.
-        QImage image(bgra.data, bgra.cols, bgra.rows, static_cast<qsizetype>(bgra.step), QImage::Format_ARGB32);
+        QImage image = imageOfBgra(bgra);
         {
             std::lock_guard lock(frameLock_);
-            frame_ = image.copy();
+            frame_ = std::move(image);
             ++serial_;
         }
         QMetaObject::invokeMethod(this, &LivePlayer::frameChanged, Qt::QueuedConnection);

@@ -1,5 +1,6 @@
 #include "Playback/PosterCache.h"
 
+#include "Playback/BgraImage.h"
 #include "Preview/ClipPoster.h"
 #include "Project/ProjectFolder.h"
 
@@ -71,9 +72,7 @@ void PosterCache::drawNext() {
             const std::filesystem::path source = ProjectFolder(folder).sourceFile(info);
             const ClipPoster still = ClipPoster::draw(job.clip, job.style, transcript, folder, source, width, height);
             Poster poster;
-            poster.image = QImage(still.image.data, still.image.cols, still.image.rows,
-                                  static_cast<qsizetype>(still.image.step), QImage::Format_ARGB32)
-                               .copy();
+            poster.image = imageOfBgra(still.image);
             poster.duration = still.duration;
             poster.layouts = still.layouts;
             drawn = std::move(poster);

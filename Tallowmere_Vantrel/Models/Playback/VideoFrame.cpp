@@ -1,5 +1,6 @@
 #include "Playback/VideoFrame.h"
 
+#include "Playback/BgraImage.h"
 #include "Preview/VideoStill.h"
 
 #include <QCoreApplication>
@@ -73,8 +74,7 @@ QImage VideoFrame::still(const QString& file, double seconds) {
     QImage image;
     try {
         const cv::Mat bgra = VideoStill::at(file.toStdString(), seconds);
-        image = QImage(bgra.data, bgra.cols, bgra.rows, static_cast<qsizetype>(bgra.step), QImage::Format_ARGB32)
-                    .copy();
+        image = imageOfBgra(bgra);
     } catch (const std::exception&) {
         return {}; // unreadable, no picture, or past the end: the backdrop stays
     }
