@@ -57,6 +57,7 @@ struct PreviewPlayer::State {
     int64_t heard = 0;          // of those, frames played out as of heardAt
     Clock::time_point heardAt;
     bool heardValid = false;
+    mutable double lastClock = 0; // the sound clock never steps back when the latency estimate grows
 
     Stats stats;
     std::string error;
@@ -70,11 +71,13 @@ struct PreviewPlayer::State {
         if (!heardValid) return anchor;
         const double played = std::min(static_cast<double>(heard) / PreviewSound::sampleRate + secondsSince(heardAt),
                                        static_cast<double>(written) / PreviewSound::sampleRate);
-        return anchor + std::max(played, 0.0);
+        lastClock = std::max(lastClock, anchor + std::max(played, 0.0));
+        return lastClock;
     }
 
     void restartClockLocked(double at) {
         anchor = at;
+        lastClock = at;
         ++clockEpoch;
         started = Clock::now();
         written = 0;
@@ -146,6 +149,10 @@ void PreviewPlayer::State::videoLoop() {
                 lastTime = t;
                 lastIndex = static_cast<int64_t>(std::floor(t / fd + 1e-9));
                 deliver(*last, t, out);
+                // Playing on from here: the clock starts once this frame is up,
+                // so a slow seek is not made up for by dropping frames.
+                std::lock_guard started(mutex);
+                if (playing && seekEpoch == readerEpoch) restartClockLocked(t);
             } catch (const std::exception& failure) {
                 reader.reset();
                 last.reset();

@@ -251,16 +251,19 @@ TEST(PulseAudioOutput, PictureStaysWithinAFrameOfTheSound) {
 
     std::lock_guard lock(mutex);
     ASSERT_GT(shown.size(), 10u);
-    // A frame is never shown before its sound is heard, and is shown while
-    // its own frame of sound plays: within one frame, plus the time the
-    // drawing itself takes (generous: sanitizers and a shared machine).
+    // A frame is never shown before its sound is heard, and the picture
+    // keeps up with the sound: frames come while their own frame of sound
+    // plays (the drawing may lag on a loaded machine, so not every frame is
+    // held to it, but the lag must not build up).
     std::vector<double> behind;
     for (const Shown& each : shown) {
         EXPECT_GE(each.clock, each.time - 1e-6) << "a picture ahead of its sound";
         behind.push_back(each.clock - each.time);
     }
+    const std::vector<double> lastHalf(behind.begin() + static_cast<std::ptrdiff_t>(behind.size() / 2), behind.end());
+    EXPECT_LT(*std::min_element(lastHalf.begin(), lastHalf.end()), 1.0 / 30) << "the lag built up";
     std::sort(behind.begin(), behind.end());
-    EXPECT_LT(behind[behind.size() / 2], 1.0 / 30 + 0.03) << "median";
+    EXPECT_LT(behind[behind.size() / 4], 1.0 / 30) << "most frames come late";
 }
 
 TEST(PulseAudioOutput, WithoutAServerThePlayerPlaysSilentOnTheSystemClock) {

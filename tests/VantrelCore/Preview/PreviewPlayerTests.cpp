@@ -149,7 +149,8 @@ TEST(PreviewPlayer, PlaysForwardOnTheClockAndPauses) {
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(player.position(), paused);
     // Every shown frame is the source frame of its time.
-    EXPECT_EQ(test::frameIndexOf(screen.after(0).image), static_cast<int>(std::lround(times.back() * 30)));
+    const auto last = screen.after(0);
+    EXPECT_EQ(test::frameIndexOf(last.image), static_cast<int>(std::lround(last.time * 30)));
     EXPECT_FALSE(player.hasSound());
 }
 
