@@ -7,6 +7,7 @@
 #include "App/AppModel.h"
 #include "App/LaunchOptions.h"
 #include "MainWindowLoader.h"
+#include "Publishing/PublisherFactory.h"
 #include "Shell/CrashCapture.h"
 #include "Shell/CrashReporter.h"
 #include "Shell/DoneNotifications.h"
@@ -76,6 +77,13 @@ int main(int argc, char* argv[]) {
     if (const auto output = options.endToEndOutput())
         model.setEpisodesRoot(QDir(*output).filePath(QStringLiteral("Episodes")));
     if (options.snapshot) model.setIsSnapshot(true);
+    if (options.snapshotFlag) {
+        // Screenshots never touch the user's keyring; with the sample switch
+        // every screen sees three connected sample accounts.
+        PublisherFactory::setKeyStore(std::make_shared<MemoryKeyStore>());
+        if (PublisherFactory::useSamplePublisher(QProcessEnvironment::systemEnvironment()))
+            model.setDefaultPublisher(PublisherKind::publora);
+    }
     model.setLinkReadyNotice(DoneNotifications::notifyLinkReady);
     AppModel::setCurrent(&model);
 

@@ -1,0 +1,114 @@
+#include "Publishing/ServiceHttp.h"
+
+#include "Publishing/PublishingModel.h"
+
+#include <QTextBoundaryFinder>
+#include <QUuid>
+
+namespace vantrel {
+namespace {
+constexpr std::chrono::milliseconds requestTimeout{60000};
+}
+
+HttpEnvironment HttpEnvironment::standard() {
+    return {net::standardTransport(), net::standardSleeper(), net::scratchFolder()};
+}
+
+ServiceHttp::ServiceHttp(QUrl base, QByteArray keyHeader, QByteArray keyValue, QString provider,
+                         HttpEnvironment environment)
+    : base_(std::move(base)), keyHeader_(std::move(keyHeader)), keyValue_(std::move(keyValue)),
+      provider_(std::move(provider)), environment_(std::move(environment)),
+      client_(environment_.transport, environment_.sleep) {}
+
+net::HttpRequest ServiceHttp::request(const QByteArray& method, const QStringList& path, const Query& query,
+                                      const std::optional<Json>& body) const {
+    const auto url = net::appendPath(base_, path, query);
+    if (!url) throw PublisherError(provider_ + QStringLiteral(" gave an id that can't be used in an address."));
+    net::HttpRequest request;
+    request.method = method;
+    request.url = *url;
+    request.idleTimeout = requestTimeout;
+    request.setSecretHeader(keyHeader_, keyValue_);
+    if (body) {
+        request.setHeader("Content-Type", "application/json");
+        request.body = QByteArray::fromStdString(body->dump(-1, ' ', false, Json::error_handler_t::replace));
+    }
+    return request;
+}
+
+Json ServiceHttp::send(const net::HttpRequest& request, int retries, std::stop_token stop) const {
+    return finish(client_.send(request, retries, stop));
+}
+
+Json ServiceHttp::upload(net::HttpRequest request, const QString& file, std::stop_token stop) const {
+    request.body.clear();
+    request.bodyFile = file;
+    return finish(client_.sendOnce(request, stop));
+}
+
+net::TemporaryBody ServiceHttp::writeBody(const net::Multipart& multipart) const {
+    return multipart.writeBody(environment_.scratchFolder);
+}
+
+Json ServiceHttp::finish(const net::HttpResponse& response) const {
+    Json body = decodeBody(response.body);
+    if (response.isSuccess()) return body;
+    throw PublisherError(failureMessage(provider_, response.status, body));
+}
+
+Json ServiceHttp::decodeBody(const QByteArray& body) {
+    Json json = Json::parse(body.begin(), body.end(), nullptr, false);
+    if (json.is_discarded() || !(json.is_object() || json.is_array())) return Json::object();
+    return json;
+}
+
+QString ServiceHttp::failureMessage(const QString& provider, int status, const Json& body) {
+    std::optional<QString> text;
+    if (body.is_object()) {
+        text = stringMember(body, "message");
+        if (!text) text = stringMember(body, "error");
+        if (!text) {
+            if (const auto error = body.find("error"); error != body.end() && error->is_object())
+                text = stringMember(*error, "message");
+        }
+    }
+    const QString& p = provider;
+    switch (status) {
+    case 429:
+        return p + QStringLiteral(" says you've reached a limit. ") +
+               text.value_or(QStringLiteral("Try again later or check your plan."));
+    case 403:
+        return text ? p + QStringLiteral(" said: ") + *text : p + QStringLiteral(" doesn't allow this on your plan.");
+    case 401:
+        return p + QStringLiteral(" rejected this key. Create a new API key in ") + p +
+               QStringLiteral(" and paste it here.");
+    default:
+        return text ? p + QStringLiteral(" couldn't do that: ") + *text
+                    : p + QStringLiteral(" couldn't do that (error %1).").arg(status);
+    }
+}
+
+QString ServiceHttp::timestamp(const QDateTime& date) { return date.toUTC().toString(Qt::ISODateWithMs); }
+
+QByteArray newIdempotencyKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1(); }
+
+QString firstCharacters(const QString& text, int count) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int seen = 0;
+    while (seen < count) {
+        if (finder.toNextBoundary() < 0) return text;
+        ++seen;
+    }
+    return text.left(finder.position());
+}
+
+QStringList accountIdPieces(const QString& id) { return id.split(QLatin1Char('|'), Qt::SkipEmptyParts); }
+
+std::optional<QString> stringMember(const Json& object, const char* key) {
+    if (!object.is_object()) return std::nullopt;
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string()) return std::nullopt;
+    return QString::fromStdString(found->get<std::string>());
+}
+
+} // namespace vantrel

@@ -1,0 +1,142 @@
+// The Secret Service store against a real keyring: the outer tests start this
+// test program again inside a private D-Bus session (with a fresh, unlocked
+// gnome-keyring and a throw-away home), or with no session bus at all, and run
+// the matching inner test there.
+
+#include "Publishing/SecretServiceKeyStore.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <qt6keychain/keychain.h>
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+using namespace vantrel::test;
+
+namespace {
+
+const char* sessionFlag = "VANTREL_KEYRING_TEST";
+
+bool inside(const char* mode) { return qEnvironmentVariable(sessionFlag) == QLatin1String(mode); }
+
+struct InnerRun {
+    int exitCode = -1;
+    QString output;
+};
+
+// This program again, running one inner test with a private home folder.
+InnerRun runInner(const QString& test, const QString& mode, const QString& home, bool privateBus) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(sessionFlag, mode);
+    environment.insert("HOME", home);
+    environment.insert("XDG_DATA_HOME", home + "/data");
+    environment.insert("XDG_CONFIG_HOME", home + "/config");
+    environment.insert("XDG_CACHE_HOME", home + "/cache");
+    environment.insert("XDG_RUNTIME_DIR", home + "/run");
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    if (!privateBus) environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home + "/no-bus");
+    QDir().mkpath(home + "/run");
+    QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString filter = "--gtest_filter=SecretServiceInside." + test;
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (privateBus)
+        process.start("dbus-run-session",
+                      {"--", "sh", "-c",
+                       "printf vantrel-test | gnome-keyring-daemon --unlock --components=secrets >/dev/null && exec \"$0\" \"$1\"",
+                       self, filter});
+    else
+        process.start(self, {filter});
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAll())};
+}
+
+bool hasKeyringPrograms() {
+    return !QStandardPaths::findExecutable("dbus-run-session").isEmpty() &&
+           !QStandardPaths::findExecutable("gnome-keyring-daemon").isEmpty();
+}
+
+// Whether any file under the folder holds the text.
+bool anyFileHolds(const QString& folder, const QByteArray& text) {
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(SecretServiceKeyStore, SavesReadsAndDeletesKeysInAKeyringStartedForTheTest) {
+    if (!hasKeyringPrograms())
+        GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon is missing (packages dbus and gnome-keyring)";
+    TemporaryFolder home;
+    const InnerRun run = runInner("RoundTrips", "session", QString::fromStdString(home.path().string()), true);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
+    // The keyring file is encrypted: the key is in no file in the clear.
+    EXPECT_FALSE(anyFileHolds(QString::fromStdString(home.path().string()), "pexels-key-0123456789"));
+}
+
+TEST(SecretServiceKeyStore, StoresNothingWhenNoSecretServiceAnswers) {
+    TemporaryFolder home;
+    const InnerRun run = runInner("RefusesWithoutAService", "none", QString::fromStdString(home.path().string()), false);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
+    EXPECT_FALSE(anyFileHolds(QString::fromStdString(home.path().string()), "publora-key-no-service"));
+}
+
+TEST(SecretServiceInside, RoundTrips) {
+    if (!inside("session")) GTEST_SKIP() << "runs inside the keyring session its outer test starts";
+    SecretServiceKeyStore keys;
+    EXPECT_EQ(keys.read("publora"), std::nullopt);
+    keys.save("first", "publora");
+    keys.save("publora-key-second", "publora");
+    EXPECT_EQ(keys.read("publora"), "publora-key-second");
+    keys.save("pexels-key-0123456789", "pexels");
+    keys.save("", "postiz");
+    EXPECT_EQ(keys.read("postiz"), "");
+    keys.remove("postiz");
+    keys.remove("uploadpost");
+    EXPECT_EQ(keys.read("postiz"), std::nullopt);
+    EXPECT_EQ(keys.read("pexels"), "pexels-key-0123456789");
+    EXPECT_EQ(keys.read("publora"), "publora-key-second");
+
+    // An item whose bytes aren't UTF-8 reads as no key.
+    QKeychain::WritePasswordJob raw(SecretServiceKeyStore::serviceName());
+    raw.setAutoDelete(false);
+    raw.setInsecureFallback(false);
+    raw.setKey("postbridge");
+    raw.setBinaryData(QByteArray("\xff\xfe\x01", 3));
+    QEventLoop loop;
+    QObject::connect(&raw, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    raw.start();
+    loop.exec();
+    ASSERT_EQ(raw.error(), QKeychain::NoError) << raw.errorString().toStdString();
+    EXPECT_EQ(keys.read("postbridge"), std::nullopt);
+}
+
+TEST(SecretServiceInside, RefusesWithoutAService) {
+    if (!inside("none")) GTEST_SKIP() << "runs without a session bus, started by its outer test";
+    SecretServiceKeyStore keys(std::chrono::seconds(10));
+    try {
+        keys.save("publora-key-no-service", "publora");
+        FAIL() << "a save without a Secret Service must fail";
+    } catch (const KeychainError& error) {
+        EXPECT_TRUE(error.message().startsWith("The Keychain didn't save the key (error ")) << error.message().toStdString();
+    }
+    EXPECT_EQ(keys.read("publora"), std::nullopt);
+    keys.remove("publora");
+}
