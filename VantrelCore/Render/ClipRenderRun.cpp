@@ -6,12 +6,12 @@
 #include "Media/MediaError.h"
 #include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
-#include "Model/TextRules.h"
 #include "Overlay/LogoImage.h"
 #include "Project/ProjectFolder.h"
 #include "Project/StandardFolders.h"
 #include "Render/AudioTrack.h"
 #include "Render/Bumper.h"
+#include "Render/CensorSpans.h"
 #include "Render/CaptionPaginator.h"
 #include "Render/ClipFrameLoop.h"
 #include "Render/ClipScene.h"
@@ -36,22 +36,10 @@ AudioTrack bodySound(const std::filesystem::path& source, const CutList& cuts, c
         body.append(read.cut(relative));
     }
 
-    std::set<std::string> censored;
-    for (const std::string& word : inputs.style.cleanup.censorWords) {
-        std::string key = wordNormalForm(word);
-        // A word of only punctuation would match every dash and ellipsis.
-        if (!key.empty()) censored.insert(std::move(key));
-    }
-    if (censored.empty()) return body;
     const auto mode = inputs.style.cleanup.censorMode == Cleanup::CensorMode::mute ? AudioTrack::Censor::mute
                                                                                    : AudioTrack::Censor::bleep;
-    const Transcript fixed = inputs.transcript.fixed(inputs.clip.fixes);
-    for (const Transcript::Word& word : fixed.wordsIn(inputs.clip.span())) {
-        if (!censored.contains(wordNormalForm(word.text))) continue;
-        const auto from = cuts.outputTime(word.start);
-        const auto to = cuts.outputTime(word.end);
-        if (from && to) body.censor({*from, *to}, mode);
-    }
+    for (const TimeSpan& span : censorSpans(clipWords(inputs.clip, inputs.transcript), inputs.style.cleanup, cuts))
+        body.censor(span, mode);
     return body;
 }
 
