@@ -1,7 +1,6 @@
 // The application's entry and launch sequence: the model is made (settings
-// read, library scanned) before the window opens; the install-location check
-// runs before any window, the update check and the crash reporter after, and
-// none of the three when an automation flag is given.
+// read, library scanned) before the window opens; the update check and the
+// crash reporter start after it, and neither when an automation flag is given.
 
 #include "App/AppFolders.h"
 #include "App/AppModel.h"
@@ -11,8 +10,11 @@
 #include "Shell/CrashCapture.h"
 #include "Shell/CrashReporter.h"
 #include "Shell/DoneNotifications.h"
+#include "Shell/PlatformTheme.h"
+#include "Shell/SingleInstance.h"
 #include "Shell/Updates.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -53,16 +55,24 @@ void takeSnapshot(QQuickWindow* window, const QString& png) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The desktop's own file chooser, where one is installed.
+    PlatformTheme::apply();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tallowmere"));
     QGuiApplication::setApplicationName(QStringLiteral("Vantrel"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tallowmere Vantrel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(VANTREL_CORE_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tallowmere-vantrel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tallowmere.Vantrel"));
     // There is no dock to bring a closed window back: closing it ends the application.
     QGuiApplication::setQuitOnLastWindowClosed(true);
 
     const LaunchOptions options = LaunchOptions::parse(QCoreApplication::arguments());
+
+    // A second launch gives its videos to the running one and ends here.
+    SingleInstance instance(QDBusConnection::sessionBus());
+    if (!options.automationGiven() && !instance.claim() &&
+        SingleInstance::handOver(QDBusConnection::sessionBus(), options.files))
+        return 0;
 
     // The model: settings, presets and the library scan happen here.
     QTemporaryDir snapshotPlace;
@@ -88,7 +98,6 @@ int main(int argc, char* argv[]) {
     AppModel::setCurrent(&model);
 
     app::prepareLook();
-    if (!options.automationGiven()) Updates::checkInstallLocation(QCoreApplication::applicationFilePath());
 
     QQmlApplicationEngine engine;
     QQuickWindow* window = app::loadMainWindow(engine, &model);
@@ -96,6 +105,7 @@ int main(int argc, char* argv[]) {
 
     std::unique_ptr<CrashReporter> crashes;
     if (!options.automationGiven()) {
+        model.updates()->setNotice(DoneNotifications::notifyUpdateAvailable);
         model.updates()->start(&model, QCoreApplication::applicationVersion());
         const QString crashFolder = QDir(AppFolders::applicationSupport()).filePath(QStringLiteral("Crashes"));
         CrashCapture::prepare(crashFolder);
@@ -111,6 +121,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     if (options.snapshot) takeSnapshot(window, options.snapshot->png);
+
+    QObject::connect(&instance, &SingleInstance::openRequested, window,
+                     [&model, window](const QStringList& files) { SingleInstance::openIn(model, window, files); });
+    if (!options.files.isEmpty()) SingleInstance::openIn(model, window, options.files);
 
     return QGuiApplication::exec();
 }

@@ -1,6 +1,7 @@
 #include "CommandRunner.h"
 
 #include "CommandLine.h"
+#include "Support/FailureText.h"
 #include "VantrelCore.h"
 
 #include <exception>
@@ -63,7 +64,7 @@ int runCommand(const CommandTable& commands, const std::vector<std::string>& arg
         err << "Error: " << oneLine(e.what()) << std::endl;
         return 2;
     } catch (const std::exception& e) {
-        err << "Error: " << oneLine(e.what()) << std::endl;
+        err << "Error: " << oneLine(failureText(e)) << std::endl;
         return 1;
     } catch (...) {
         err << "Error: The engine stopped on an unknown failure." << std::endl;

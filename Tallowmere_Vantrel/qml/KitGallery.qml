@@ -226,7 +226,7 @@ Rectangle {
                 selection: preset
                 onSelected: value => preset = value
             }
-            VLSlider { objectName: "slider"; Layout.preferredWidth: 180; value: gallery.sliderValue; lower: 0; upper: 1; step: 0.05 }
+            VLSlider { objectName: "slider"; Layout.preferredWidth: 180; value: gallery.sliderValue; lower: 0; upper: 1; step: 0.05; onMoved: (value) => gallery.sliderValue = value }
         }
 
         VLTabBar {

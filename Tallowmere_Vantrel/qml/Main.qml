@@ -18,13 +18,27 @@ ApplicationWindow {
     // The app-wide model; absent when the window is loaded on its own.
     property QtObject appModel: null
 
+    // Every role, so the controls drawn by Qt itself (menus, the fallback file
+    // chooser) stay dark too: its header is painted in "light".
     palette.window: "#09090B"
     palette.windowText: "#F4F4F5"
     palette.base: "#141418"
+    palette.alternateBase: "#1B1B21"
     palette.text: "#F4F4F5"
+    palette.placeholderText: "#8A8A94"
     palette.button: "#1B1B21"
     palette.buttonText: "#F4F4F5"
+    palette.brightText: "#F4F4F5"
+    palette.light: "#24242B"
+    palette.midlight: "#2F2F37"
+    palette.mid: "#34343D"
+    palette.dark: "#34343D"
+    palette.shadow: "#000000"
     palette.highlight: "#FF6A3D"
+    palette.highlightedText: "#1C0902"
+    palette.link: "#FF8F6B"
+    palette.toolTipBase: "#24242B"
+    palette.toolTipText: "#F4F4F5"
 
     menuBar: MenuBar {
         Menu {
@@ -34,12 +48,6 @@ ApplicationWindow {
                 text: "Import video…"
                 shortcut: "Ctrl+O"
                 onTriggered: if (main.appModel) main.appModel.showImporter = true
-            }
-            Action {
-                objectName: "importLink"
-                text: "Import from a link…"
-                shortcut: "Ctrl+Shift+O"
-                onTriggered: if (main.appModel) main.appModel.importFromLink()
             }
         }
         Menu {
@@ -64,5 +72,37 @@ ApplicationWindow {
     RootView {
         anchors.fill: parent
         appModel: main.appModel
+    }
+
+    // Closing ends the application; while a video is still being copied in,
+    // the user is asked first (the half-made copy is cleared at next launch).
+    property bool leaveConfirmed: false
+    onClosing: (close) => {
+        if (leaveConfirmed || !appModel || appModel.importsRunning === 0) return
+        close.accepted = false
+        quitDuringImport.open()
+    }
+    WindowDialog {
+        id: quitDuringImport
+        objectName: "quitDuringImport"
+        title: "A video is still being imported"
+        message: "If you quit now, the import stops and the episode isn't made. You can import the video again later."
+        buttons: [
+            VLButton {
+                objectName: "keepImporting"
+                text: "Keep importing"
+                onClicked: quitDuringImport.close()
+            },
+            VLButton {
+                objectName: "quitAnyway"
+                kind: "danger"
+                text: "Quit"
+                onClicked: {
+                    main.leaveConfirmed = true
+                    quitDuringImport.close()
+                    main.close()
+                }
+            }
+        ]
     }
 }

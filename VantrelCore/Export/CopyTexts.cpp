@@ -1,5 +1,6 @@
 #include "Export/CopyTexts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -29,7 +30,8 @@ std::string joined(const std::vector<std::string>& lines, const std::string& sep
 } // namespace
 
 std::string chapterTime(double seconds) {
-    const long long whole = std::isfinite(seconds) ? std::llround(seconds) : 0;
+    // An agent may write a start before 0 or beyond any clock: never "0:-5".
+    const long long whole = std::isfinite(seconds) ? std::llround(std::clamp(seconds, 0.0, 1e12)) : 0;
     char buffer[64];
     if (whole < 3600)
         std::snprintf(buffer, sizeof buffer, "%lld:%02lld", whole / 60, whole % 60);

@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <span>
+#include <stdexcept>
 #include <string>
 
 namespace vantrel::AudioExtractor {
@@ -56,13 +59,17 @@ int16_t toPcm16(float x) {
 
 } // namespace
 
-std::string wavBytes(const std::vector<float>& samples, int rate) {
+namespace {
+
+void checkWAV(std::size_t sampleCount, int rate) {
     if (rate <= 0 || static_cast<int64_t>(rate) * 2 > INT32_MAX)
         throw VantrelError::unsupported("A sample rate of " + std::to_string(rate) + " can't be written as WAV.");
-    if (samples.size() > 2147483629u) throw VantrelError::unsupported("The sound is too long to be written as WAV.");
-    const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    if (sampleCount > 2147483629u) throw VantrelError::unsupported("The sound is too long to be written as WAV.");
+}
+
+std::string wavHeader(std::size_t sampleCount, int rate) {
+    const auto dataBytes = static_cast<uint32_t>(sampleCount * 2);
     std::string out;
-    out.reserve(44 + dataBytes);
     out += "RIFF";
     put32(out, 36 + dataBytes);
     out += "WAVE";
@@ -76,14 +83,48 @@ std::string wavBytes(const std::vector<float>& samples, int rate) {
     put16(out, 16);
     out += "data";
     put32(out, dataBytes);
+    return out;
+}
+
+void appendPcm(std::string& out, std::span<const float> samples) {
     for (float x : samples) put16(out, static_cast<uint16_t>(toPcm16(x)));
+}
+
+} // namespace
+
+std::string wavBytes(const std::vector<float>& samples, int rate) {
+    checkWAV(samples.size(), rate);
+    std::string out = wavHeader(samples.size(), rate);
+    out.reserve(out.size() + samples.size() * 2);
+    appendPcm(out, samples);
     return out;
 }
 
 void writeWAV(const std::vector<float>& samples, int rate, const std::filesystem::path& destination) {
-    const std::string bytes = wavBytes(samples, rate);
+    checkWAV(samples.size(), rate);
     if (destination.has_parent_path()) std::filesystem::create_directories(destination.parent_path());
-    writeFileAtomically(destination, bytes);
+    // Converted a block at a time: hours of sound never exist twice in memory.
+    constexpr std::size_t blockSamples = 512 * 1024;
+    const std::filesystem::path temporary = temporaryPathBeside(destination);
+    try {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        std::string block = wavHeader(samples.size(), rate);
+        block.reserve(blockSamples * 2);
+        for (std::size_t first = 0; first < samples.size() || !block.empty(); first += blockSamples) {
+            if (first < samples.size())
+                appendPcm(block, std::span(samples).subspan(first, std::min(blockSamples, samples.size() - first)));
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            block.clear();
+        }
+        out.flush();
+        if (!out) throw std::runtime_error("Couldn't write " + destination.string() + ".");
+        out.close();
+        replaceFile(temporary, destination);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
 }
 
 } // namespace vantrel::AudioExtractor

@@ -226,6 +226,17 @@ void ClipWriter::appendFrame(const AVFrame& yuv420p) {
                   "Rendering");
 }
 
+void ClipWriter::endPart(int64_t plannedEnd) {
+    if (plannedEnd <= framesWritten_) return;
+    const FrameDuration& fd = settings_.frameDuration;
+    // Sound has gone to the encoder only up to the last written frame's end.
+    const auto size = static_cast<int64_t>(sound_.size() / 2);
+    const int64_t from = std::clamp(fd.audioFrameAt(framesWritten_), audioPosition_, size);
+    const int64_t to = std::clamp(fd.audioFrameAt(plannedEnd), from, size);
+    sound_.erase(sound_.begin() + from * 2, sound_.begin() + to * 2);
+    totalFrames_ -= plannedEnd - framesWritten_;
+}
+
 WrittenVideo ClipWriter::finish(const std::vector<SideFile>& sideFiles) {
     checkCancelled();
     if (finished_) throw VantrelError::writerFailed("finish");

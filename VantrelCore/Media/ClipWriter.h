@@ -61,6 +61,12 @@ public:
     // The same for a frame already in yuv420p at the output size.
     void appendFrame(const AVFrame& yuv420p);
 
+    // Ends a part (an intro, the clip) planned to end at output frame
+    // `plannedEnd`. When it wrote fewer frames (its source had fewer
+    // pictures), its sound past the last written frame is dropped, so the next
+    // part's picture and sound still start together.
+    void endPart(int64_t plannedEnd);
+
     int64_t framesWritten() const { return framesWritten_; }
     int64_t totalFrames() const { return totalFrames_; }
     const std::filesystem::path& partialFile() const { return partialFile_; }

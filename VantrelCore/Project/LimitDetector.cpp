@@ -47,16 +47,26 @@ std::optional<double> number(const std::string& text) {
     return value;
 }
 
-Instant plusSeconds(Instant instant, double seconds) {
-    return instant + std::chrono::duration_cast<Instant::duration>(std::chrono::duration<double>(seconds));
+// No limit lasts longer than this; a later reset read from a message is
+// taken as this far away. It also keeps every instant far from the clock's
+// range (nanoseconds overflow in the year 2262).
+constexpr std::chrono::seconds longestWait{366 * 86400};
+
+double secondsSinceEpoch(Instant instant) { return std::chrono::duration<double>(instant.time_since_epoch()).count(); }
+
+// `seconds` after `base`, but never later than the longest wait after `now`.
+Instant plusSeconds(Instant base, double seconds, Instant now) {
+    const Instant latest = now + longestWait;
+    if (!(secondsSinceEpoch(base) + seconds < secondsSinceEpoch(latest))) return latest;
+    return base + std::chrono::duration_cast<Instant::duration>(std::chrono::duration<double>(seconds));
 }
 
-std::optional<Instant> epochAfterBar(const icu::UnicodeString& text) {
+std::optional<Instant> epochAfterBar(const icu::UnicodeString& text, Instant now) {
     const auto matched = firstMatch("\\|(\\d{10})", text);
     if (!matched) return std::nullopt;
     const auto seconds = number(utf8(icu::UnicodeString(*matched, 1)));
     if (!seconds) return std::nullopt;
-    return plusSeconds(Instant{}, *seconds);
+    return plusSeconds(Instant{}, *seconds, now);
 }
 
 std::optional<Instant> relativeDelay(const icu::UnicodeString& lowered, Instant now) {
@@ -80,7 +90,7 @@ std::optional<Instant> relativeDelay(const icu::UnicodeString& lowered, Instant 
         unit = 60;
     else if (pieces[2].find("hour") != std::string::npos)
         unit = 3600;
-    return plusSeconds(now, *count * unit);
+    return plusSeconds(now, *count * unit, now);
 }
 
 // Runs of decimal digits in the matched text, each read as a whole number;
@@ -132,7 +142,7 @@ std::optional<Instant> clockTime(const icu::UnicodeString& matched, Instant now,
     const UDate composed = day->getTime(status);
     if (U_FAILURE(status)) return std::nullopt;
     const Instant instant{std::chrono::duration_cast<Instant::duration>(std::chrono::duration<double, std::milli>(composed))};
-    return instant > now ? instant : plusSeconds(instant, 86400);
+    return instant > now ? instant : plusSeconds(instant, 86400, now);
 }
 
 std::optional<Limit> detectIn(std::string_view text, Instant now, const icu::Calendar* calendar) {
@@ -148,7 +158,7 @@ std::optional<Limit> detectIn(std::string_view text, Instant now, const icu::Cal
         }
     if (!found) return std::nullopt;
 
-    if (const auto epoch = epochAfterBar(original)) return Limit{epoch};
+    if (const auto epoch = epochAfterBar(original, now)) return Limit{epoch};
     if (const auto delay = relativeDelay(lowered, now)) return Limit{delay};
     const auto matched = firstMatch("resets?( at)? (\\d{1,2})(:(\\d{2}))? ?(am|pm)?", lowered);
     if (!matched) return Limit{};

@@ -56,6 +56,10 @@ fs::path home() {
 
 fs::path defaultEpisodesRoot() { return userVideosFolder().value_or(home() / "Videos") / "Vantrel"; }
 
+fs::path defaultBRollFolder() { return userVideosFolder().value_or(home() / "Videos") / "Vantrel B-roll"; }
+
+fs::path brollFolder() { return absoluteFromEnvironment("VANTREL_BROLL_FOLDER").value_or(defaultBRollFolder()); }
+
 fs::path applicationSupport() {
     const fs::path folder = absoluteFromEnvironment("XDG_DATA_HOME").value_or(home() / ".local" / "share") / "Vantrel";
     std::error_code ignored; // a folder that cannot be made shows up as the first write's error

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace vantrel {
 
@@ -97,8 +98,12 @@ AudioTrack AudioTrack::cut(const std::vector<TimeSpan>& keeping) const {
 void AudioTrack::censor(const TimeSpan& span, Censor mode) {
     const int64_t s = std::max<int64_t>(frameIndex(span.start), 0);
     const int64_t e = std::min<int64_t>(frameCount(), frameIndex(span.end));
+    // The tone's phase from the index within one period: a float of the whole
+    // index loses the low bits minutes into a clip and the tone turns to noise.
+    constexpr int64_t period = sampleRate / 1000;
     for (int64_t i = s; i < e; ++i) {
-        const float v = mode == Censor::bleep ? std::sin(static_cast<float>(i) * 6283.185f / 48000.0f) * 0.18f : 0.0f;
+        const double phase = 2 * std::numbers::pi * static_cast<double>(i % period) / period;
+        const float v = mode == Censor::bleep ? static_cast<float>(std::sin(phase) * 0.18) : 0.0f;
         samples[static_cast<size_t>(i) * 2] = v;
         samples[static_cast<size_t>(i) * 2 + 1] = v;
     }

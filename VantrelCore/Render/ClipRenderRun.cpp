@@ -6,12 +6,12 @@
 #include "Media/MediaError.h"
 #include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
-#include "Model/TextRules.h"
 #include "Overlay/LogoImage.h"
 #include "Project/ProjectFolder.h"
 #include "Project/StandardFolders.h"
 #include "Render/AudioTrack.h"
 #include "Render/Bumper.h"
+#include "Render/CensorSpans.h"
 #include "Render/CaptionPaginator.h"
 #include "Render/ClipFrameLoop.h"
 #include "Render/ClipScene.h"
@@ -36,22 +36,10 @@ AudioTrack bodySound(const std::filesystem::path& source, const CutList& cuts, c
         body.append(read.cut(relative));
     }
 
-    std::set<std::string> censored;
-    for (const std::string& word : inputs.style.cleanup.censorWords) {
-        std::string key = wordNormalForm(word);
-        // A word of only punctuation would match every dash and ellipsis.
-        if (!key.empty()) censored.insert(std::move(key));
-    }
-    if (censored.empty()) return body;
     const auto mode = inputs.style.cleanup.censorMode == Cleanup::CensorMode::mute ? AudioTrack::Censor::mute
                                                                                    : AudioTrack::Censor::bleep;
-    const Transcript fixed = inputs.transcript.fixed(inputs.clip.fixes);
-    for (const Transcript::Word& word : fixed.wordsIn(inputs.clip.span())) {
-        if (!censored.contains(wordNormalForm(word.text))) continue;
-        const auto from = cuts.outputTime(word.start);
-        const auto to = cuts.outputTime(word.end);
-        if (from && to) body.censor({*from, *to}, mode);
-    }
+    for (const TimeSpan& span : censorSpans(clipWords(inputs.clip, inputs.transcript), inputs.style.cleanup, cuts))
+        body.censor(span, mode);
     return body;
 }
 
@@ -174,7 +162,11 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
                 return compositor.image(out);
             });
         };
+        // A part with fewer pictures than its length gives up the rest of its
+        // sound, so the next part stays in sync.
         if (intro) writeBumper(*intro);
+        writer.endPart(introFrames);
+        const int64_t introWritten = writer.framesWritten();
 
         ClipFrameLoop::Input loop;
         loop.source = source;
@@ -197,12 +189,13 @@ RenderResult ClipRenderer::render(const ProjectFolder& project, const std::strin
         };
         const ClipFrameLoop::Result frames = ClipFrameLoop::run(
             loop, composers, [&writer](const AVFrame& yuv) { writer.appendFrame(yuv); }, workers, stop);
+        writer.endPart(introWritten + clipFrames);
 
         if (outro) writeBumper(*outro);
 
         // Captions follow the intro's whole frames, where the clip's sound starts.
         std::vector<CaptionPage> pages = scene.pages();
-        const double shift = fd.seconds() * static_cast<double>(introFrames);
+        const double shift = fd.seconds() * static_cast<double>(introWritten);
         for (CaptionPage& page : pages) {
             page.start += shift;
             page.end += shift;

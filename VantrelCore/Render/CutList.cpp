@@ -21,12 +21,6 @@ constexpr double largestEdgeMove = 0.6;
 constexpr double wordWindow = 10;
 constexpr double shortestKeptPiece = 0.2;
 
-// One-word fillers that need no pause or punctuation around them to count.
-const std::set<std::string>& hardFillers() {
-    static const std::set<std::string> words{"um", "uh", "erm", "er", "ah", "hmm", "mm", "uhm", "umm", "uh-huh"};
-    return words;
-}
-
 long long keepKey(double t) { return std::llround(t * 100); }
 
 double length(const TimeSpan& span) { return std::max(span.end - span.start, 0.0); }
@@ -119,7 +113,7 @@ bool fillerContext(const std::vector<Transcript::Word>& words, std::size_t k, st
                    const std::string& firstNormal) {
     const auto& first = words[k];
     const auto& last = words[k + count - 1];
-    if (count == 1 && hardFillers().count(firstNormal)) return true;
+    if (count == 1 && isHardFiller(firstNormal)) return true;  // needs no pause or comma around it
     if (endsWith(last.text, ',')) return true;
     if (k > 0) {
         const auto& before = words[k - 1];

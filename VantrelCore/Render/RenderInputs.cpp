@@ -85,13 +85,18 @@ std::optional<RenderResult> currentRender(const ProjectFolder& project, const st
     try {
         if (!ProjectFolder::isSafeClipID(clipID) || !ProjectFolder::exists(project.renderFile(clipID)))
             return std::nullopt;
-        const RenderManifest manifest = RenderManifest::read(project);
-        const auto entry = manifest.clips.find(clipID);
-        if (entry == manifest.clips.end() || entry->second.fingerprint != fingerprint) return std::nullopt;
-        return entry->second;
+        return currentRender(project, RenderManifest::read(project), clipID, fingerprint);
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+std::optional<RenderResult> currentRender(const ProjectFolder& project, const RenderManifest& manifest,
+                                          const std::string& clipID, const std::string& fingerprint) {
+    if (!ProjectFolder::isSafeClipID(clipID) || !ProjectFolder::exists(project.renderFile(clipID))) return std::nullopt;
+    const auto entry = manifest.clips.find(clipID);
+    if (entry == manifest.clips.end() || entry->second.fingerprint != fingerprint) return std::nullopt;
+    return entry->second;
 }
 
 bool isRenderCurrent(const ProjectFolder& project, const std::string& clipID) {

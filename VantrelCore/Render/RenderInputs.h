@@ -40,6 +40,9 @@ struct RenderInputs {
 // manifest can't be read.
 std::optional<RenderResult> currentRender(const ProjectFolder& project, const std::string& clipID,
                                           const std::string& fingerprint);
+// The same against a manifest already read (no file read but the render's own).
+std::optional<RenderResult> currentRender(const ProjectFolder& project, const RenderManifest& manifest,
+                                          const std::string& clipID, const std::string& fingerprint);
 
 // Whether renders/<id>.mp4 exists and its manifest entry was made from the
 // documents as they are now. Anything unreadable answers no.

@@ -26,6 +26,19 @@ struct Descriptor {
         if (fd >= 0) ::close(fd);
     }
 };
+// The process's file-creation mask, read without changing it (umask(2) can
+// only be read by setting it, which races with other threads creating files).
+mode_t currentUmask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask & 0777);
+    }
+    return 022;
+}
 } // namespace
 
 fs::path temporaryPathBeside(const fs::path& target) {
@@ -36,6 +49,9 @@ fs::path temporaryPathBeside(const fs::path& target) {
     std::string pattern = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
     Descriptor file{::mkostemp(pattern.data(), O_CLOEXEC)};
     if (file.fd < 0) fail("create a temporary file beside", target, errno);
+    // mkostemp makes the file private (0600); the finished file gets what any
+    // new file of the user gets, like the videos written beside it.
+    ::fchmod(file.fd, 0666 & ~currentUmask());
     return pattern;
 }
 
@@ -56,9 +72,6 @@ void writeFileAtomically(const fs::path& target, std::string_view bytes) {
             left -= size_t(written);
         }
         if (::fsync(file.fd) != 0) fail("write", target, errno);
-        // The permissions of an ordinary document (mkostemp makes 0600). umask is
-        // not read here: changing it to read it would race with other threads.
-        ::fchmod(file.fd, 0644);
         replaceFile(temporary, target);
     } catch (...) {
         std::error_code ignored;

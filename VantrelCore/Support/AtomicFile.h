@@ -8,7 +8,8 @@
 
 namespace vantrel {
 
-// Writes `bytes` to `target`, creating missing parent folders. Throws
+// Writes `bytes` to `target`, creating missing parent folders; the file gets
+// the permissions the user's umask gives a new file. Throws
 // std::runtime_error naming the file when any step fails.
 void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
@@ -16,8 +17,9 @@ void writeFileAtomically(const std::filesystem::path& target, std::string_view b
 // over `target` with one rename; both must be on the same file system.
 void replaceFile(const std::filesystem::path& finished, const std::filesystem::path& target);
 
-// A unique temporary path beside `target` ("<name>.tmp-XXXXXX"), created empty,
-// for writers that need a real file name (encoders, image writers).
+// A unique temporary path beside `target` ("<name>.tmp-XXXXXX"), created empty
+// with the permissions the user's umask gives a new file, for writers that
+// need a real file name (encoders, image writers).
 std::filesystem::path temporaryPathBeside(const std::filesystem::path& target);
 
 } // namespace vantrel

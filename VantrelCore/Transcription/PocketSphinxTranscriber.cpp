@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -106,7 +108,29 @@ std::vector<TokenTiming> decodeChunk(ps_decoder_t* decoder, std::span<const floa
     return tokens;
 }
 
+// The memory the system can give without swapping (MemAvailable); 0 when unknown.
+std::uint64_t availableMemory() {
+    std::ifstream meminfo("/proc/meminfo");
+    for (std::string key; meminfo >> key;) {
+        std::uint64_t kilobytes = 0;
+        meminfo >> kilobytes;
+        if (key == "MemAvailable:") return kilobytes * 1024;
+        meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return 0;
+}
+
 } // namespace
+
+std::size_t PocketSphinxTranscriber::decoderCount(std::size_t cores, std::size_t chunks, double speechSeconds,
+                                                  std::uint64_t availableBytes) {
+    if (chunks == 0) return 0;
+    const auto worthwhile = std::size_t(std::ceil(std::max(speechSeconds, 0.0) / secondsPerWorker));
+    std::size_t count = std::min({std::max<std::size_t>(cores, 1), chunks, std::max<std::size_t>(worthwhile, 1)});
+    // Half the free memory: the samples, the diarizer and other programs need the rest.
+    if (availableBytes > 0) count = std::min(count, std::max<std::size_t>(availableBytes / 2 / bytesPerDecoder, 1));
+    return count;
+}
 
 PocketSphinxTranscriber::PocketSphinxTranscriber(std::filesystem::path modelFolder, unsigned workers)
     : modelFolder_(std::move(modelFolder)), workers_(workers) {}
@@ -117,12 +141,16 @@ bool PocketSphinxTranscriber::supports(const icu::Locale& locale) {
     return std::strcmp(locale.getLanguage(), "en") == 0;
 }
 
-std::vector<RawWord> PocketSphinxTranscriber::transcribe(const std::filesystem::path&, std::span<const float> samples,
-                                                         const icu::Locale& locale, const FractionProgress& progress,
-                                                         std::stop_token stop) {
+void PocketSphinxTranscriber::requireLocale(const icu::Locale& locale) const {
     if (!supports(locale))
         throw VantrelError::unsupported(std::string("On-device transcription doesn't support ") + locale.getName() +
                                         ".");
+}
+
+std::vector<RawWord> PocketSphinxTranscriber::transcribe(const std::filesystem::path&, std::span<const float> samples,
+                                                         const icu::Locale& locale, const FractionProgress& progress,
+                                                         std::stop_token stop) {
+    requireLocale(locale);
 
     const double duration = double(samples.size()) / sampleRate;
     const SpeechActivity activity(samples, sampleRate);
@@ -160,8 +188,7 @@ std::vector<RawWord> PocketSphinxTranscriber::transcribe(const std::filesystem::
     };
 
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto worthwhile = std::size_t(std::ceil(total / secondsPerWorker));
-    const std::size_t workers = std::min({std::size_t(workers_ ? workers_ : cores), chunks.size(), worthwhile});
+    const std::size_t workers = decoderCount(workers_ ? workers_ : cores, chunks.size(), total, availableMemory());
     {
         std::vector<std::jthread> threads;
         for (std::size_t w = 1; w < workers; ++w) threads.emplace_back(work);

@@ -5,6 +5,7 @@
 
 #include "Transcription/Transcriber.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace vantrel {
@@ -19,7 +20,16 @@ public:
     // Only English is recognised; any other language is refused up front.
     static bool supports(const icu::Locale& locale);
 
+    // What one decoder with the US English model holds in memory.
+    static constexpr std::uint64_t bytesPerDecoder = 160ull << 20;
+    // Decoders to run: no more than `cores`, than chunks, than one per 10 s of
+    // speech, and than fit in half of `availableBytes` (0: unknown, no limit);
+    // always at least one when there is a chunk.
+    static std::size_t decoderCount(std::size_t cores, std::size_t chunks, double speechSeconds,
+                                    std::uint64_t availableBytes);
+
     std::string engineName() const override { return "pocketsphinx"; }
+    void requireLocale(const icu::Locale& locale) const override;
 
     std::vector<RawWord> transcribe(const std::filesystem::path& wav, std::span<const float> samples,
                                     const icu::Locale& locale, const FractionProgress& progress,

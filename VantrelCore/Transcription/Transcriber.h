@@ -25,6 +25,10 @@ public:
     // Written into the transcript as its engine.
     virtual std::string engineName() const = 0;
 
+    // Throws VantrelError unsupported when the speech of `locale` can't be
+    // recognised, so the pipeline fails before it reads any audio.
+    virtual void requireLocale(const icu::Locale&) const {}
+
     // `wav` is the 16 kHz mono WAV copy of `samples`; returns words in time order.
     // A stop request ends the work early with OperationCancelled.
     virtual std::vector<RawWord> transcribe(const std::filesystem::path& wav, std::span<const float> samples,

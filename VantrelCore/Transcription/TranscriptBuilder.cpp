@@ -61,12 +61,6 @@ std::vector<TimeSpan> gapsBetween(const std::vector<Transcript::Word>& words, do
 
 } // namespace
 
-const std::set<std::string, std::less<>>& hardFillers() {
-    static const std::set<std::string, std::less<>> fillers{"um", "uh", "erm", "er", "ah",
-                                                            "hmm", "mm", "uhm", "umm", "uh-huh"};
-    return fillers;
-}
-
 std::string normalised(std::string_view text) { return wordNormalForm(text); }
 
 Transcript build(const std::vector<RawWord>& rawWords, const std::vector<SpeakerTurn>& rawTurns, double duration,
@@ -109,7 +103,7 @@ Transcript build(const std::vector<RawWord>& rawWords, const std::vector<Speaker
         word.start = milliseconds(raw.start);
         word.end = milliseconds(std::max(raw.end, raw.start + minWordLength));
         if (raw.confidence) word.confidence = milliseconds(*raw.confidence);
-        if (hardFillers().contains(normalised(raw.text))) word.filler = true;
+        if (isHardFiller(normalised(raw.text))) word.filler = true;
         if (const std::string* label = labelFor(raw.start, raw.end, turns, reach))
             if (auto id = idOfLabel.find(*label); id != idOfLabel.end()) word.speaker = id->second;
         words.push_back(std::move(word));

@@ -20,9 +20,6 @@ namespace vantrel::TranscriptBuilder {
 // The shortest gap between words that counts as a silence.
 inline constexpr double minSilence = 0.3;
 
-// Filler sounds, compared against a word's normal form.
-const std::set<std::string, std::less<>>& hardFillers();
-
 // Lower-cased, trimmed of punctuation and blanks at both ends.
 std::string normalised(std::string_view text);
 

@@ -9,6 +9,7 @@
 #include "Project/ProjectFolder.h"
 #include "Project/ProjectInfo.h"
 #include "Support/AtomicFile.h"
+#include "Support/FailureText.h"
 #include "Transcription/PocketSphinxTranscriber.h"
 #include "Transcription/SpeechActivity.h"
 #include "Transcription/TranscriptBuilder.h"
@@ -73,6 +74,8 @@ Transcript TranscriptionPipeline::run(const std::filesystem::path& source, const
     auto report = [&](double fraction, std::string_view phase) {
         if (progress) progress(fraction, phase);
     };
+    const std::unique_ptr<Transcriber> transcriber = resolveTranscriber();
+    transcriber->requireLocale(locale);
     report(0.0, "Reading audio");
     const double duration = readingMedia([&] { return MediaProbe::probe(source).duration; });
     const std::vector<float> samples = readingMedia([&] {
@@ -82,7 +85,6 @@ Transcript TranscriptionPipeline::run(const std::filesystem::path& source, const
     const std::filesystem::path wav = cacheDir / wavName;
     AudioExtractor::writeWAV(samples, sampleRate, wav);
 
-    const std::unique_ptr<Transcriber> transcriber = resolveTranscriber();
     ProgressPair pair(progress);
 
     // The turns job runs beside the words job; a failure of the words stops it.
@@ -112,6 +114,8 @@ Transcript TranscriptionPipeline::run(const std::filesystem::path& source, const
     }
     if (turnsJob.joinable()) turnsJob.join();
     if (turnsFailure) std::rethrow_exception(turnsFailure);
+    // A stop that came after the last piece of work still leaves the old transcript.
+    if (stop.stop_requested()) throw OperationCancelled();
 
     report(0.98, "Labelling speakers");
     const SpeechActivity activity(samples, sampleRate);
@@ -142,7 +146,7 @@ Transcript TranscriptionPipeline::run(const ProjectFolder& project, const PhaseP
         recordStep(project, StepState::Phase::done, 1.0);
         return transcript;
     } catch (const std::exception& e) {
-        recordStep(project, StepState::Phase::failed, 0, std::string(e.what()));
+        recordStep(project, StepState::Phase::failed, 0, failureText(e));
         throw;
     } catch (...) {
         recordStep(project, StepState::Phase::failed, 0, std::string("The transcription stopped on an unknown failure."));

@@ -5,6 +5,9 @@
 // pocketsphinx test recordings are installed, their word error rate too.
 //
 //   bench_transcribe [minutes]      (default 10)
+//   bench_transcribe --hours <h>    memory on a long source: Debian's read
+//                                   speech every ten minutes, quiet between;
+//                                   prints the peak memory of the whole run
 
 #include "Media/AudioExtractor.h"
 #include "Project/ProjectFolder.h"
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +28,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -81,9 +86,76 @@ struct Turn {
     double start, end;
 };
 
+// The process's peak and current resident memory in MB (VmHWM, VmRSS).
+std::pair<double, double> residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    double peak = 0, now = 0;
+    for (std::string key; status >> key;) {
+        double kilobytes = 0;
+        if (key == "VmHWM:" && status >> kilobytes) peak = kilobytes / 1024;
+        if (key == "VmRSS:" && status >> kilobytes) now = kilobytes / 1024;
+        status.ignore(1 << 20, '\n');
+    }
+    return {peak, now};
+}
+
+// An episode folder in `work` whose source is `source` (moved there).
+ProjectFolder benchEpisode(const fs::path& work, const fs::path& source) {
+    ProjectFolder project(work / "Episode");
+    fs::create_directories(project.url());
+    fs::rename(source, project.url() / "source.mp4");
+    ProjectInfo info;
+    info.id = "BENCH";
+    info.title = "Bench";
+    info.source.file = "source.mp4";
+    info.agent = "claude";
+    project.save(info);
+    return project;
+}
+
+// Transcribes a source of `hours` built from the LibriVox recordings (about
+// 30 s of speech, then quiet to the next ten minutes) and prints the time and
+// the peak memory. Nothing else big lives in this process before it.
+int longSource(double hours) {
+    const fs::path librivox = "/usr/share/pocketsphinx/test/data/librivox";
+    if (!fs::exists(librivox / "fileids")) {
+        std::printf("long source: skipped (install pocketsphinx-testdata)\n");
+        return 0;
+    }
+    const fs::path work = fs::temp_directory_path() / ("vantrel-bench-long-" + std::to_string(getpid()));
+    fs::create_directories(work);
+    std::string clips;
+    std::ifstream ids(librivox / "fileids");
+    for (std::string id; std::getline(ids, id);) clips += " " + (librivox / (id + ".wav")).string();
+    const std::string block = (work / "block.wav").string();
+    shell("sox" + clips + " " + block + " && sox " + block + " " + (work / "ten.wav").string() + " pad 0 600 trim 0 600");
+    const auto blocks = std::max(1, int(std::lround(hours * 6)));
+    shell("sox " + (work / "ten.wav").string() + " " + (work / "long.wav").string() + " repeat " +
+          std::to_string(blocks - 1));
+    shell("ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i color=c=black:size=64x64:rate=1 -i " +
+          (work / "long.wav").string() + " -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -b:a 64k -shortest " +
+          (work / "long.mp4").string());
+    fs::remove(work / "long.wav");
+    const ProjectFolder project = benchEpisode(work, work / "long.mp4");
+
+    const auto before = residentMegabytes();
+    const auto start = std::chrono::steady_clock::now();
+    const Transcript transcript =
+        TranscriptionPipeline(TranscriptionPipeline::Engine::automatic, icu::Locale("en", "US"), 4, true).run(project, {});
+    const double whole = seconds(start);
+    const auto after = residentMegabytes();
+    std::printf("long source: %.1f h, %zu words, %zu speakers, %.1f s (real-time factor %.4f)\n", transcript.duration / 3600,
+                transcript.words.size(), transcript.speakers.size(), whole, whole / std::max(transcript.duration, 1.0));
+    std::printf("memory: %.0f MB resident before, peak %.0f MB during the run (%.0f MB per hour of sound)\n",
+                before.second, after.first, (after.first - before.second) / std::max(transcript.duration / 3600, 1e-9));
+    fs::remove_all(work);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string_view(argv[1]) == "--hours") return longSource(std::atof(argv[2]));
     const double minutes = argc > 1 ? std::atof(argv[1]) : 10.0;
     const fs::path work = fs::temp_directory_path() / ("vantrel-bench-transcribe-" + std::to_string(getpid()));
     fs::create_directories(work);
@@ -142,15 +214,7 @@ int main(int argc, char** argv) {
     std::printf("diarization: %.2f s, real-time factor %.3f, %zu voices in %zu turns (truth: 2 voices, %zu turns)\n",
                 diarization, diarization / audioSeconds, labels.size(), turns.size(), truth.size());
 
-    ProjectFolder project(work / "Episode");
-    fs::create_directories(project.url());
-    fs::copy_file(work / "source.mp4", project.url() / "source.mp4");
-    ProjectInfo info;
-    info.id = "BENCH";
-    info.title = "Bench";
-    info.source.file = "source.mp4";
-    info.agent = "claude";
-    project.save(info);
+    const ProjectFolder project = benchEpisode(work, work / "source.mp4");
     start = std::chrono::steady_clock::now();
     const Transcript transcript =
         TranscriptionPipeline(TranscriptionPipeline::Engine::automatic, icu::Locale("en", "US"), 4, true).run(project, {});
@@ -199,6 +263,7 @@ int main(int argc, char** argv) {
     } else {
         std::printf("recordings: skipped (install pocketsphinx-testdata for the word error rate on real speech)\n");
     }
+    std::printf("peak memory of all the above: %.0f MB\n", residentMegabytes().first);
     fs::remove_all(work);
     return 0;
 }

@@ -126,10 +126,8 @@ TEST(AppModelSettings, EqualAssignmentsDoNotNotifyButStillWrite) {
     EXPECT_EQ(model->episodes().size(), 1u);
 
     QSignalSpy parallel(model->renderQueue(), &RenderQueue::parallelChanged);
-    const int pumps = model->renderQueue()->pumps();
     model->renderQueue()->setParallel(2);
     EXPECT_EQ(parallel.count(), 0);
-    EXPECT_EQ(model->renderQueue()->pumps(), pumps + 1);
 }
 
 TEST(AppModelAgents, RefreshAsksClaudeThenCodexAndStoresEachAnswer) {

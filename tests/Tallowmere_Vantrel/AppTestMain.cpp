@@ -13,6 +13,8 @@ Q_IMPORT_QML_PLUGIN(VantrelPlugin)
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Episodes opened by the tests run a stand-in engine, never the real one.
+    setenv("VANTREL_ENGINE", VANTREL_TEST_SOURCE_DIR "/Tallowmere_Vantrel/fixtures/stand-in-engine", 1);
     ::testing::InitGoogleTest(&argc, argv);
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("TallowmereTests"));

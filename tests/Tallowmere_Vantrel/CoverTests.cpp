@@ -150,6 +150,27 @@ TEST(CoverStills, GrabbedOnceThenReadFromTheCache) {
     EXPECT_TRUE(coverStillFile(qpath(folder / "missing.mp4"), 0).isEmpty());
 }
 
+TEST(CoverDecoding, PicturesAreDecodedNoLargerThanTheyAreDrawn) {
+    const std::vector<std::tuple<QSize, QSize, QSize>> cases{
+        {{1920, 1080}, {320, 180}, {320, 180}},   // same shape: exactly the drawn size
+        {{1920, 1080}, {180, 180}, {320, 180}},   // square cell: the height decides, the sides are cropped
+        {{1080, 1920}, {320, 180}, {320, 569}},   // portrait in a wide cell: the width decides
+        {{200, 100}, {640, 360}, {200, 100}},     // never enlarged
+        {{1920, 1080}, {}, {1920, 1080}},         // size not known yet: full size
+        {{}, {320, 180}, {}},
+    };
+    for (const auto& [image, drawn, expected] : cases)
+        EXPECT_EQ(coverDecodeSize(image, drawn), expected)
+            << image.width() << "x" << image.height() << " in " << drawn.width() << "x" << drawn.height();
+
+    test::TemporaryFolder folder;
+    QImage big(1600, 900, QImage::Format_RGB32);
+    big.fill(Qt::green);
+    ASSERT_TRUE(big.save(qpath(folder / "big.jpg")));
+    EXPECT_EQ(readCoverImage(qpath(folder / "big.jpg"), {320, 180}).size(), QSize(320, 180));
+    EXPECT_EQ(readCoverImage(qpath(folder / "big.jpg"), {}).size(), QSize(1600, 900));
+}
+
 TEST(CoverImageItem, LoadsOffThreadAndPaintsScaledToFill) {
     StillFolder stills;
     test::TemporaryFolder root;

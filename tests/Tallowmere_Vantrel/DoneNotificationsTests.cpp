@@ -1,7 +1,35 @@
+#include "PrivateBus.h"
 #include "Shell/DoneNotifications.h"
 
+#include <QDBusConnection>
+#include <QDBusVariant>
 #include <QGuiApplication>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Stands in for the desktop's notification server on a test bus.
+class FakeNotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QStringList capabilities;
+    struct Received {
+        QString appName, icon, summary, body;
+        QVariantMap hints;
+    };
+    std::vector<Received> received;
+public slots:
+    QStringList GetCapabilities() { return capabilities; }
+    uint Notify(const QString& appName, uint, const QString& icon, const QString& summary, const QString& body,
+                const QStringList&, const QVariantMap& hints, int) {
+        received.push_back({appName, icon, summary, body, hints});
+        return uint(received.size());
+    }
+};
+
+} // namespace
 
 using namespace vantrel;
 using DoneNotifications::Notice;
@@ -36,3 +64,40 @@ TEST(DoneNotifications, WithoutADesktopIdentityNothingIsPosted) {
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_EQ(posted[0].title, "Downloaded");
 }
+
+TEST(DoneNotifications, NoticesNameTheDesktopEntryAndEscapeBodiesForMarkupServers) {
+    EXPECT_EQ(DoneNotifications::bodyText("Q&A <live> 2", true), "Q&amp;A &lt;live&gt; 2");
+    EXPECT_EQ(DoneNotifications::bodyText("Q&A <live> 2", false), "Q&A <live> 2");
+
+    test::PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty()) << "dbus-daemon is needed";
+    QDBusConnection serverBus = bus.connect("notification-server");
+    FakeNotificationServer server;
+    ASSERT_TRUE(serverBus.registerObject("/org/freedesktop/Notifications", &server, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(serverBus.registerService("org.freedesktop.Notifications"));
+    QGuiApplication::setDesktopFileName("org.tallowmere.Vantrel");
+    const Notice notice{"Downloaded", "Q&A <live> is in Episodes, ready to set up."};
+
+    for (const bool markup : {true, false}) {
+        server.capabilities = markup ? QStringList{"body", "body-markup"} : QStringList{"body"};
+        server.received.clear();
+        DoneNotifications::postTo(bus.connect(markup ? "poster-markup" : "poster-plain"), notice);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !server.received.empty(); }, 5000));
+        const auto& got = server.received.front();
+        EXPECT_EQ(got.appName, "Tallowmere Vantrel");
+        EXPECT_EQ(got.icon, "org.tallowmere.Vantrel");
+        EXPECT_EQ(got.summary, "Downloaded");
+        EXPECT_EQ(got.hints.value("desktop-entry").toString(), "org.tallowmere.Vantrel");
+        EXPECT_EQ(got.body, markup ? "Q&amp;A &lt;live&gt; is in Episodes, ready to set up."
+                                   : "Q&A <live> is in Episodes, ready to set up.");
+    }
+    QGuiApplication::setDesktopFileName({});
+}
+
+TEST(DoneNotifications, AnUpdateIsAnnouncedWithItsVersion) {
+    EXPECT_EQ(DoneNotifications::updateAvailable("1.4.0", true)->body,
+              "Tallowmere Vantrel 1.4.0 is out. Your package tools can install it.");
+    EXPECT_EQ(DoneNotifications::updateAvailable("1.4.0", false), std::nullopt);
+}
+
+#include "DoneNotificationsTests.moc"

@@ -5,6 +5,7 @@
 #include "Presets/PresetStore.h"
 
 #include <QClipboard>
+#include <algorithm>
 #include <QDir>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -172,6 +173,52 @@ TEST(NewEpisode, TheCoreImporterMakesAWorkingEpisodeFromARealVideo) {
     EXPECT_EQ(missing.controller, nullptr);
     EXPECT_EQ(missing.error, "nowhere.mp4 is missing.");
     EXPECT_EQ(model->episodes().size(), 1u);
+
+    // A second import of one video lands beside the first, and no staging
+    // folder is left behind by either import.
+    const Result again = await([&](auto done) {
+        model->newEpisode(qpath(test::media("video-30.mp4")), std::nullopt, true, std::nullopt, done);
+    });
+    ASSERT_TRUE(again.controller) << again.error.toStdString();
+    EXPECT_EQ(std::filesystem::path(again.controller->folder().toStdString()).filename(), "Video 30 2");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(place.root()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Video 30", "Video 30 2"}));
+    EXPECT_EQ(model->importsRunning(), 0);
+}
+
+TEST(NewEpisode, AnInterruptedImportIsClearedAtTheNextLaunchOnly) {
+    ModelPlace place;
+    // What quitting in the middle of a copy leaves: a staging folder with part of a video.
+    test::writeFile(place.root() / ".importing-1234" / "Talk" / "source.mp4", "half a vid");
+    test::writeFile(place.root() / ".importing-notes.txt", "a file, not a staging folder");
+    test::writeFile(place.root() / "Kept" / ".importing-inside" / "x", "deeper: not ours to remove");
+    auto model = place.makeModel();
+    EXPECT_FALSE(std::filesystem::exists(place.root() / ".importing-1234"));
+    EXPECT_TRUE(std::filesystem::exists(place.root() / ".importing-notes.txt"));
+    EXPECT_TRUE(std::filesystem::exists(place.root() / "Kept" / ".importing-inside" / "x"));
+
+    // While running, a rescan never touches a staging folder being filled.
+    test::writeFile(place.root() / ".importing-5678" / "Now" / "source.mp4", "copying");
+    model->reloadEpisodes();
+    EXPECT_TRUE(std::filesystem::exists(place.root() / ".importing-5678" / "Now" / "source.mp4"));
+}
+
+TEST(NewEpisode, ImportsRunningCountsCopiesInFlight) {
+    Library library;
+    QSignalSpy changed(library.model.get(), &AppModel::importsRunningChanged);
+    auto result = std::make_shared<Result>();
+    library.model->newEpisode(qpath(library.video), std::nullopt, true, std::nullopt,
+                              [result](EpisodeController* controller, const QString&) {
+                                  result->controller = controller;
+                                  result->finished = true;
+                              });
+    EXPECT_EQ(library.model->importsRunning(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result->finished; }, 5000));
+    EXPECT_EQ(library.model->importsRunning(), 0);
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST(NewEpisodeFromSameVideo, CopiesTranscriptAnalysisAndTheirStepStates) {
@@ -259,6 +306,22 @@ TEST(DeleteEpisode, MovesTheFolderToTheTrashAndFallsBackToTheLibrary) {
         qunsetenv("XDG_DATA_HOME");
     else
         qputenv("XDG_DATA_HOME", oldData);
+}
+
+TEST(DeleteEpisode, ATrashThatRefusesLeavesTheEpisodeAndSaysSo) {
+    // A data folder below a plain file: no trash can be made there.
+    Library library;
+    test::writeFile(library.place.folder / "not-a-folder", "x");
+    const test::TrashPlace trash(library.place.folder / "not-a-folder" / "data");
+
+    library.addEpisode("Stays", 1, std::nullopt, "2026-01-01T00:00:00Z");
+    library.model->reloadEpisodes();
+    const QString stays = qpath(library.place.root() / "Stays");
+    library.model->deleteEpisode(stays);
+    EXPECT_TRUE(std::filesystem::exists(library.place.root() / "Stays" / "project.json"));
+    EXPECT_EQ(library.model->episodes().size(), 1u);
+    EXPECT_TRUE(library.model->episodeProblemText().contains("couldn't be moved to the Trash"))
+        << library.model->episodeProblemText().toStdString();
 }
 
 TEST(ImportFromLink, PastesAWebLinkOnlyWhenTheImporterIsFree) {

@@ -2,6 +2,7 @@
 // answers gets the item's address; without one the holding folder is opened.
 
 #include "Shell/FileManager.h"
+#include "PrivateBus.h"
 #include "TestSupport.h"
 
 #include <QDBusConnection>
@@ -31,41 +32,6 @@ public slots:
     }
 };
 
-// A bus of our own, with no service files: nothing on the machine is started.
-class PrivateBus {
-public:
-    PrivateBus() {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty()) return;
-        vantrel::test::writeFile(folder / "bus.conf",
-                                 "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                                 "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                 "<busconfig><type>session</type><listen>unix:dir=" +
-                                     folder.path().string() +
-                                     "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                                     "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                                     "<allow own=\"*\"/></policy></busconfig>\n");
-        process.start(daemon, {QStringLiteral("--nofork"), QStringLiteral("--print-address"),
-                               QStringLiteral("--config-file=") + QString::fromStdString((folder / "bus.conf").string())});
-        if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000)) return;
-        address = QString::fromUtf8(process.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        for (const QString& name : names) QDBusConnection::disconnectFromBus(name);
-        process.terminate();
-        process.waitForFinished(5000);
-    }
-    QDBusConnection connect(const QString& name) {
-        names << name;
-        return QDBusConnection::connectToBus(address, name);
-    }
-
-    vantrel::test::TemporaryFolder folder;
-    QProcess process;
-    QString address;
-    QStringList names;
-};
-
 struct Opened {
     QList<QUrl> folders;
     FileManager::FolderOpener opener() {
@@ -86,7 +52,7 @@ TEST(FileManager, AddressesAreEncodedFileUrlsOfTheItemAndItsFolder) {
 }
 
 TEST(FileManager, AnsweringFileManagerShowsTheItemSelected) {
-    PrivateBus bus;
+    vantrel::test::PrivateBus bus;
     if (bus.address.isEmpty()) GTEST_SKIP() << "dbus-daemon is not available";
     QDBusConnection server = bus.connect(QStringLiteral("fm-server"));
     FakeFileManager fake;
@@ -104,7 +70,7 @@ TEST(FileManager, AnsweringFileManagerShowsTheItemSelected) {
 }
 
 TEST(FileManager, WithoutAFileManagerTheHoldingFolderOpens) {
-    PrivateBus bus;
+    vantrel::test::PrivateBus bus;
     if (bus.address.isEmpty()) GTEST_SKIP() << "dbus-daemon is not available";
     Opened opened;
     FileManager manager(bus.connect(QStringLiteral("fm-alone")), opened.opener());

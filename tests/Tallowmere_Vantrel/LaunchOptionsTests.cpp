@@ -1,5 +1,6 @@
 #include "App/LaunchOptions.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace vantrel;
@@ -43,4 +44,19 @@ TEST(LaunchOptions, TheEndToEndOutputPrefersTheVideoRun) {
     EXPECT_EQ(LaunchOptions::parse({"app", "--e2e-link", "u", "p", "--e2e", "v", "o"}).endToEndOutput(), QString("o"));
     EXPECT_EQ(LaunchOptions::parse({"app", "--e2e-link", "u", "p"}).endToEndOutput(), QString("p"));
     EXPECT_EQ(LaunchOptions::parse({"app"}).endToEndOutput(), std::nullopt);
+}
+
+TEST(LaunchOptions, VideosToOpenArePathsOrFileAddressesOutsideAutomation) {
+    const QString here = QDir::currentPath();
+    const std::vector<std::pair<QStringList, QStringList>> cases{
+        {{"app"}, {}},
+        {{"app", "/videos/talk.mp4"}, {"/videos/talk.mp4"}},
+        {{"app", "file:///videos/Q%26A%20live.mov"}, {"/videos/Q&A live.mov"}},
+        {{"app", "clips/../talk.mp4"}, {here + "/talk.mp4"}},
+        {{"app", "https://video.example.com/watch", "--unknown", "/a.mp4"}, {"/a.mp4"}},
+        {{"app", "--snapshot", "library", "out.png"}, {}},
+        {{"app", "--check-updates", "/a.mp4"}, {}},
+    };
+    for (const auto& [arguments, files] : cases)
+        EXPECT_EQ(LaunchOptions::parse(arguments).files, files) << arguments.join(' ').toStdString();
 }

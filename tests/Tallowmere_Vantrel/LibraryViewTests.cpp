@@ -246,6 +246,36 @@ TEST(LibraryView, AnOpenEpisodeShowsItsLiveStatus) {
     EXPECT_EQ(texts(screen.root(), "statusChip"), (std::vector<QString>{"Transcribing"}));
 }
 
+TEST(LibraryView, ACardFollowsTheEnginesTranscription) {
+    LibraryScreen screen;
+    screen.episode("Long talk", {{"transcribe", "pending"}}, "2026-03-01T10:00:00Z");
+    const auto folder = screen.place.root() / "Long talk";
+    // The engine records its step, reports progress, and waits to be let go.
+    writeJson(folder / "running.json", test::projectRecord("Long talk", {{"transcribe", "running"}}));
+    test::writeFile(folder / ".engine-transcribe.sh", R"(
+cp "$2/running.json" "$2/project.json"
+printf 'progress 0.42 Listening\n' >&2
+while [ ! -e "$2/go" ]; do sleep 0.02; done
+)");
+    screen.show();
+    EpisodeController* controller = screen.model->controller(qpath(folder));
+    controller->startPipeline();
+
+    const auto progressValue = [&] {
+        const auto bars = itemsNamed(screen.root(), "progress");
+        return bars.size() == 1 ? bars.front()->property("value").toDouble() : -1.0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(progressValue() - 0.42) < 1e-9; }, 10000));
+    // The engine's step record arrives with the watcher's next look.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return texts(screen.root(), "statusChip") == std::vector<QString>{"Transcribing"}; }, 5000));
+    EXPECT_EQ(texts(screen.root(), "detail"), (std::vector<QString>{"Transcribing on this computer"}));
+    ASSERT_TRUE(screen.view->grabWindow().save(qpath(screen.place.folder / "transcribing-card.png")));
+
+    test::writeFile(folder / "go", "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isPipelineRunning(); }, 10000));
+}
+
 TEST(LibraryView, DroppedVideoBecomesAnEpisode) {
     LibraryScreen screen;
     screen.show();
@@ -292,6 +322,12 @@ TEST(LibraryView, DroppedLinksGoToTheLinkImporterUnlessItIsBusy) {
     LibraryScreen screen;
     screen.show();
     LinkImporter* links = screen.model->links();
+    // Without link import a dropped web link is refused and changes nothing.
+    links->setLink("earlier");
+    EXPECT_FALSE(screen.state->drop({QUrl("https://video.example.com/watch?v=1")}));
+    EXPECT_EQ(links->link(), "earlier");
+
+    links->setAvailable(true);
     using Phase = LinkImporter::Phase;
     struct Case {
         Phase phase;
@@ -408,4 +444,32 @@ TEST(LibraryView, GrabShowsCardsOnTheDarkPage) {
     // The resting border.
     EXPECT_EQ(colourAt(cells[1], {0, cells[1]->height() - 20}), QColor(0x23, 0x23, 0x2A));
     EXPECT_EQ(cells[1]->mapToScene({0, 0}).x(), std::floor(cells[1]->mapToScene({0, 0}).x())); // on whole pixels
+}
+
+TEST(LibraryView, TheGridBuildsCardsOnlyNearTheScreen) {
+    LibraryScreen screen;
+    for (int i = 0; i < 60; ++i) {
+        char updated[32];
+        std::snprintf(updated, sizeof updated, "2026-03-%02dT%02d:00:00Z", 1 + i / 24, i % 24);
+        screen.episode("Episode " + std::to_string(i), allDone, updated);
+    }
+    screen.show();
+    screen.settle();
+    auto builtCards = [&] { return itemsNamed(screen.root(), "cover").size(); };
+    ASSERT_EQ(itemsNamed(screen.root(), "episodeCell").size(), 60u);
+    const std::size_t atTop = builtCards();
+    EXPECT_GT(atTop, 0u);
+    EXPECT_LT(atTop, 40u);
+
+    // Scrolled to the end: the last rows are built too.
+    QQuickItem* page = screen.root()->findChild<QQuickItem*>("libraryPage");
+    ASSERT_NE(page, nullptr);
+    QObject* flickable = page->property("contentItem").value<QObject*>();
+    ASSERT_NE(flickable, nullptr);
+    const qreal end = flickable->property("contentHeight").toReal() - page->height();
+    flickable->setProperty("contentY", end);
+    screen.settle();
+    EXPECT_GT(builtCards(), atTop);
+    const auto cells = itemsNamed(screen.root(), "episodeCell");
+    EXPECT_NE(cells.back()->findChild<QQuickItem*>("cover"), nullptr);
 }

@@ -3,6 +3,7 @@
 // app model. Grabbed to PNG for the pixel checks.
 
 #include "EpisodeFixtures.h"
+#include "Shell/RootViewActions.h"
 #include "MainWindowLoader.h"
 #include "TestSupport.h"
 
@@ -17,6 +18,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using namespace vantrel;
@@ -126,9 +128,8 @@ TEST(MainWindow, MenuCommandsDriveTheModel) {
     EXPECT_TRUE(model->showImporter());
     QMetaObject::invokeMethod(window->findChild<QObject*>("about"), "trigger");
     EXPECT_TRUE(model->showAbout());
-    model->setSelection(SidebarItem::episode("/x"));
-    QMetaObject::invokeMethod(window->findChild<QObject*>("importLink"), "trigger");
-    EXPECT_EQ(*model->selection(), SidebarItem::library());
+    // Link import is not built in yet: its command is not offered.
+    EXPECT_EQ(window->findChild<QObject*>("importLink"), nullptr);
 }
 
 TEST(MainWindow, GrabShowsTheSidebarBesideTheLibrary) {
@@ -187,8 +188,11 @@ TEST(MainWindow, FirstRunFillsTheWindowUntilSetUpIsComplete) {
     EXPECT_NE(shown.item("firstRun"), nullptr);
     EXPECT_EQ(shown.item("episodeScreen"), nullptr);
 
+    // Passing the welcome shows the working layout, but set-up is not stored
+    // as done: the full first run still comes on the next launch.
     click(shown.window, shown.item("getStarted"));
-    EXPECT_TRUE(shown.model->setupComplete());
+    EXPECT_FALSE(shown.model->setupComplete());
+    EXPECT_FALSE(shown.model->defaults().value("setupComplete").toBool());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.item("sidebar") != nullptr; }, 2000));
     EXPECT_EQ(shown.item("firstRun"), nullptr);
     EXPECT_NE(shown.item("episodeScreen"), nullptr);
@@ -324,13 +328,46 @@ TEST(MainWindow, FileChooserImportsTheChosenVideoAndACancelImportsNothing) {
     EXPECT_NE(shown.item("episodeScreen"), nullptr);
 }
 
+TEST(MainWindow, TheFallbackChooserIsDarkOpensInVideosAndTakesATypedPath) {
+    Window shown;
+    ASSERT_NE(shown.window, nullptr);
+    QObject* chooser = findObject(shown.window, "videoChooser");
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->property("currentFolder").toUrl(), RootViewActions::videosFolder());
+
+    shown.model->setShowImporter(true);
+    QQuickItem* title = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        title = shown.item("dialogTitleBarLabel");
+        return title && title->isVisible() && title->width() > 0;
+    }, 5000));
+    QTest::qWait(100);
+    // The header's title is light text on a dark header, not white on white.
+    const QImage image = shown.window->grabWindow();
+    const QPoint beside = title->mapToScene({-10, title->height() / 2}).toPoint();
+    EXPECT_LT(image.pixelColor(beside).lightness(), 80);
+
+    // A path typed into the chooser's path field is taken like a click on it.
+    QQuickItem* pathField = nullptr;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (QString::fromLatin1(item->metaObject()->className()).contains("FolderBreadcrumbBar"))
+            pathField = item->property("textField").value<QQuickItem*>();
+        for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(shown.window->contentItem());
+    ASSERT_NE(pathField, nullptr);
+    pathField->setProperty("text", QString::fromStdString(test::media("video-30.mp4").string()));
+    QMetaObject::invokeMethod(pathField, "accepted");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.model->episodes().size() == 3; }, 20000))
+        << shown.model->episodeProblemText().toStdString();
+    EXPECT_FALSE(shown.model->showImporter());
+}
+
 TEST(MainWindow, TheLibraryRunsTheRootViewsImportForADroppedVideo) {
     Window shown;
     ASSERT_NE(shown.window, nullptr);
     QQuickItem* library = shown.item("libraryView");
     ASSERT_NE(library, nullptr);
-    if (library->metaObject()->indexOfProperty("importFile") < 0)
-        GTEST_SKIP() << "this library view takes no import action";
     const QJSValue action = library->property("importFile").value<QJSValue>();
     ASSERT_TRUE(action.isCallable());
     const QUrl video = QUrl::fromLocalFile(QString::fromStdString(test::media("video-30.mp4").string()));

@@ -37,18 +37,6 @@ TEST(Updates, FeedsAreReadOverHttpsOrFromThisMachineOnly) {
         EXPECT_EQ(Updates::feedURL(withApi(base)).has_value(), allowed) << base.toStdString();
 }
 
-TEST(Updates, TheInstallLocationCheck) {
-    const std::vector<std::pair<QString, bool>> cases{
-        {"/Volumes/Vantrel/Tallowmere Vantrel.app", true},
-        {"/Volumes/External/Applications/Tallowmere Vantrel.app", true},
-        {"/private/var/folders/x/AppTranslocation/1234/d/Tallowmere Vantrel.app", true},
-        {"/Applications/Tallowmere Vantrel.app", false},
-        {"/VolumesBackup/Tallowmere Vantrel.app", false},
-        {"/usr/bin/tallowmere-vantrel", false},
-    };
-    for (const auto& [path, wrong] : cases) EXPECT_EQ(Updates::isWrongInstallLocation(path), wrong) << path.toStdString();
-}
-
 TEST(Updates, TheNewestReleaseOfAFeed) {
     const QByteArray feed = R"(<?xml version="1.0"?>
 <rss version="2.0" xmlns:v="https://example.org/release">

@@ -1,4 +1,5 @@
 #include "EpisodeFixture.h"
+#include "ScopedEnvironment.h"
 #include "Model/CopyFile.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,26 @@ TEST(ValidateCommand, CleanPlanPassesAndFindingsComeOneALine) {
                             "copy.json: 1 error, 0 warnings\n"
                             "error: $.clips[0].id: no clip c99 in clips.json\n");
     EXPECT_EQ(findings.err, "Error: 3 errors to fix.\n");
+}
+
+TEST(ValidateCommand, BRollComesFromTheEpisodeTheUsersBRollFolderOrTheBrandFolder) {
+    EpisodeFixture episode;
+    test::TemporaryFolder elsewhere;
+    const test::ScopedEnvironment broll("VANTREL_BROLL_FOLDER", (elsewhere / "Footage").string());
+    const test::ScopedEnvironment data("XDG_DATA_HOME", (elsewhere / "data").string());
+    ClipPlan plan = EpisodeFixture::cleanPlan();
+    const auto item = [](const char* id, fs::path file) {
+        return BRoll{id, 0.5, 1.5, BRoll::Mode::fill, file.string(), 0};
+    };
+    plan.clips[0].broll = {item("own", elsewhere / "Footage/city.mov"),
+                           item("episode", fs::path(episode.path) / "broll/a.mov"),
+                           item("brand", elsewhere / "data/Vantrel/Brand/logo.mov"),
+                           item("outside", elsewhere / "Downloads/x.mov")};
+    episode.writeClips(plan);
+    const auto outcome = runEngine({"validate", episode.path});
+    EXPECT_EQ(outcome.out, "clips.json: 1 error, 0 warnings\n"
+                           "error: $.clips[0].broll[3].file: must be inside the episode folder, the B-roll folder "
+                           "or the Brand folder\n");
 }
 
 TEST(ValidateCommand, BrokenOrMissingDocuments) {

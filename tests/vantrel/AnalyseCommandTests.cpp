@@ -1,4 +1,4 @@
-#include "Engine.h"
+#include "EpisodeFixture.h"
 #include "Analysis/VisualAnalysis.h"
 #include "Model/VantrelJSON.h"
 #include "Project/ProjectFolder.h"
@@ -15,16 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
+using vantrel::testing::Outcome;
 
 Outcome analyse(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "analyse");
-    std::ostringstream out, err;
-    const int code = engine::run(arguments, out, err);
-    return {code, out.str(), err.str()};
+    return vantrel::testing::runEngine(std::move(arguments));
 }
 
 struct Episode {

@@ -1,23 +1,10 @@
-#include "Engine.h"
+#include "EpisodeFixture.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 using namespace vantrel;
-
-namespace {
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-Outcome runEngine(std::vector<std::string> arguments) {
-    std::ostringstream out, err;
-    int code = engine::run(arguments, out, err);
-    return {code, out.str(), err.str()};
-}
-} // namespace
+using vantrel::testing::runEngine;
 
 TEST(EngineCommandLine, VersionPrintsTheCoreVersion) {
     auto outcome = runEngine({"--version"});

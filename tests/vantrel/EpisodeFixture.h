@@ -26,6 +26,14 @@ inline Outcome runEngine(std::vector<std::string> arguments) {
     return {code, out.str(), err.str()};
 }
 
+// The text's lines, without their line ends.
+inline std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
 // "Error: ..." and nothing else on standard error, nothing on standard output.
 inline bool isOneErrorLine(const Outcome& outcome) {
     return outcome.code != 0 && outcome.out.empty() && outcome.err.starts_with("Error: ") &&

@@ -1,12 +1,10 @@
 #include "Analysis/VisualAnalysis.h"
 #include "EpisodeFixture.h"
+#include "StoppedRun.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -14,16 +12,7 @@ using namespace vantrel;
 using namespace vantrel::testing;
 namespace fs = std::filesystem;
 
-extern char** environ;
-
 namespace {
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
 
 // The analysis of the whole source, as if `vantrel analyse` had run.
 void writeAnalysis(const ProjectFolder& folder) {
@@ -156,48 +145,12 @@ TEST(RenderCommand, ATerminatedRenderMarksTheClipFailed) {
     episode.writeClips(EpisodeFixture::cleanPlan());
     writeAnalysis(episode.folder);
 
-    int errPipe[2];
-    ASSERT_EQ(pipe(errPipe), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
-    const std::string program = (test::binFolder() / "vantrel").string();
-    std::vector<std::string> arguments{program, "render", episode.path, "--clip", "c01", "--preset", "ultrafast"};
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    // The engine built with sanitizers would add the font library's
-    // process-wide caches to its standard error at exit; leaks are the
-    // in-process tests' business.
-    std::vector<std::string> environment{"ASAN_OPTIONS=detect_leaks=0"};
-    for (char** variable = environ; *variable; ++variable)
-        if (!std::string_view(*variable).starts_with("ASAN_OPTIONS=")) environment.emplace_back(*variable);
-    std::vector<char*> envp;
-    for (auto& variable : environment) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(errPipe[1]);
-
-    std::string err;
-    bool terminated = false;
-    char buffer[512];
-    for (ssize_t n; (n = read(errPipe[0], buffer, sizeof buffer)) > 0;) {
-        err.append(buffer, static_cast<size_t>(n));
-        if (!terminated && err.find(" Rendering\n") != std::string::npos) {
-            kill(child, SIGTERM);
-            terminated = true;
-        }
-    }
-    close(errPipe[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(terminated) << err;
-    ASSERT_TRUE(WIFEXITED(status)) << err;
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_TRUE(err.ends_with("Error: Cancelled.\n")) << err;
+    const StoppedRun run =
+        runEngineStopped({"render", episode.path, "--clip", "c01", "--preset", "ultrafast"}, " Rendering\n", SIGTERM);
+    ASSERT_TRUE(run.signalled) << run.err;
+    ASSERT_TRUE(run.exited) << run.err;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.ends_with("Error: Cancelled.\n")) << run.err;
     EXPECT_EQ(statusOf(episode.folder, "c01"), ClipStatus::failed);
     EXPECT_EQ(renderStep(episode.folder)->phase, StepState::Phase::failed);
     EXPECT_FALSE(fs::exists(episode.folder.rendersDir() / "c01.mp4"));

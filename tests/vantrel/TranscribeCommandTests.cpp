@@ -3,15 +3,19 @@
 #include "Model/VantrelJSON.h"
 #include "Project/ProjectFolder.h"
 #include "Project/ProjectInfo.h"
+#include "EpisodeFixture.h"
+#include "StoppedRun.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 using namespace vantrel;
+using vantrel::testing::lines;
 namespace fs = std::filesystem;
 
 namespace {
@@ -27,13 +31,6 @@ ProjectFolder episodeWith(const test::TemporaryFolder& root, const std::string& 
     info.agent = "claude";
     project.save(info);
     return project;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
 }
 
 } // namespace
@@ -103,4 +100,53 @@ TEST(TranscribeCommand, FailuresAreOneErrorLine) {
         EXPECT_EQ(err.back(), c.error);
     }
     EXPECT_EQ(project.loadInfo().state(Step::transcribe)->phase, StepState::Phase::failed);
+}
+
+TEST(TranscribeCommand, TheLocaleIsAnInput) {
+    test::TemporaryFolder root;
+    const ProjectFolder project = episodeWith(root, "two-voices.mp4");
+    struct Case {
+        const char* locale;
+        std::string error;
+    } cases[] = {
+        {"fr-FR", "Error: On-device transcription doesn't support fr_FR."},
+        {"de_DE", "Error: On-device transcription doesn't support de_DE."},
+        {"12", "Error: --locale must name a language, such as en-US."},
+    };
+    for (const Case& c : cases) {
+        const auto run =
+            test::runProgram(test::binFolder() / "vantrel", {"transcribe", project.url().string(), "--locale", c.locale});
+        EXPECT_NE(run.exitCode, 0) << c.locale;
+        const auto err = lines(run.err);
+        ASSERT_FALSE(err.empty()) << c.locale;
+        EXPECT_EQ(err.back(), c.error);
+    }
+    const auto step = project.loadInfo().state(Step::transcribe);
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->phase, StepState::Phase::failed);
+    EXPECT_EQ(step->message, "On-device transcription doesn't support de_DE.");
+    EXPECT_FALSE(fs::exists(project.transcriptFile()));
+}
+
+// Stopped as the application stops it: the step fails as cancelled and the
+// transcript from before stays.
+TEST(TranscribeCommand, AnInterruptStopsItAndKeepsTheEarlierTranscript) {
+    test::TemporaryFolder root;
+    const ProjectFolder project = episodeWith(root, "two-voices.mp4");
+    Transcript earlier;
+    earlier.duration = 5;
+    earlier.words = {{"earlier", 1.0, 1.5}};
+    project.save(earlier);
+    const std::string saved = test::readFile(project.transcriptFile());
+
+    const auto run = vantrel::testing::runEngineStopped({"transcribe", project.url().string()}, " Transcribing\n", SIGINT);
+    ASSERT_TRUE(run.signalled) << run.err;
+    ASSERT_TRUE(run.exited) << run.err;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.ends_with("Error: Cancelled.\n")) << run.err;
+    const auto step = project.loadInfo().state(Step::transcribe);
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->phase, StepState::Phase::failed);
+    EXPECT_EQ(step->message, "Cancelled.");
+    EXPECT_EQ(test::readFile(project.transcriptFile()), saved);
 }

@@ -6,6 +6,7 @@
 #include "Project/ProjectFolder.h"
 #include "Render/ClipRenderRun.h"
 #include "StopOnSignal.h"
+#include "UserMediaRoots.h"
 #include "Support/NumberText.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ int renderCommand(const Arguments& arguments, std::ostream& out, std::ostream& e
                                  "slower, veryslow, placebo.");
             renderer.preset = *preset;
         }
-        renderer.mediaRoots = {ClipRenderer::brandFolder()};
+        renderer.mediaRoots = userMediaRoots();
 
         ProgressReporter progress(err);
         const StopOnSignal cancel;

@@ -8,6 +8,7 @@
 #include "Model/VantrelJSON.h"
 #include "Project/ProjectFolder.h"
 #include "Project/ProjectInfo.h"
+#include "UserMediaRoots.h"
 
 #include <ostream>
 
@@ -68,9 +69,10 @@ int validateCommand(const Arguments& arguments, std::ostream& out, std::ostream&
     std::optional<PlanRequest> request;
     if (ProjectFolder::exists(folder.projectFile())) request = folder.loadInfo().plan;
 
+    const ClipPlanValidator::MediaFolders media{folder.url(), userMediaRoots()};
     const auto clips = ClipPlanValidator::validate(VantrelJSON::readBytes(folder.clipsFile()),
                                                    transcript ? &*transcript : nullptr,
-                                                   request ? &*request : nullptr);
+                                                   request ? &*request : nullptr, &media);
     Tally tally = report("clips.json", clips.issues, out);
 
     if (ProjectFolder::exists(folder.copyFile())) {

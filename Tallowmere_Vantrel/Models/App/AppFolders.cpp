@@ -25,17 +25,17 @@ QString engineFolder() { return QCoreApplication::applicationDirPath(); }
 
 QProcessEnvironment childEnvironment(const QProcessEnvironment& base, const QString& engineFolder,
                                      const QString& home) {
+    // Where Linux installs put the agent tools and their helpers; the
+    // desktop's own PATH is often missing the per-user folders.
     const QStringList path{
         engineFolder,
         home + QStringLiteral("/.local/bin"),
-        home + QStringLiteral("/.claude/local"),
-        QStringLiteral("/opt/homebrew/bin"),
-        QStringLiteral("/usr/local/bin"),
         home + QStringLiteral("/.npm-global/bin"),
+        QStringLiteral("/home/linuxbrew/.linuxbrew/bin"),
+        QStringLiteral("/snap/bin"),
+        QStringLiteral("/usr/local/bin"),
         QStringLiteral("/usr/bin"),
         QStringLiteral("/bin"),
-        QStringLiteral("/usr/sbin"),
-        QStringLiteral("/sbin"),
     };
     QProcessEnvironment environment = base;
     environment.insert(QStringLiteral("PATH"), path.join(QLatin1Char(':')));

@@ -15,7 +15,7 @@ QString applicationSupport();
 QString engineFolder();
 
 // The environment every child process gets: the given environment with PATH
-// replaced by the fixed list of ten folders (engine folder first) and NO_COLOR=1.
+// replaced by the fixed list of folders (engine folder first) and NO_COLOR=1.
 QProcessEnvironment childEnvironment(const QProcessEnvironment& base, const QString& engineFolder,
                                      const QString& home);
 QProcessEnvironment childEnvironment();

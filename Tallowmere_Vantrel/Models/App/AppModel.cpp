@@ -1,6 +1,8 @@
 #include "App/AppModel.h"
 
+#include "Agents/AgentInstaller.h"
 #include "App/AppFolders.h"
+#include "App/ImportStaging.h"
 #include "LinkImport/LinkImporter.h"
 #include "Pipeline/EpisodeController.h"
 #include "Pipeline/RenderQueue.h"
@@ -67,6 +69,8 @@ AppModel::AppModel(std::shared_ptr<QSettings> defaults, Places places, QObject* 
     for (AgentKind agent : allAgentKinds) setAgentModel(agent, settings.value(modelKey(agent)).toString());
 
     renderQueue_->setParallel(renderParallel_);
+    // Only at start: an import of this run may be copying later on.
+    ImportStaging::removeInterrupted(episodesRoot_);
     episodes_ = scanEpisodes(episodesRoot_);
 
     QPointer<AppModel> self(this);
@@ -247,11 +251,24 @@ void AppModel::setEpisodeProblem(std::optional<QString> problem) {
     emit episodeProblemChanged();
 }
 
+void AppModel::setImportsRunning(int count) {
+    if (count == importsRunning_) return;
+    importsRunning_ = count;
+    emit importsRunningChanged();
+}
+
 void AppModel::setEpisodeProblemText(const QString& problem) {
     setEpisodeProblem(problem.isEmpty() ? std::nullopt : std::optional<QString>(problem));
 }
 
 // Agents -----------------------------------------------------------------
+
+SignInCheck toolSignInCheck() {
+    return [](AgentKind agent, std::function<void(AgentSignIn)> answer) {
+        AgentInstaller::signInStatus(agent, AgentInstaller::Places::system(), AppFolders::childEnvironment(),
+                                     std::move(answer));
+    };
+}
 
 void AppModel::refreshAgents(std::function<void()> done) {
     if (isSnapshot_) {

@@ -48,6 +48,8 @@ using EpisodeImporter = std::function<QString(const ImportRequest&)>;
 EpisodeImporter projectImporter();
 // Answers one agent's sign-in state, asynchronously, through the callback.
 using SignInCheck = std::function<void(AgentKind, std::function<void(AgentSignIn)>)>;
+// Asks the tool installed in the user's home or the system's folders.
+SignInCheck toolSignInCheck();
 
 class AppModel : public QObject {
     Q_OBJECT
@@ -66,6 +68,7 @@ class AppModel : public QObject {
     Q_PROPERTY(bool showSidebar READ showSidebar WRITE setShowSidebar NOTIFY showSidebarChanged)
     Q_PROPERTY(bool showAbout READ showAbout WRITE setShowAbout NOTIFY showAboutChanged)
     Q_PROPERTY(QString confirmDelete READ confirmDeleteText WRITE setConfirmDeleteText NOTIFY confirmDeleteChanged)
+    Q_PROPERTY(int importsRunning READ importsRunning NOTIFY importsRunningChanged)
     Q_PROPERTY(QString episodeProblem READ episodeProblemText WRITE setEpisodeProblemText NOTIFY
                    episodeProblemChanged)
 
@@ -155,6 +158,8 @@ public:
 
     // Episodes.
     void setImporter(EpisodeImporter importer) { importer_ = std::move(importer); }
+    // Imports still copying; closing the window asks first while any run.
+    int importsRunning() const { return importsRunning_; }
     using EpisodeDone = std::function<void(EpisodeController* controller, const QString& error)>;
     // Makes a new episode from a video; `done` gets its controller, or the error.
     void newEpisode(const QString& video, const std::optional<QString>& title, bool select,
@@ -193,6 +198,7 @@ signals:
     void episodeProblemChanged();
     void agentStateChanged();
     void controllersChanged();
+    void importsRunningChanged();
 
 private:
     void writeAgentModels();
@@ -200,6 +206,7 @@ private:
                           const std::optional<QString>& newestShow, bool select,
                           const std::optional<QString>& copySource, const EpisodeDone& done);
     void checkAgent(std::size_t index, std::function<void()> done);
+    void setImportsRunning(int count);
 
     std::shared_ptr<QSettings> defaults_;
     Places places_;
@@ -225,8 +232,9 @@ private:
     QHash<QString, EpisodeController*> controllers_;
     std::optional<QString> confirmDelete_;
     std::optional<QString> episodeProblem_;
+    int importsRunning_ = 0;
 
-    SignInCheck signInCheck_;
+    SignInCheck signInCheck_ = toolSignInCheck();
     EpisodeImporter importer_ = projectImporter();
     LinkReadyNotice linkReadyNotice_;
 };

@@ -2,6 +2,7 @@
 
 #include "App/AppModel.h"
 
+#include "App/ImportStaging.h"
 #include "Library/EpisodeTitles.h"
 #include "Project/ProjectFolder.h"
 #include "Project/ProjectImporter.h"
@@ -46,10 +47,20 @@ QString messageOf(const std::exception& error) {
 
 EpisodeImporter projectImporter() {
     return [](const ImportRequest& request) {
-        const ProjectFolder made = ProjectImporter::create(request.video.toStdString(), request.root.toStdString(),
-                                                           request.title.toStdString(), request.preset,
-                                                           request.agent.toStdString(), true);
-        return QString::fromStdString(made.url().string());
+        // Made in a staging folder, moved into the library once complete.
+        const QString staging = ImportStaging::make(request.root);
+        try {
+            const ProjectFolder made = ProjectImporter::create(request.video.toStdString(), staging.toStdString(),
+                                                               request.title.toStdString(), request.preset,
+                                                               request.agent.toStdString(), true);
+            const QString placed =
+                ImportStaging::moveIntoPlace(QString::fromStdString(made.url().string()), request.root);
+            QDir(staging).removeRecursively();
+            return placed;
+        } catch (...) {
+            QDir(staging).removeRecursively();
+            throw;
+        }
     };
 }
 
@@ -79,6 +90,7 @@ void AppModel::newEpisode(const QString& video, const std::optional<QString>& ti
         QString error;
     };
     auto outcome = std::make_shared<Outcome>();
+    setImportsRunning(importsRunning_ + 1);
     QThread* worker = QThread::create([importer = importer_, request, outcome] {
         try {
             outcome->folder = importer(request);
@@ -89,6 +101,7 @@ void AppModel::newEpisode(const QString& video, const std::optional<QString>& ti
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, this,
             [this, outcome, presetID, nextNumber, newestShow, select, copySource, done] {
+                setImportsRunning(importsRunning_ - 1);
                 if (!outcome->error.isEmpty() || outcome->folder.isEmpty()) {
                     if (done) done(nullptr, outcome->error.isEmpty() ? QStringLiteral("The video couldn't be imported.")
                                                                     : outcome->error);
@@ -194,11 +207,19 @@ void AppModel::deleteEpisode(const QString& folder) {
     // Without the user's data folder the trash cannot be set up, and Qt then
     // moves the folder below the working directory instead of refusing.
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (!data.isEmpty() && QDir().mkpath(data)) {
-        // A refusal leaves the folder in place; the rescan below lists it again.
-        QFile::moveToTrash(folder);
-    }
+    const bool trashed = !data.isEmpty() && QDir().mkpath(data) && QFile::moveToTrash(folder);
     forget(folder);
+    // A drive without a trash (external or network) refuses: the folder stays
+    // listed, and the user is told rather than left wondering.
+    if (!trashed && QFileInfo::exists(folder)) {
+        QString title = QFileInfo(folder).fileName();
+        for (const EpisodeSummary& row : episodes_)
+            if (row.url == folder) title = row.title;
+        setEpisodeProblem(QStringLiteral("“") + title +
+                          QStringLiteral("” couldn't be moved to the Trash. Its drive has no Trash, which is usual "
+                                         "for external and network drives. The episode is still in Episodes; delete "
+                                         "its folder in your file manager if you want it gone."));
+    }
 }
 
 void AppModel::forget(const QString& folder) {

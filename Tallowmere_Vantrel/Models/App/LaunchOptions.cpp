@@ -1,5 +1,8 @@
 #include "App/LaunchOptions.h"
 
+#include <QDir>
+#include <QUrl>
+
 namespace vantrel {
 
 LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
@@ -23,6 +26,20 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
     }
 
     options.checkUpdates = firstIndex("--check-updates") >= 0;
+
+    // Videos handed over by the desktop ("Open with", a second launch): plain
+    // paths or file addresses. Under an automation flag every argument is the
+    // flags' own.
+    if (!options.automationGiven())
+        for (qsizetype i = 1; i < arguments.size(); ++i) {
+            const QString& argument = arguments[i];
+            if (argument.isEmpty() || argument.startsWith(QLatin1Char('-'))) continue;
+            const QUrl url(argument);
+            if (url.scheme() == QLatin1String("file"))
+                options.files << url.toLocalFile();
+            else if (url.scheme().isEmpty() || argument.startsWith(QLatin1Char('/')))
+                options.files << QDir::cleanPath(QDir::current().absoluteFilePath(argument));
+        }
     return options;
 }
 

@@ -32,11 +32,11 @@ struct LaunchOptions {
     bool snapshotFlag = false;                // "--snapshot" present at all
     std::optional<Snapshot> snapshot;         // ... and both of its values follow
     bool checkUpdates = false;                // "--check-updates" present
+    QStringList files;                        // videos to import, as absolute paths
 
     static LaunchOptions parse(const QStringList& arguments);
 
-    // Any flag in effect switches off the updater, the crash reporter and the
-    // install-location check.
+    // Any flag in effect switches off the updater and the crash reporter.
     bool automationGiven() const { return endToEnd || endToEndLink || snapshotFlag || checkUpdates; }
     // Scripted runs show no window of their own until asked.
     bool accessory() const { return endToEnd || endToEndLink; }

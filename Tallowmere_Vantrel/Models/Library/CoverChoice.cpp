@@ -8,6 +8,9 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cmath>
+
+#include <algorithm>
 #include <vector>
 
 namespace vantrel {
@@ -15,11 +18,6 @@ namespace {
 
 QString text(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
-QImage loadImage(const QString& file) {
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
 
 // candidates.json is written by our tools but sits where the agent can write:
 // a file name is only taken when it names a file inside the thumbnail folder.
@@ -32,11 +30,36 @@ bool isPlainName(const std::string& name) {
 
 double coverStillTime(double duration) { return std::min(std::max(duration, 0.0) * 0.15, 60.0); }
 
-CoverChoice chooseCover(const QString& folder) {
+QSize coverDecodeSize(QSize image, QSize drawn) {
+    if (drawn.isEmpty() || image.isEmpty()) return image;
+    // Scaled to cover the drawn size: the smaller factor of the two sides wins.
+    const double factor = std::max(double(drawn.width()) / image.width(), double(drawn.height()) / image.height());
+    if (factor >= 1) return image;
+    // A hair below whole numbers stays on them: 320 / 1080 * 1080 is not 321.
+    auto side = [factor](int length) { return std::max(1, int(std::ceil(length * factor - 1e-6))); };
+    return QSize(side(image.width()), side(image.height()));
+}
+
+QImage readCoverImage(const QString& file, QSize drawn) {
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    QSize stored = reader.size();
+    // A quarter turn swaps the sides the picture is drawn with.
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90) stored.transpose();
+    const QSize wanted = coverDecodeSize(stored, drawn);
+    if (wanted.isValid() && wanted != stored) {
+        QSize scaled = wanted;
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90) scaled.transpose();
+        reader.setScaledSize(scaled);
+    }
+    return reader.read();
+}
+
+CoverChoice chooseCover(const QString& folder, QSize decodeSize) {
     const ProjectFolder project(folder.toStdString());
     CoverChoice choice;
 
-    if (QImage image = loadImage(text(project.thumbnailImageFile())); !image.isNull()) {
+    if (QImage image = readCoverImage(text(project.thumbnailImageFile()), decodeSize); !image.isNull()) {
         choice.kind = CoverChoice::Kind::thumbnail;
         choice.file = text(project.thumbnailImageFile());
         choice.image = std::move(image);
@@ -62,7 +85,7 @@ CoverChoice chooseCover(const QString& folder) {
         if (!best || candidate.score > best->score) best = &candidate;
     if (best && isPlainName(best->file)) {
         const QString file = text(project.thumbnailDir() / best->file);
-        if (QImage image = loadImage(file); !image.isNull()) {
+        if (QImage image = readCoverImage(file, decodeSize); !image.isNull()) {
             choice.kind = CoverChoice::Kind::candidate;
             choice.file = file;
             choice.image = std::move(image);

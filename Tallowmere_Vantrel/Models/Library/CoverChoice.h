@@ -5,6 +5,7 @@
 // thread.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace vantrel {
@@ -24,6 +25,15 @@ struct CoverChoice {
 // Where in the source a cover still is taken: 15 % in, at most a minute.
 double coverStillTime(double duration);
 
-CoverChoice chooseCover(const QString& folder);
+// `decodeSize` is the size the cover is drawn at, in pixels: a picture is
+// decoded no larger than needed to fill it. Empty decodes at full size.
+CoverChoice chooseCover(const QString& folder, QSize decodeSize = {});
+
+// The size to decode an `image`-sized picture at so that it still fills
+// `drawn` (aspect kept, never enlarged); the image's own size when `drawn`
+// is empty.
+QSize coverDecodeSize(QSize image, QSize drawn);
+// Reads an image file at the size `coverDecodeSize` gives, turned upright.
+QImage readCoverImage(const QString& file, QSize drawn);
 
 } // namespace vantrel

@@ -6,9 +6,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantrel {
 namespace {
@@ -76,7 +78,27 @@ void CoverImage::setRoundBottom(bool round) {
     update();
 }
 
+QSize CoverImage::drawnPixels() const {
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return QSize(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+}
+
+void CoverImage::componentComplete() {
+    QQuickPaintedItem::componentComplete();
+    // Made from QML: the size is known only now.
+    load();
+}
+
+void CoverImage::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    // Grown by more than a quarter beyond what was decoded: decode again.
+    const QSize drawn = drawnPixels();
+    if (image_.isNull() || decodedFor_.isEmpty()) return;
+    if (drawn.width() > decodedFor_.width() * 5 / 4 || drawn.height() > decodedFor_.height() * 5 / 4) load();
+}
+
 void CoverImage::load() {
+    if (!isComponentComplete()) return;
     const int request = ++request_;
     if (folder_.isEmpty()) {
         deliver(request, QStringLiteral("plain"), {});
@@ -88,10 +110,12 @@ void CoverImage::load() {
     }
     QPointer<CoverImage> self(this);
     const QString folder = folder_;
-    coverPool()->start([self, folder, request] {
-        CoverChoice choice = chooseCover(folder);
+    const QSize drawn = drawnPixels();
+    decodedFor_ = drawn;
+    coverPool()->start([self, folder, request, drawn] {
+        CoverChoice choice = chooseCover(folder, drawn);
         QImage image = std::move(choice.image);
-        if (choice.kind == CoverChoice::Kind::still) image = coverStill(choice.file, choice.stillTime);
+        if (choice.kind == CoverChoice::Kind::still) image = coverStill(choice.file, choice.stillTime, drawn);
         const QString kind = choice.kind == CoverChoice::Kind::still && image.isNull()
                                  ? QStringLiteral("plain")
                                  : kindName(choice.kind);

@@ -3,7 +3,8 @@
 // and loaded off the interface thread, then drawn scaled to fill the item
 // (aspect kept, overflow cropped) over a plain fill, all inside a rounded
 // shape (the software renderer has no masks, so the item rounds itself).
-// A new `revision` works the cover out again.
+// A new `revision` works the cover out again. Pictures are decoded at the
+// size the item is drawn at, and again when it grows well beyond that.
 
 #include "Library/CoverChoice.h"
 
@@ -45,6 +46,7 @@ public:
     void setRoundBottom(bool round);
 
     void paint(QPainter* painter) override;
+    void componentComplete() override;
 
     // Blocks until every cover being worked out is done (before the still
     // cache's folder goes away).
@@ -56,8 +58,12 @@ signals:
     void kindChanged();
     void shapeChanged();
 
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
 private:
     void load();
+    QSize drawnPixels() const;
     void deliver(int request, const QString& kind, const QImage& image);
 
     QString folder_;
@@ -65,6 +71,7 @@ private:
     int request_ = 0;
     QString kind_ = QStringLiteral("plain");
     QImage image_;
+    QSize decodedFor_;
     QColor fillColor_ = QColor(0x24, 0x24, 0x2B);
     qreal radius_ = 0;
     bool roundBottom_ = true;

@@ -1,12 +1,13 @@
 #include "Library/CoverStills.h"
 
+#include "Library/CoverChoice.h"
+
 #include "Media/FrameGrabber.h"
 #include "Support/NumberText.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -23,10 +24,6 @@ QString chosenFolder;
 // Largest side of a cover still: covers are drawn at most a few hundred points wide.
 constexpr int stillSize = 1280;
 
-QImage readImage(const QString& file) {
-    QImageReader reader(file);
-    return reader.read();
-}
 
 } // namespace
 
@@ -54,10 +51,10 @@ QString coverStillFile(const QString& source, double seconds) {
     return QDir(coverStillFolder()).filePath(QString::fromLatin1(key.result().toHex()) + QStringLiteral(".jpg"));
 }
 
-QImage coverStill(const QString& source, double seconds) {
+QImage coverStill(const QString& source, double seconds, QSize decodeSize) {
     const QString cached = coverStillFile(source, seconds);
     if (cached.isEmpty()) return {};
-    if (QImage image = readImage(cached); !image.isNull()) return image;
+    if (QImage image = readCoverImage(cached, decodeSize); !image.isNull()) return image;
 
     const QString folder = QFileInfo(cached).absolutePath();
     if (!QDir().mkpath(folder)) return {};
@@ -73,7 +70,7 @@ QImage coverStill(const QString& source, double seconds) {
     } catch (const std::exception&) {
         return {};
     }
-    return readImage(cached);
+    return readCoverImage(cached, decodeSize);
 }
 
 } // namespace vantrel

@@ -4,6 +4,7 @@
 // modification time) gets a new still. Blocking: call off the interface thread.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 namespace vantrel {
@@ -18,6 +19,7 @@ QString coverStillFile(const QString& source, double seconds);
 
 // The still, grabbed now when not cached yet; a null image when the video has
 // no frame to give.
-QImage coverStill(const QString& source, double seconds);
+// `decodeSize` as for chooseCover.
+QImage coverStill(const QString& source, double seconds, QSize decodeSize = {});
 
 } // namespace vantrel

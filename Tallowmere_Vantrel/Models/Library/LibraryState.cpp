@@ -9,32 +9,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJSEngine>
-#include <QMetaProperty>
 
 namespace vantrel {
 namespace {
 
-// The controller grows its pipeline values step by step; the card reads the
-// ones it has by the names the views bind to, and the status otherwise.
-QVariant controllerValue(const EpisodeController& controller, const char* name) {
-    const QMetaObject* meta = controller.metaObject();
-    const int index = meta->indexOfProperty(name);
-    return index < 0 ? QVariant() : meta->property(index).read(&controller);
-}
-
 LiveEpisode liveOf(const EpisodeController& controller) {
     LiveEpisode live;
     live.status = controller.status();
-    const QVariant transcribing = controllerValue(controller, "isTranscribing");
-    live.isTranscribing = transcribing.isValid() ? transcribing.toBool() : live.status == EpisodeStatus::transcribing;
-    const QVariant planning = controllerValue(controller, "isPlanning");
-    live.isPlanning = planning.isValid() ? planning.toBool() : live.status == EpisodeStatus::planning;
+    live.isTranscribing = controller.isTranscribing();
+    live.isPlanning = controller.isPlanning();
     if (controller.hasInfo()) live.infoTitle = controller.title();
     live.folderName = QFileInfo(controller.folder()).fileName();
-    live.planClipCount = controllerValue(controller, "clipCount").toInt();
-    if (const QVariant target = controllerValue(controller, "targetCount"); target.isValid() && controller.hasInfo())
-        live.targetCount = target.toInt();
-    live.transcribeProgress = controllerValue(controller, "transcribeProgress").toDouble();
+    live.planClipCount = controller.clipCount();
+    live.targetCount = controller.targetCount();
+    live.transcribeProgress = controller.transcribeProgress();
     return live;
 }
 
@@ -149,16 +137,8 @@ void LibraryState::watchControllers() {
     for (const auto& connection : std::as_const(controllerConnections_)) disconnect(connection);
     controllerConnections_.clear();
     if (!model_) return;
-    const int slot = metaObject()->indexOfSlot("refresh()");
-    for (EpisodeController* controller : model_->controllers()) {
-        const QMetaObject* meta = controller->metaObject();
-        for (int i = 0; i < meta->propertyCount(); ++i) {
-            const QMetaProperty property = meta->property(i);
-            if (property.hasNotifySignal())
-                controllerConnections_ << QMetaObject::connect(controller, property.notifySignalIndex(), this, slot,
-                                                               Qt::UniqueConnection);
-        }
-    }
+    for (EpisodeController* controller : model_->controllers())
+        controllerConnections_ << connect(controller, &EpisodeController::changed, this, &LibraryState::refresh);
 }
 
 void LibraryState::refresh() {
@@ -223,8 +203,9 @@ bool LibraryState::drop(const QList<QUrl>& urls) {
         importFile(url); // unchanged: the import decides what it can read
         return true;
     }
-    if (!model_ || url.isEmpty()) return true;
+    if (!model_ || url.isEmpty()) return false;
     LinkImporter* links = model_->links();
+    if (!links->available()) return false; // no link import yet: the drop is refused
     using Phase = LinkImporter::Phase;
     const Phase phase = links->phase();
     if (phase != Phase::idle && phase != Phase::ready && phase != Phase::failed) return true; // busy: ignored
@@ -233,6 +214,11 @@ bool LibraryState::drop(const QList<QUrl>& urls) {
     // replaces a video waiting for its size choice.
     if (links->metaObject()->indexOfMethod("lookUp()") >= 0) QMetaObject::invokeMethod(links, "lookUp");
     return true;
+}
+
+bool LibraryState::accepts(const QList<QUrl>& urls) const {
+    if (urls.isEmpty()) return false;
+    return urls.front().isLocalFile() || (model_ && model_->links()->available());
 }
 
 void LibraryState::importFile(const QUrl& file) {

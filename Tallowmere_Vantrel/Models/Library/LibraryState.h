@@ -96,6 +96,8 @@ public:
     // The first dropped item: a file starts an episode, a web link is looked
     // up. False when there is nothing to take.
     Q_INVOKABLE bool drop(const QList<QUrl>& urls);
+    // Whether a drag carrying these items is offered the drop at all.
+    Q_INVOKABLE bool accepts(const QList<QUrl>& urls) const;
     Q_INVOKABLE void importFile(const QUrl& file);
 
     // How "Show in file manager" reaches the desktop; tests put a fake here.

@@ -4,6 +4,12 @@ namespace vantrel {
 
 LinkImporter::LinkImporter(QObject* parent) : QObject(parent), finish_([](const QString&, const QString&) {}) {}
 
+void LinkImporter::setAvailable(bool available) {
+    if (available == available_) return;
+    available_ = available;
+    emit availableChanged();
+}
+
 void LinkImporter::setLink(const QString& link) {
     if (link == link_) return;
     link_ = link;

@@ -19,6 +19,7 @@ class LinkImporter : public QObject {
     Q_PROPERTY(int focusRequest READ focusRequest NOTIFY focusRequestChanged)
     Q_PROPERTY(QString finishedTitle READ finishedTitle NOTIFY finishedChanged)
     Q_PROPERTY(QString finishedUrl READ finishedUrl NOTIFY finishedChanged)
+    Q_PROPERTY(bool available READ available NOTIFY availableChanged)
 
 public:
     enum class Phase { idle, lookingUp, gettingTools, ready, downloading, merging, failed };
@@ -30,6 +31,11 @@ public:
     using FinishHook = std::function<void(const QString& video, const QString& title)>;
 
     explicit LinkImporter(QObject* parent = nullptr);
+
+    // Whether links can be imported at all. Until the downloader is built in
+    // nothing offers it: no menu command, no chip, dropped web links refused.
+    bool available() const { return available_; }
+    void setAvailable(bool available);
 
     QString link() const { return link_; }
     void setLink(const QString& link);
@@ -54,8 +60,10 @@ signals:
     void phaseChanged();
     void focusRequestChanged();
     void finishedChanged();
+    void availableChanged();
 
 private:
+    bool available_ = false;
     QString link_;
     Phase phase_ = Phase::idle;
     int focusRequest_ = 0;

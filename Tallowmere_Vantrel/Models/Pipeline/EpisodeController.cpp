@@ -1,38 +1,273 @@
+// The controller's documents: construction, reading and watching the folder,
+// and the answers derived from what was read.
+
 #include "Pipeline/EpisodeController.h"
 
-#include "Library/EpisodeSummary.h"
+#include "App/AppModel.h"
+#include "Model/DocumentError.h"
+#include "Model/VantrelJSON.h"
+#include "Pipeline/ChangeBatch.h"
+#include "Pipeline/ClipDisplayOrder.h"
+#include "Pipeline/EngineJob.h"
+#include "Pipeline/EpisodeRules.h"
+#include "Render/RenderInputs.h"
 
 #include <QFileInfo>
 
 namespace vantrel {
 
-EpisodeController::EpisodeController(QString folder, AppModel* app, QObject* parent)
-    : QObject(parent), folder_(std::move(folder)), app_(app) {
-    reload();
+namespace {
+
+// The watcher's tick and how often progress reaches the screens.
+constexpr int watchIntervalMs = 700;
+constexpr int progressIntervalMs = 250;
+
+constexpr std::array<EpisodeController::Document, EpisodeController::documentCount> allDocuments{
+    EpisodeController::Document::project,  EpisodeController::Document::clips,
+    EpisodeController::Document::copy,     EpisodeController::Document::style,
+    EpisodeController::Document::manifest, EpisodeController::Document::transcript,
+    EpisodeController::Document::schedule, EpisodeController::Document::postingPlan};
+
+std::size_t indexOf(EpisodeController::Document document) { return std::size_t(document); }
+
+// How a document that exists but doesn't decode is shown.
+QString decodeProblem(const std::filesystem::path& file, const std::exception& error) {
+    const QString name = QString::fromStdString(file.filename().string());
+    if (const auto* document = dynamic_cast<const DocumentError*>(&error))
+        return QStringLiteral("%1 couldn't be read at %2: %3")
+            .arg(name, QString::fromStdString(document->path()), QString::fromStdString(document->reason()));
+    return QStringLiteral("%1 couldn't be read: %2").arg(name, QString::fromUtf8(error.what()));
 }
 
-QString EpisodeController::title() const { return title_.value_or(QFileInfo(folder_).fileName()); }
+} // namespace
+
+EpisodeController::EpisodeController(QString folder, AppModel* app, QObject* parent)
+    : QObject(parent), folder_(std::move(folder)), project_(folder_.toStdString()), app_(app),
+      queue_(app ? app->renderQueue() : nullptr), style_(Preset::bold().style) {
+    plan_.preset = "bold";
+    if (queue_) {
+        QPointer<EpisodeController> self(this);
+        queue_->setOnFinish(folder_, [self](const QString& clip, RenderQueue::Outcome outcome) {
+            if (self) self->renderFinished(clip, outcome);
+        });
+        connect(queue_, &RenderQueue::changed, this, [this](const QString& changedFolder) {
+            if (changedFolder == folder_) touch();
+        });
+        connect(queue_, &RenderQueue::progressChanged, this, [this](const QString& changedFolder) {
+            if (changedFolder == folder_) touch();
+        });
+    }
+    awaitingSetup_ = QFileInfo::exists(QString::fromStdString((project_.url() / ".awaiting-setup").string()));
+
+    progressFlush_.setSingleShot(true);
+    progressFlush_.setInterval(progressIntervalMs);
+    connect(&progressFlush_, &QTimer::timeout, this, &EpisodeController::flushProgress);
+
+    reload();
+    watcher_.setInterval(watchIntervalMs);
+    connect(&watcher_, &QTimer::timeout, this, &EpisodeController::watchTick);
+    watcher_.start();
+}
+
+EpisodeController::~EpisodeController() {
+    if (queue_) queue_->removeOnFinish(folder_);
+}
+
+RenderQueue* EpisodeController::queue() const { return queue_.data(); }
+
+void EpisodeController::touch() {
+    if (batchDepth_ > 0)
+        pendingChange_ = true;
+    else
+        emit changed();
+}
+
+std::filesystem::path EpisodeController::documentFile(Document document) const {
+    switch (document) {
+    case Document::project: return project_.projectFile();
+    case Document::clips: return project_.clipsFile();
+    case Document::copy: return project_.copyFile();
+    case Document::style: return project_.styleFile();
+    case Document::manifest: return project_.renderManifestFile();
+    case Document::transcript: return project_.transcriptFile();
+    case Document::schedule: return project_.scheduleFile();
+    case Document::postingPlan: return project_.postingPlanFile();
+    }
+    return {};
+}
 
 void EpisodeController::reload() {
-    if (const auto row = EpisodeSummary::read(folder_)) {
-        title_ = row->title;
-        status_ = row->status;
-    } else {
-        title_.reset();
-        status_ = EpisodeStatus::idle;
+    ChangeBatch batch(*this);
+    for (const Document document : allDocuments) readDocument(document, document != Document::transcript);
+    storeClipOrder(false);
+    refreshCurrentRenders();
+}
+
+bool EpisodeController::reloadChanged() {
+    bool any = false;
+    for (const Document document : allDocuments)
+        if (!readOnce_[indexOf(document)] || stampOf(documentFile(document)) != stamps_[indexOf(document)]) any = true;
+    if (!any) return false;
+    ChangeBatch batch(*this);
+    for (const Document document : allDocuments) readDocument(document, false);
+    storeClipOrder(false);
+    refreshCurrentRenders();
+    return true;
+}
+
+void EpisodeController::watchTick() { reloadChanged(); }
+
+// Reads one document when forced or when its file changed since the last read.
+// A missing file gives the document's empty value (the plan and the style keep
+// theirs); a file that doesn't decode keeps the last good value and is named
+// in the document problem.
+void EpisodeController::readDocument(Document document, bool force) {
+    const std::size_t index = indexOf(document);
+    const std::filesystem::path file = documentFile(document);
+    // Stamped before reading: a write during the read shows up at the next tick.
+    const auto stamp = stampOf(file);
+    if (!force && readOnce_[index] && stamp == stamps_[index]) return;
+    stamps_[index] = stamp;
+    readOnce_[index] = true;
+
+    if (!stamp) {
+        recordDocumentProblem(document, std::nullopt);
+        switch (document) {
+        case Document::project: assign(info_, std::optional<ProjectInfo>()); break;
+        case Document::clips:
+        case Document::style: break;
+        case Document::copy: assign(copy_, std::optional<CopyFile>()); break;
+        case Document::manifest: assign(manifest_, RenderManifest{}); break;
+        case Document::transcript:
+            if (assign(transcript_, std::optional<Transcript>())) fingerprints_.clear();
+            break;
+        case Document::schedule: assign(schedule_, ScheduleFile{}); break;
+        case Document::postingPlan: assign(postingPlan_, std::optional<PostingPlan>()); break;
+        }
+        return;
     }
-    emit reloaded();
+    try {
+        switch (document) {
+        case Document::project: assign(info_, std::optional(VantrelJSON::read<ProjectInfo>(file))); break;
+        case Document::clips: assign(plan_, VantrelJSON::read<ClipPlan>(file)); break;
+        case Document::copy: assign(copy_, std::optional(VantrelJSON::read<CopyFile>(file))); break;
+        case Document::style:
+            if (assign(style_, VantrelJSON::read<Style>(file))) fingerprints_.clear();
+            break;
+        case Document::manifest: assign(manifest_, VantrelJSON::read<RenderManifest>(file)); break;
+        case Document::transcript:
+            if (assign(transcript_, std::optional(VantrelJSON::read<Transcript>(file)))) fingerprints_.clear();
+            break;
+        case Document::schedule: assign(schedule_, VantrelJSON::read<ScheduleFile>(file)); break;
+        case Document::postingPlan: assign(postingPlan_, std::optional(VantrelJSON::read<PostingPlan>(file))); break;
+        }
+        recordDocumentProblem(document, std::nullopt);
+    } catch (const std::exception& error) {
+        recordDocumentProblem(document, decodeProblem(file, error));
+    }
 }
 
-void EpisodeController::startPipeline() {
-    if (pipelineRunning_) return;
-    pipelineRunning_ = true;
-    emit pipelineStarted();
+void EpisodeController::recordDocumentProblem(Document document, const std::optional<QString>& problem) {
+    documentProblems_[indexOf(document)] = problem;
+    std::optional<QString> first;
+    for (const auto& each : documentProblems_)
+        if (each) {
+            first = each;
+            break;
+        }
+    assign(documentProblem_, first);
 }
 
-void EpisodeController::cancelAll() {
-    pipelineRunning_ = false;
-    emit cancelled();
+void EpisodeController::refreshCurrentRenders() {
+    QSet<QString> current;
+    if (transcript_) {
+        for (const Clip& clip : plan_.clips) {
+            const auto entry = manifest_.clips.find(clip.id);
+            if (entry == manifest_.clips.end()) continue; // never rendered: nothing to fingerprint
+            // The status is no input of the render: the engine's status changes cost nothing.
+            Clip key = clip;
+            key.status = ClipStatus::planned;
+            auto cached = fingerprints_.find(clip.id);
+            if (cached == fingerprints_.end() || !(cached->second.first == key)) {
+                const RenderInputs inputs{key, key.effectiveStyle(style_), *transcript_, ProjectInfo{}};
+                cached = fingerprints_.insert_or_assign(clip.id, std::pair(key, inputs.fingerprint())).first;
+            }
+            if (currentRender(project_, manifest_, clip.id, cached->second.second))
+                current.insert(QString::fromStdString(clip.id));
+        }
+    }
+    assign(currentRenders_, current);
+}
+
+QString EpisodeController::title() const {
+    return info_ ? QString::fromStdString(info_->title) : QFileInfo(folder_).fileName();
+}
+
+EpisodeStatus EpisodeController::status() const {
+    const bool rendering = queue_ && queue_->counts(folder_) != std::pair{0, 0};
+    return EpisodeRules::status({info_, isPaused(), isPlanning(), clipCount(), rendering, schedule_});
+}
+
+StepState::Phase EpisodeController::phase(Step step) const { return EpisodeRules::phase(info_, step); }
+
+bool EpisodeController::isTranscribing() const {
+    return EpisodeRules::isTranscribing(forcedState_, info_, transcript_.has_value());
+}
+
+bool EpisodeController::isPlanning() const { return EpisodeRules::isPlanning(forcedState_, runningSkill_); }
+
+bool EpisodeController::isPaused() const { return EpisodeRules::isPaused(forcedState_, pausedUntil_.has_value()); }
+
+std::optional<int> EpisodeController::targetCount() const {
+    if (!info_) return std::nullopt;
+    return info_->plan.targetCount;
+}
+
+QString EpisodeController::headerDetails() const { return EpisodeRules::headerDetails(info_, transcript_); }
+
+QMap<QString, QString> EpisodeController::speakerNames() const { return EpisodeRules::speakerNames(transcript_); }
+
+std::optional<QString> EpisodeController::suggestedTitle() const {
+    return EpisodeRules::suggestedTitle(info_, copy_);
+}
+
+void EpisodeController::setProblem(std::optional<QString> problem) { assign(problem_, std::move(problem)); }
+
+void EpisodeController::setAwaitingSetup(bool awaiting) { assign(awaitingSetup_, awaiting); }
+
+void EpisodeController::setRunningSkill(std::optional<QString> skill) { assign(runningSkill_, std::move(skill)); }
+
+void EpisodeController::setPausedUntil(std::optional<std::optional<QDateTime>> until) {
+    assign(pausedUntil_, std::move(until));
+}
+
+void EpisodeController::setForcedState(std::optional<QString> word) { assign(forcedState_, std::move(word)); }
+
+std::vector<Clip> EpisodeController::orderedClips() const {
+    return ClipDisplayOrder::ordered(plan_, info_, isPlanning());
+}
+
+int EpisodeController::number(const QString& clipID) const {
+    return ClipDisplayOrder::number(orderedClips(), clipID.toStdString());
+}
+
+void EpisodeController::storeClipOrder(bool resort) {
+    const auto order = ClipDisplayOrder::orderToStore(plan_, info_, isPlanning(), resort);
+    if (!order) return;
+    // Only the order is written, into project.json as stored now.
+    const bool written = writeProject([&](ProjectInfo& stored) {
+        if (stored.clipOrder == order) return false;
+        stored.clipOrder = order;
+        return true;
+    });
+    if (written) {
+        readDocument(Document::project, true);
+    } else if (info_) {
+        // Kept in memory; the next reload tries again.
+        ProjectInfo kept = *info_;
+        kept.clipOrder = order;
+        assign(info_, std::optional(kept));
+    }
 }
 
 } // namespace vantrel

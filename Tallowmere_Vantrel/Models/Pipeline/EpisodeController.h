@@ -1,54 +1,253 @@
 #pragma once
-// One open episode, as the app shell sees it: its folder, its title and status
-// read from the folder's documents, and the two calls the shell makes on it.
-// The episode pipeline grows from here.
+// One open episode: its documents as last read from the folder, kept current
+// by a watcher, the answers derived from them, the changes the application
+// makes to them (each a locked read-modify-write of the stored document, never
+// a save of the copy held here), its engine work and its renders. One
+// instance per folder, made and kept by the app model; every screen of an
+// episode reads it instead of the files.
+//
+// Screens read typed getters; every change of any value is told by the one
+// `changed` signal, progress at most a few times a second.
 
 #include "Library/EpisodeStatus.h"
+#include "Model/ClipPlan.h"
+#include "Model/CopyFile.h"
+#include "Model/PostingPlan.h"
+#include "Model/Preset.h"
+#include "Model/ScheduleFile.h"
+#include "Model/Style.h"
+#include "Model/Transcript.h"
+#include "Pipeline/DocumentStamp.h"
+#include "Pipeline/RenderQueue.h"
+#include "Project/ProjectFolder.h"
+#include "Project/ProjectInfo.h"
+#include "Render/RenderManifest.h"
 
+#include <QDateTime>
+#include <QMap>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
+#include <array>
+#include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace vantrel {
 
 class AppModel;
+class EngineJob;
 
 class EpisodeController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString folder READ folder CONSTANT)
-    Q_PROPERTY(QString title READ title NOTIFY reloaded)
-    Q_PROPERTY(QString status READ statusName NOTIFY reloaded)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString status READ statusName NOTIFY changed)
+    Q_PROPERTY(bool isTranscribing READ isTranscribing NOTIFY changed)
+    Q_PROPERTY(bool isPlanning READ isPlanning NOTIFY changed)
+    Q_PROPERTY(bool isPaused READ isPaused NOTIFY changed)
+    Q_PROPERTY(double transcribeProgress READ transcribeProgress NOTIFY changed)
+    Q_PROPERTY(QString transcribePhase READ transcribePhase NOTIFY changed)
+    Q_PROPERTY(bool isAnalysing READ isAnalysing NOTIFY changed)
+    Q_PROPERTY(double analyseProgress READ analyseProgressValue NOTIFY changed)
+    Q_PROPERTY(QString problem READ problemText NOTIFY changed)
+    Q_PROPERTY(QString documentProblem READ documentProblemText NOTIFY changed)
+    Q_PROPERTY(QString headerDetails READ headerDetails NOTIFY changed)
+    Q_PROPERTY(int clipCount READ clipCount NOTIFY changed)
+    Q_PROPERTY(bool awaitingSetup READ awaitingSetup NOTIFY changed)
 
 public:
+    // The documents the watcher follows, in the order it looks at them.
+    enum class Document { project, clips, copy, style, manifest, transcript, schedule, postingPlan };
+    static constexpr std::size_t documentCount = 8;
+
+    // Reads the documents and starts watching the folder; starts no work.
     EpisodeController(QString folder, AppModel* app, QObject* parent = nullptr);
+    ~EpisodeController() override;
 
+    // --- The folder and its documents as last read --------------------------
     const QString& folder() const { return folder_; }
+    const ProjectFolder& project() const { return project_; }
     AppModel* app() const { return app_; }
-    // The project title, or the folder's name when project.json is not loaded.
-    QString title() const;
-    bool hasInfo() const { return title_.has_value(); }
-    EpisodeStatus status() const { return status_; }
-    QString statusName() const { return caseName(status_); }
+    const std::optional<ProjectInfo>& info() const { return info_; }
+    bool hasInfo() const { return info_.has_value(); }
+    const std::optional<Transcript>& transcript() const { return transcript_; }
+    const ClipPlan& plan() const { return plan_; }
+    const std::optional<CopyFile>& copy() const { return copy_; }
+    const Style& style() const { return style_; }
+    const RenderManifest& manifest() const { return manifest_; }
+    const ScheduleFile& schedule() const { return schedule_; }
+    const std::optional<PostingPlan>& postingPlan() const { return postingPlan_; }
 
-    // Re-reads the title and status from the folder.
+    // Reads every document again; unchanged ones notify nobody, and the
+    // transcript is decoded again only when its file changed.
     void reload();
-    // Starts the episode's work unless it is already going.
+    // What the watcher does every 0.7 s: reads only the documents whose file
+    // changed since they were last read; false when none did.
+    bool reloadChanged();
+    // The document that no longer decodes, with the failing value's path; the
+    // last good one stays in use. None while all read.
+    const std::optional<QString>& documentProblem() const { return documentProblem_; }
+    QString documentProblemText() const { return documentProblem_.value_or(QString()); }
+
+    // --- Derived answers ------------------------------------------------------
+    // The project title, or the folder's name while project.json isn't read.
+    QString title() const;
+    EpisodeStatus status() const;
+    QString statusName() const { return caseName(status()); }
+    StepState::Phase phase(Step step) const;
+    bool isTranscribing() const;
+    bool isPlanning() const;
+    bool isPaused() const;
+    int clipCount() const { return int(plan_.clips.size()); }
+    // The plan request's number of clips, once project.json is read.
+    std::optional<int> targetCount() const;
+    QString headerDetails() const;
+    QMap<QString, QString> speakerNames() const;
+    std::optional<QString> suggestedTitle() const;
+
+    // --- State other parts of the pipeline set --------------------------------
+    const std::optional<QString>& problem() const { return problem_; }
+    QString problemText() const { return problem_.value_or(QString()); }
+    void setProblem(std::optional<QString> problem);
+    bool awaitingSetup() const { return awaitingSetup_; }
+    void setAwaitingSetup(bool awaiting);
+    // The skill of the agent run going in this folder, none while none runs.
+    const std::optional<QString>& runningSkill() const { return runningSkill_; }
+    void setRunningSkill(std::optional<QString> skill);
+    // Paused after a usage limit: none when not paused, a present none when
+    // the reset time is unknown, else the time the pause ends.
+    const std::optional<std::optional<QDateTime>>& pausedUntil() const { return pausedUntil_; }
+    void setPausedUntil(std::optional<std::optional<QDateTime>> until);
+    // A status word that overrides the derived answers (screenshots only).
+    void setForcedState(std::optional<QString> word);
+
+    // --- Engine work ----------------------------------------------------------
+    double transcribeProgress() const { return transcribeProgress_; }
+    const QString& transcribePhase() const { return transcribePhase_; }
+    const std::optional<double>& analyseProgress() const { return analyseProgress_; }
+    bool isAnalysing() const { return analyseProgress_.has_value(); }
+    double analyseProgressValue() const { return analyseProgress_.value_or(0); }
+    bool isPipelineRunning() const { return pipelineRunning_; }
+    // Brings the episode forward unless that is already going: transcribes
+    // when no transcript is loaded, then starts the whole-episode analysis.
     void startPipeline();
-    // Stops everything the episode has running (before it goes to the trash).
+    // The whole-episode analysis, unless analysis.json exists or it runs.
+    void startAnalysis();
+    // Stops the engine work, the renders of this episode and the watcher
+    // (before the episode goes to the trash).
     void cancelAll();
 
+    // --- Changes to the documents ----------------------------------------------
+    // The building blocks: run `change` on the document as stored now, under
+    // its file lock, save it when `change` answers true, then reload. False
+    // when nothing was written (unreadable document, lock or disk failure).
+    bool changeClips(const std::function<bool(ClipPlan&)>& change);
+    bool changeProject(const std::function<bool(ProjectInfo&)>& change);
+
+    // One edited clip in place of the stored one; its stored status stays.
+    bool save(const Clip& clip);
+    // A clip made by hand from a span; none without a transcript or on failure.
+    std::optional<Clip> makeClip(double start, double end);
+    // Stops the clip's render and removes it from clips.json.
+    bool deleteClip(const QString& clipID);
+    // After an episode-wide style change: rendered clips are planned again.
+    bool markRendersStale();
+    // The episode style in style.json, under its lock.
+    bool saveStyle(const Style& style);
+    bool renameSpeaker(const QString& speakerID, const QString& name);
+    bool saveSchedule(const ScheduleFile& schedule);
+    // Brings project.json's clip order up to date (resort after a finished
+    // search); written only when it changed.
+    void storeClipOrder(bool resort);
+
+    // --- Clip order --------------------------------------------------------------
+    std::vector<Clip> orderedClips() const;
+    int number(const QString& clipID) const;
+
+    // --- Renders -------------------------------------------------------------------
+    // Rendered means renders/<id>.mp4 exists and was made from the clip's
+    // inputs as they are now: an edited clip is not rendered, whatever its status.
+    bool isRendered(const QString& clipID) const;
+    // Queues the wanted clips (all when none are named) that aren't rendered,
+    // waiting or running, in plan order. Needs a transcript.
+    void enqueueRenders(const std::optional<QStringList>& clipIDs = std::nullopt);
+    // Renders what is missing of the clips and tells `done` whether all of them
+    // ended rendered (or left the plan); `progress` hears (done, total) every
+    // half second. Renders nothing when all are rendered.
+    void renderMissing(const QStringList& clipIDs, std::function<void(int done, int total)> progress,
+                       std::function<void(bool ok)> done);
+
 signals:
-    void reloaded();
-    void pipelineStarted();
+    // Any value above changed.
+    void changed();
     void cancelled();
 
 private:
+    friend class ChangeBatch;
+    void touch();
+    template <class T>
+    bool assign(T& field, T value);
+    void readDocument(Document document, bool force);
+    void recordDocumentProblem(Document document, const std::optional<QString>& problem);
+    std::filesystem::path documentFile(Document document) const;
+    void watchTick();
+    void refreshCurrentRenders();
+    void renderFinished(const QString& clipID, RenderQueue::Outcome outcome);
+    void runTranscription();
+    void transcriptionEnded(bool ok, const QString& failure);
+    void continuePipeline();
+    void flushProgress();
+    RenderQueue* queue() const;
+    bool writeClips(const std::function<bool(ClipPlan&)>& change);
+    bool writeProject(const std::function<bool(ProjectInfo&)>& change);
+
     QString folder_;
-    AppModel* app_;
-    std::optional<QString> title_;
-    EpisodeStatus status_ = EpisodeStatus::idle;
+    ProjectFolder project_;
+    AppModel* app_; // owns this controller
+    QPointer<RenderQueue> queue_;
+
+    std::optional<ProjectInfo> info_;
+    std::optional<Transcript> transcript_;
+    ClipPlan plan_;
+    std::optional<CopyFile> copy_;
+    Style style_;
+    RenderManifest manifest_;
+    ScheduleFile schedule_;
+    std::optional<PostingPlan> postingPlan_;
+    std::array<std::optional<DocumentStamp>, documentCount> stamps_{};
+    std::array<bool, documentCount> readOnce_{};
+    std::array<std::optional<QString>, documentCount> documentProblems_{};
+    std::optional<QString> documentProblem_;
+    QSet<QString> currentRenders_;
+    // Each clip's render fingerprint with the clip it was made from; dropped
+    // whenever the style or the transcript changes.
+    std::map<std::string, std::pair<Clip, std::string>> fingerprints_;
+
+    std::optional<QString> problem_;
+    bool awaitingSetup_ = false;
+    std::optional<QString> runningSkill_;
+    std::optional<std::optional<QDateTime>> pausedUntil_;
+    std::optional<QString> forcedState_;
+
+    double transcribeProgress_ = 0;
+    QString transcribePhase_;
+    std::optional<double> analyseProgress_;
+    std::optional<std::pair<double, QString>> pendingTranscribe_;
+    std::optional<double> pendingAnalyse_;
     bool pipelineRunning_ = false;
+    QPointer<EngineJob> transcribeJob_;
+    QPointer<EngineJob> analysisJob_;
+
+    QTimer watcher_;
+    QTimer progressFlush_;
+    int batchDepth_ = 0;
+    bool pendingChange_ = false;
 };
 
 } // namespace vantrel

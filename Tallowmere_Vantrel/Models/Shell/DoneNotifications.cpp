@@ -2,26 +2,47 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QGuiApplication>
 #include <QStringList>
 #include <QVariantMap>
 
 namespace vantrel::DoneNotifications {
+
+QString bodyText(const QString& body, bool serverReadsMarkup) {
+    return serverReadsMarkup ? body.toHtmlEscaped() : body;
+}
+
+// Each notice is new (replaces-id 0), so none replaces an earlier one. The
+// server is asked first whether it reads markup in bodies, so a title such
+// as "Q&A <live>" shows as written. Neither answer is awaited by the caller,
+// and a missing service is not an error.
+void postTo(QDBusConnection bus, const Notice& notice) {
+    if (!bus.isConnected()) return;
+    const QString service = QStringLiteral("org.freedesktop.Notifications");
+    const QString path = QStringLiteral("/org/freedesktop/Notifications");
+    auto* watcher = new QDBusPendingCallWatcher(
+        bus.asyncCall(QDBusMessage::createMethodCall(service, path, service, QStringLiteral("GetCapabilities"))));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [bus, notice, service, path](
+                                                                           QDBusPendingCallWatcher* answered) {
+        answered->deleteLater();
+        const QDBusPendingReply<QStringList> capabilities = *answered;
+        const bool markup = !capabilities.isError() && capabilities.value().contains(QStringLiteral("body-markup"));
+        const QString entry = QGuiApplication::desktopFileName();
+        QVariantMap hints;
+        if (!entry.isEmpty()) hints.insert(QStringLiteral("desktop-entry"), entry);
+        QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, QStringLiteral("Notify"));
+        call << QStringLiteral("Tallowmere Vantrel") << 0u << entry << notice.title << bodyText(notice.body, markup)
+             << QStringList() << hints << -1;
+        QDBusConnection(bus).asyncCall(call);
+    });
+}
+
 namespace {
 
-// Each notice is new (replaces-id 0), so none replaces an earlier one; the
-// answer is not awaited and a missing service is not an error.
-void postOverDBus(const Notice& notice) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    call << QStringLiteral("Tallowmere Vantrel") << 0u << QGuiApplication::desktopFileName() << notice.title
-         << notice.body << QStringList() << QVariantMap() << -1;
-    bus.asyncCall(call);
-}
+
+void postOverDBus(const Notice& notice) { postTo(QDBusConnection::sessionBus(), notice); }
 
 Poster& poster() {
     static Poster current = postOverDBus;
@@ -59,6 +80,16 @@ void notifyClipsReady(int count, const QString& episode) {
 
 void notifyLinkReady(const QString& title) {
     if (const auto notice = linkReady(title, hasIdentity())) post(*notice);
+}
+
+std::optional<Notice> updateAvailable(const QString& version, bool identity) {
+    if (!identity || version.isEmpty()) return std::nullopt;
+    return Notice{QStringLiteral("An update is available"),
+                  QStringLiteral("Tallowmere Vantrel ") + version + QStringLiteral(" is out. Your package tools can install it.")};
+}
+
+void notifyUpdateAvailable(const QString& version) {
+    if (const auto notice = updateAvailable(version, hasIdentity())) post(*notice);
 }
 
 } // namespace vantrel::DoneNotifications

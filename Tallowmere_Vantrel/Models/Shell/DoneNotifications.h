@@ -1,9 +1,9 @@
 #pragma once
-// The two desktop notifications that tell the user long work has finished:
-// "Your clips are ready" (only while the application is in the background)
-// and "Downloaded". They go to the desktop's notification service; when none
+// The desktop notifications: "Your clips are ready" (only while the
+// application is in the background), "Downloaded", and a newer version. They go to the desktop's notification service; when none
 // runs, or the application runs without its desktop identity, nothing is posted.
 
+#include <QDBusConnection>
 #include <QString>
 
 #include <functional>
@@ -23,6 +23,14 @@ std::optional<Notice> clipsReady(int count, const QString& episode, bool applica
 // "<title> is in Episodes, ready to set up."; also posted in the foreground.
 std::optional<Notice> linkReady(const QString& title, bool hasIdentity);
 
+// "Tallowmere Vantrel <version> is out…"; posted once per newer version found.
+std::optional<Notice> updateAvailable(const QString& version, bool hasIdentity);
+
+// The body as sent: escaped for servers that read markup in it.
+QString bodyText(const QString& body, bool serverReadsMarkup);
+// Posts to the notification service on `bus`, naming the desktop entry.
+void postTo(QDBusConnection bus, const Notice& notice);
+
 using Poster = std::function<void(const Notice&)>;
 // Where notices go; by default org.freedesktop.Notifications on the session bus.
 void setPoster(Poster poster);
@@ -31,5 +39,6 @@ void post(const Notice& notice);
 // The application's own calls: they return at once.
 void notifyClipsReady(int count, const QString& episode);
 void notifyLinkReady(const QString& title);
+void notifyUpdateAvailable(const QString& version);
 
 } // namespace vantrel::DoneNotifications

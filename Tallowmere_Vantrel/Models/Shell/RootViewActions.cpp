@@ -4,7 +4,9 @@
 #include "LinkImport/LinkImporter.h"
 #include "Pipeline/EpisodeController.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace vantrel {
 
@@ -43,6 +45,12 @@ QStringList RootViewActions::videoNameFilters() {
                            "*.flv *.3gp *.MP4 *.M4V *.MOV *.MKV *.WEBM *.AVI)")};
 }
 
+QUrl RootViewActions::videosFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    return QUrl::fromLocalFile(folder);
+}
+
 void RootViewActions::importFile(const QUrl& file) {
     if (!app_ || !file.isLocalFile()) return;
     const QString video = file.toLocalFile();
@@ -76,7 +84,10 @@ void RootViewActions::refreshAgents() {
 
 QObject* RootViewActions::controllerFor(const QString& folder) {
     if (!app_ || folder.isEmpty()) return nullptr;
-    return app_->controller(folder);
+    EpisodeController* episode = app_->controller(folder);
+    // A shown episode is brought forward (transcribed first when it has no transcript).
+    if (!app_->isSnapshot()) episode->startPipeline();
+    return episode;
 }
 
 void RootViewActions::selectionChanged() {

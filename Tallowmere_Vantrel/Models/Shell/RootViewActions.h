@@ -24,6 +24,8 @@ class RootViewActions : public QObject {
     Q_PROPERTY(QObject* appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
     Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY deleteTitleChanged)
     Q_PROPERTY(QStringList videoNameFilters READ videoNameFilters CONSTANT)
+    // Where the file chooser opens: the user's videos folder.
+    Q_PROPERTY(QUrl videosFolder READ videosFolder CONSTANT)
 
 public:
     explicit RootViewActions(QObject* parent = nullptr);
@@ -34,6 +36,7 @@ public:
     // "Delete “<title>”?", with "this episode" when the folder is not in the library.
     QString deleteTitle() const;
     static QStringList videoNameFilters();
+    static QUrl videosFolder();
 
     // Starts a new episode from a local video file and selects it once made;
     // returns at once. A failure is shown as the episode problem.
@@ -43,7 +46,7 @@ public:
     Q_INVOKABLE void keepEpisode();
     // Asks each agent tool whether it is installed and signed in.
     Q_INVOKABLE void refreshAgents();
-    // The open episode's controller, made on first use.
+    // The open episode's controller, made on first use; a shown episode is brought forward.
     Q_INVOKABLE QObject* controllerFor(const QString& folder);
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "App/AppModel.h"
 #include "Pipeline/EpisodeController.h"
+#include "Shell/Updates.h"
 
 namespace vantrel {
 
@@ -29,13 +30,19 @@ void SidebarModel::setAppModel(QObject* model) {
         appConnections_ << connect(app_, &AppModel::controllersChanged, this, &SidebarModel::followControllers);
         appConnections_ << connect(app_, &AppModel::agentChanged, this, &SidebarModel::refreshAgent);
         appConnections_ << connect(app_, &AppModel::agentStateChanged, this, &SidebarModel::refreshAgent);
+        appConnections_ << connect(app_->updates(), &Updates::checked, this, &SidebarModel::updateChanged);
     }
     followControllers();
     refreshAgent();
     emit appModelChanged();
     emit selectionChanged();
     emit episodesChanged();
+    emit updateChanged();
 }
+
+QString SidebarModel::updateVersion() const { return app_ ? app_->updates()->latestVersion() : QString(); }
+
+QString SidebarModel::updatePage() const { return app_ ? app_->updates()->downloadPage() : QString(); }
 
 QString SidebarModel::highlightedNav() const {
     const QString kind = app_ ? app_->selectionKind() : QStringLiteral("library");
@@ -59,7 +66,7 @@ void SidebarModel::followControllers() {
     controllerConnections_.clear();
     if (app_)
         for (EpisodeController* controller : app_->controllers())
-            controllerConnections_ << connect(controller, &EpisodeController::reloaded, this,
+            controllerConnections_ << connect(controller, &EpisodeController::changed, this,
                                               &SidebarModel::refreshRecent);
     refreshRecent();
 }

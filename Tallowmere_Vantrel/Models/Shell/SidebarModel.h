@@ -26,6 +26,9 @@ class SidebarModel : public QObject {
     Q_PROPERTY(QString agentLetter READ agentLetter NOTIFY agentChanged)
     Q_PROPERTY(QString agentStateText READ agentStateText NOTIFY agentChanged)
     Q_PROPERTY(QString agentStateColor READ agentStateColor NOTIFY agentChanged)
+    // The newer version a check found (empty when none) and where to get it.
+    Q_PROPERTY(QString updateVersion READ updateVersion NOTIFY updateChanged)
+    Q_PROPERTY(QString updatePage READ updatePage NOTIFY updateChanged)
 
 public:
     explicit SidebarModel(QObject* parent = nullptr);
@@ -44,6 +47,9 @@ public:
     QString agentStateText() const { return agentLook_.stateText; }
     QString agentStateColor() const { return agentLook_.stateColor; }
 
+    QString updateVersion() const;
+    QString updatePage() const;
+
     Q_INVOKABLE void choose(const QString& kind);
     Q_INVOKABLE void openEpisode(const QString& folder);
 
@@ -52,6 +58,7 @@ signals:
     void selectionChanged();
     void episodesChanged();
     void agentChanged();
+    void updateChanged();
 
 private:
     void refreshRecent();

@@ -2,17 +2,12 @@
 
 #include "Shell/ServiceAddress.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickWindow>
 #include <QVersionNumber>
 #include <QXmlStreamReader>
 
-#include <cstdlib>
 #include <memory>
 
 namespace vantrel {
@@ -20,48 +15,6 @@ namespace {
 
 constexpr int checkInterval = 24 * 60 * 60 * 1000;
 constexpr int feedTimeout = 20 * 1000;
-
-const char* installAlert = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
-
-ApplicationWindow {
-    title: "Tallowmere Vantrel"
-    width: 460
-    height: 200
-    visible: true
-    color: "#141418"
-    flags: Qt.Dialog
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 20
-        spacing: 10
-        Label {
-            text: "Move Tallowmere Vantrel to Applications"
-            color: "#F4F4F5"
-            font.pixelSize: 14
-            font.weight: Font.DemiBold
-            Layout.fillWidth: true
-            wrapMode: Text.Wrap
-        }
-        Label {
-            text: "Drag it to your Applications folder, eject the disk image, then open it from Applications. That's how it keeps itself up to date."
-            color: "#B6B6BF"
-            font.pixelSize: 13
-            Layout.fillWidth: true
-            wrapMode: Text.Wrap
-        }
-        Item { Layout.fillHeight: true }
-        Button {
-            objectName: "quit"
-            text: "Quit"
-            Layout.alignment: Qt.AlignRight
-            onClicked: Qt.quit()
-        }
-    }
-}
-)";
 
 } // namespace
 
@@ -87,27 +40,6 @@ std::optional<QUrl> Updates::feedURL(const QProcessEnvironment& environment) {
         return std::nullopt;
     if (!ServiceAddress::isAllowed(url)) return std::nullopt;
     return url;
-}
-
-bool Updates::isWrongInstallLocation(const QString& path) {
-    return path.startsWith(QLatin1String("/Volumes/")) || path.contains(QLatin1String("/AppTranslocation/"));
-}
-
-void Updates::checkInstallLocation(const QString& programPath) {
-    if (!isWrongInstallLocation(programPath)) return;
-    QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(installAlert, QUrl());
-    std::unique_ptr<QObject> alert(component.create());
-    if (auto* window = qobject_cast<QQuickWindow*>(alert.get())) {
-        QEventLoop loop;
-        QObject::connect(&engine, &QQmlEngine::quit, &loop, &QEventLoop::quit);
-        QObject::connect(window, &QWindow::visibleChanged, &loop, [&loop](bool visible) {
-            if (!visible) loop.quit();
-        });
-        loop.exec();
-    }
-    std::exit(0);
 }
 
 std::optional<Updates::Release> Updates::newestRelease(const QByteArray& feed) {
@@ -189,6 +121,11 @@ void Updates::checkNow() {
         }
         available_ = available;
         emit checked();
+        // One notification per newer version, not one a day.
+        if (available_ && available_->version != announced_) {
+            announced_ = available_->version;
+            if (notice_) notice_(announced_);
+        }
     });
 }
 

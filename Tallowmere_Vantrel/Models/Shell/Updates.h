@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,12 +39,6 @@ public:
     // The feed address from VANTREL_API_URL: its value, unchanged, followed by
     // "/appcast.xml"; none when the variable is not set.
     static std::optional<QString> feedOverride(const QProcessEnvironment& environment);
-    // The install-location test: a path on a mounted volume or a translocated copy.
-    static bool isWrongInstallLocation(const QString& path);
-    // Shows "Move Tallowmere Vantrel to Applications" with one button "Quit" and
-    // exits with status 0 when the program lies in such a place; else returns.
-    static void checkInstallLocation(const QString& programPath);
-
     // The newest release a feed lists; none when it lists none.
     static std::optional<Release> newestRelease(const QByteArray& feed);
     // Numeric comparison of dotted versions ("1.10" is newer than "1.9").
@@ -54,6 +49,9 @@ public:
     bool isStarted() const { return started_; }
     // A check right now (the "Check for updates" action).
     Q_INVOKABLE void checkNow();
+
+    // Told of each newer version the first time a check finds it.
+    void setNotice(std::function<void(const QString& version)> notice) { notice_ = std::move(notice); }
 
     bool updateAvailable() const { return available_.has_value(); }
     QString latestVersion() const { return available_ ? available_->version : QString(); }
@@ -75,6 +73,8 @@ private:
     bool started_ = false;
     bool checking_ = false;
     std::optional<Release> available_;
+    QString announced_;
+    std::function<void(const QString&)> notice_;
     QTimer daily_;
     QNetworkAccessManager* network_ = nullptr;
 };

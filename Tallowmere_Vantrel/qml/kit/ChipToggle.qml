@@ -2,13 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Vantrel
 
-// A selectable pill; `on` shows it chosen. The click is the caller's.
+// A selectable pill; `on` shows it chosen and stays the owner's to set.
+// The click (or Space, Return) is the caller's.
 AbstractButton {
     id: root
     property bool on: false
     property string symbol: ""
 
     hoverEnabled: true
+    focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     padding: 0
     implicitWidth: label.implicitWidth + 24
     implicitHeight: 28
@@ -32,5 +36,9 @@ AbstractButton {
         color: root.on ? Theme.accentSoft : Theme.bgControl
         border.width: 1
         border.color: root.on ? Theme.accentLine : Theme.lineStrong
+        FocusOutline {
+            shown: root.visualFocus
+            cornerRadius: height / 2
+        }
     }
 }

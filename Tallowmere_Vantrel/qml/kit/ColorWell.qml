@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Vantrel
 
 // A round swatch of `hex` that opens the colour picker below it; the
-// owner writes back the colours that `edited` hands it.
+// owner writes back the colours that `edited` hands it. Space or Return
+// opens it from the keyboard.
 Item {
     id: root
     property string hex: "#FFFFFF"
@@ -16,6 +17,18 @@ Item {
     implicitHeight: size
     width: size
     height: size
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: hex
+    Accessible.onPressAction: open = !open
+    Keys.onSpacePressed: open = !open
+    Keys.onReturnPressed: open = !open
+    Keys.onEnterPressed: open = !open
+
+    FocusOutline {
+        shown: root.activeFocus
+        cornerRadius: root.size / 2
+    }
 
     Rectangle {
         objectName: "ring"

@@ -7,6 +7,8 @@ Rectangle {
     id: root
     property var item: ({})
     readonly property bool hovering: hover.hovered
+    // Pointed at from the keyboard.
+    property bool pointed: false
     readonly property bool destructive: item.destructive === true
     readonly property string symbol: item.icon || ""
     signal picked()
@@ -15,7 +17,7 @@ Rectangle {
     implicitHeight: 30
     height: 30
     radius: 6
-    color: hovering ? Theme.bgHover : "transparent"
+    color: hovering || pointed ? Theme.bgHover : "transparent"
     Accessible.role: Accessible.MenuItem
     Accessible.name: item.title || ""
 

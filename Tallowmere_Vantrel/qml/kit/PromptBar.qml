@@ -4,6 +4,8 @@ import Vantrel
 // The field in which the user writes a request to the agent: the agent's tag
 // beside it and a send button, or Stop / a spinner while the agent works.
 // Return sends (not while working); Ctrl+Return presses the send button.
+// `text` is the owner's: what the user types comes out through `edited` and
+// the owner writes it back. Tab leaves the field rather than typing a tab.
 Item {
     id: root
     property string text: ""
@@ -15,6 +17,7 @@ Item {
     property var stop: null
     readonly property bool focused: field.activeFocus
     signal send()
+    signal edited(string text)
 
     readonly property bool showsSendButton: !working && !compact
     readonly property real lineHeight: Math.ceil(fieldMetrics.height)
@@ -81,7 +84,16 @@ Item {
             objectName: "field"
             width: root.compact ? Math.max(scroller.width, contentWidth) : scroller.width
             text: root.text
-            onTextChanged: if (root.text !== text) root.text = text
+            onTextChanged: if (root.text !== text) root.edited(text)
+            activeFocusOnTab: true
+            Keys.onTabPressed: (event) => {
+                const next = field.nextItemInFocusChain(true)
+                if (next) next.forceActiveFocus(Qt.TabFocusReason)
+            }
+            Keys.onBacktabPressed: (event) => {
+                const previous = field.nextItemInFocusChain(false)
+                if (previous) previous.forceActiveFocus(Qt.BacktabFocusReason)
+            }
             font: Theme.fontBody
             color: Theme.textPrimary
             selectionColor: Theme.accentLine

@@ -5,7 +5,7 @@ import Vantrel
 // Mutually exclusive segments over a rounded well. `options` is a list of
 // { value, label }; `icons` maps a value to a symbol. `selection` is bound
 // to the owner's value, and a click hands the segment's value to the owner
-// through `selected`.
+// through `selected`. One Tab stop; the arrow keys pick the neighbour.
 Rectangle {
     id: root
     property var options: []
@@ -26,6 +26,24 @@ Rectangle {
     color: Theme.bgControl
     border.width: 1
     border.color: Theme.lineSubtle
+    activeFocusOnTab: true
+    Accessible.role: Accessible.PageTabList
+
+    function indexOfSelection() {
+        for (let i = 0; i < options.length; ++i)
+            if (options[i].value === selection) return i
+        return -1
+    }
+    function step(by) {
+        if (options.length === 0) return
+        const at = indexOfSelection()
+        const next = at < 0 ? (by > 0 ? 0 : options.length - 1) : Math.max(0, Math.min(options.length - 1, at + by))
+        if (next !== at) selected(options[next].value)
+    }
+    Keys.onLeftPressed: step(-1)
+    Keys.onRightPressed: step(1)
+    Keys.onUpPressed: step(-1)
+    Keys.onDownPressed: step(1)
 
     Row {
         id: row
@@ -72,5 +90,10 @@ Rectangle {
                 }
             }
         }
+    }
+
+    FocusOutline {
+        shown: root.activeFocus
+        cornerRadius: 8
     }
 }

@@ -1,8 +1,8 @@
 import QtQuick
 import Vantrel
 
-// An on/off switch. The owner keeps the value: a click emits `toggle` and the
-// knob follows the new `on`.
+// An on/off switch. The owner keeps the value: a click, Space or Return
+// emits `toggle` and the knob follows the new `on`.
 Item {
     id: root
     property bool on: false
@@ -12,6 +12,10 @@ Item {
     implicitHeight: 20
     width: 34
     height: 20
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.toggle()
+    Keys.onReturnPressed: root.toggle()
+    Keys.onEnterPressed: root.toggle()
     Accessible.role: Accessible.CheckBox
     Accessible.checkable: true
     Accessible.checked: on
@@ -25,6 +29,10 @@ Item {
     Behavior on borderColor { ColorAnimation { duration: Theme.switchDuration; easing.type: Easing.OutQuad } }
     Behavior on knobColor { ColorAnimation { duration: Theme.switchDuration; easing.type: Easing.OutQuad } }
 
+    FocusOutline {
+        shown: root.activeFocus
+        cornerRadius: root.height / 2
+    }
     Rectangle {
         objectName: "track"
         anchors.fill: parent

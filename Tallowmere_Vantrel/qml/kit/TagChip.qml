@@ -28,6 +28,7 @@ Rectangle {
             color: Theme.textSecondary
         }
         Item {
+            id: removeButton
             objectName: "removeButton"
             anchors.verticalCenter: parent.verticalCenter
             visible: typeof root.remove === "function"
@@ -35,6 +36,15 @@ Rectangle {
             height: 9
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Remove ") + root.text
+            Accessible.onPressAction: root.remove()
+            activeFocusOnTab: visible
+            Keys.onSpacePressed: root.remove()
+            Keys.onReturnPressed: root.remove()
+            Keys.onEnterPressed: root.remove()
+            FocusOutline {
+                shown: removeButton.activeFocus
+                cornerRadius: 4
+            }
             KitIcon {
                 anchors.fill: parent
                 symbol: "xmark"

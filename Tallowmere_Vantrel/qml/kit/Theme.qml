@@ -38,6 +38,10 @@ QtObject {
     readonly property color dangerLine: "#55222D"
     readonly property color scrim: "#C709090B"
     readonly property color backdrop: "#99000000"
+    // The keyboard focus ring around controls.
+    readonly property color focusRing: accent
+    readonly property real focusRingWidth: 2
+    readonly property real focusRingGap: 2
 
     // Fonts: Inter in static weights (the variable font's axis and features
     // cannot be set with this Qt), and the system's monospaced font.

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Vantrel
 
 // The application's push button: a kind (primary, secondary, ghost, danger),
-// a size (sm, md, lg), icon-only and full-width variants.
+// a size (sm, md, lg), icon-only and full-width variants. Reached with Tab,
+// pressed with Space or Return.
 AbstractButton {
     id: root
     property string kind: "secondary"
@@ -51,6 +52,8 @@ AbstractButton {
 
     hoverEnabled: true
     focusPolicy: Qt.TabFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     opacity: enabled ? 1 : 0.5
     padding: 0
     leftPadding: iconOnly ? 0 : metrics.padding
@@ -80,5 +83,9 @@ AbstractButton {
         color: root.fill
         border.width: 1
         border.color: root.borderColor
+        FocusOutline {
+            shown: root.visualFocus
+            cornerRadius: root.metrics.radius
+        }
     }
 }

@@ -1,11 +1,14 @@
 import QtQuick
 import Vantrel
 
-// A checkbox with its label; the whole row toggles it.
+// A checkbox with its label; the whole row toggles it, and so do Space and
+// Return. `checked` is the owner's value; the user's change comes out
+// through `toggled` and the owner writes it back.
 Item {
     id: root
     property bool checked: false
     property string text: ""
+    signal toggled(bool checked)
 
     implicitWidth: row.implicitWidth
     implicitHeight: Math.max(16, row.implicitHeight)
@@ -14,6 +17,11 @@ Item {
     Accessible.checkable: true
     Accessible.checked: checked
     Accessible.description: checked ? qsTr("On") : qsTr("Off")
+    Accessible.onPressAction: root.toggled(!root.checked)
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.toggled(!root.checked)
+    Keys.onReturnPressed: root.toggled(!root.checked)
+    Keys.onEnterPressed: root.toggled(!root.checked)
 
     Row {
         id: row
@@ -28,6 +36,10 @@ Item {
             color: root.checked ? Theme.accent : Theme.bgControl
             border.width: 1
             border.color: root.checked ? Theme.accent : Theme.lineHover
+            FocusOutline {
+                shown: root.activeFocus
+                cornerRadius: 4
+            }
             KitIcon {
                 anchors.centerIn: parent
                 visible: root.checked
@@ -46,5 +58,5 @@ Item {
             color: Theme.textPrimary
         }
     }
-    TapHandler { onTapped: root.checked = !root.checked }
+    TapHandler { onTapped: root.toggled(!root.checked) }
 }

@@ -4,7 +4,9 @@ import Vantrel
 // The kit's colour chooser: a saturation/brightness square, a hue strip, a
 // hex field, a fixed palette and the recently used colours. It edits `hex`
 // ("#RRGGBB"), bound to the owner's value, and hands each change to the
-// owner through `edited`.
+// owner through `edited`. From the keyboard: the arrows move in the square
+// (saturation left and right, brightness up and down) and along the hue
+// strip; every swatch is a Tab stop taken with Space or Return.
 Rectangle {
     id: root
     property string hex: "#FFFFFF"
@@ -44,6 +46,16 @@ Rectangle {
             Accessible.name: qsTr("Saturation and brightness")
             Accessible.onIncreaseAction: picker.adjustBrightness(0.05)
             Accessible.onDecreaseAction: picker.adjustBrightness(-0.05)
+            activeFocusOnTab: true
+            function nudgeSaturation(by) {
+                const sat = Math.max(0, Math.min(1, picker.sat + by))
+                picker.dragSquare(sat * width, (1 - picker.bri) * height, width, height)
+                picker.endDrag()
+            }
+            Keys.onUpPressed: picker.adjustBrightness(0.05)
+            Keys.onDownPressed: picker.adjustBrightness(-0.05)
+            Keys.onLeftPressed: nudgeSaturation(-0.05)
+            Keys.onRightPressed: nudgeSaturation(0.05)
 
             Rectangle { anchors.fill: parent; radius: 6; color: picker.hueColor }
             Rectangle {
@@ -81,6 +93,11 @@ Rectangle {
                 onPositionChanged: mouse => picker.dragSquare(mouse.x, mouse.y, width, height)
                 onReleased: picker.endDrag()
             }
+            FocusOutline {
+                anchors.margins: 0
+                shown: square.activeFocus
+                cornerRadius: 6
+            }
         }
 
         Item {
@@ -92,6 +109,13 @@ Rectangle {
             Accessible.name: qsTr("Hue")
             Accessible.onIncreaseAction: picker.adjustHue(0.02)
             Accessible.onDecreaseAction: picker.adjustHue(-0.02)
+            activeFocusOnTab: true
+            Keys.onRightPressed: picker.adjustHue(0.02)
+            Keys.onLeftPressed: picker.adjustHue(-0.02)
+            FocusOutline {
+                shown: hueStrip.activeFocus
+                cornerRadius: 8
+            }
 
             Rectangle {
                 anchors.fill: parent
@@ -184,6 +208,15 @@ Rectangle {
                             height: 22
                             Accessible.role: Accessible.Button
                             Accessible.name: modelData
+                            Accessible.onPressAction: picker.pick(swatch.modelData)
+                            activeFocusOnTab: true
+                            Keys.onSpacePressed: picker.pick(swatch.modelData)
+                            Keys.onReturnPressed: picker.pick(swatch.modelData)
+                            Keys.onEnterPressed: picker.pick(swatch.modelData)
+                            FocusOutline {
+                                shown: swatch.activeFocus
+                                cornerRadius: 11
+                            }
                             Rectangle {
                                 anchors.fill: parent
                                 radius: 11

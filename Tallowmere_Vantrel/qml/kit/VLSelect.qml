@@ -5,7 +5,9 @@ import Vantrel
 
 // A drop-down choice among titled values. `options` is a list of
 // { value, title }; the chosen value is `selection`. Without a fixed
-// `selectWidth` the select stretches to the width it is given.
+// `selectWidth` the select stretches to the width it is given. Space, Return
+// or the arrow keys open the menu; in it the arrows move, Return picks and
+// Escape closes.
 Item {
     id: root
     property var options: []
@@ -26,6 +28,15 @@ Item {
         menu.close()
         selected(value) // the owner writes it back into `selection`
     }
+    // The option the keyboard points at while the menu is open.
+    property int highlighted: -1
+    function openMenu() {
+        highlighted = -1
+        for (let i = 0; i < options.length; ++i)
+            if (options[i].value === selection) highlighted = i
+        if (highlighted < 0 && options.length > 0) highlighted = 0
+        menu.open()
+    }
 
     implicitWidth: selectWidth > 0 ? selectWidth : face.implicitWidth
     implicitHeight: face.implicitHeight
@@ -33,6 +44,13 @@ Item {
     Layout.preferredWidth: selectWidth > 0 ? selectWidth : -1
     Accessible.role: Accessible.ComboBox
     Accessible.name: currentTitle
+    Accessible.onPressAction: openMenu()
+    activeFocusOnTab: true
+    Keys.onSpacePressed: openMenu()
+    Keys.onReturnPressed: openMenu()
+    Keys.onEnterPressed: openMenu()
+    Keys.onDownPressed: openMenu()
+    Keys.onUpPressed: openMenu()
 
     SelectLabel {
         id: face
@@ -40,7 +58,11 @@ Item {
         text: root.currentTitle
         symbol: root.symbol
         small: root.small
-        TapHandler { onTapped: menu.visible ? menu.close() : menu.open() }
+        TapHandler { onTapped: menu.visible ? menu.close() : root.openMenu() }
+        FocusOutline {
+            shown: root.activeFocus
+            cornerRadius: face.radius
+        }
     }
 
     Popup {
@@ -58,10 +80,17 @@ Item {
         }
         contentItem: Column {
             id: list
+            focus: true
+            Keys.onDownPressed: root.highlighted = Math.min(root.options.length - 1, root.highlighted + 1)
+            Keys.onUpPressed: root.highlighted = Math.max(0, root.highlighted - 1)
+            Keys.onReturnPressed: if (root.highlighted >= 0) root.choose(root.options[root.highlighted].value)
+            Keys.onEnterPressed: if (root.highlighted >= 0) root.choose(root.options[root.highlighted].value)
+            Keys.onSpacePressed: if (root.highlighted >= 0) root.choose(root.options[root.highlighted].value)
             Repeater {
                 model: root.options
                 delegate: Rectangle {
                     id: item
+                    required property int index
                     required property var modelData
                     readonly property bool chosen: modelData.value === root.selection
                     objectName: "option_" + modelData.title
@@ -69,7 +98,7 @@ Item {
                     implicitWidth: 10 + 16 + 8 + optionTitle.implicitWidth + 16
                     height: 28
                     radius: 6
-                    color: hover.hovered ? Theme.bgHover : "transparent"
+                    color: hover.hovered || root.highlighted === index ? Theme.bgHover : "transparent"
                     KitIcon {
                         x: 10
                         anchors.verticalCenter: parent.verticalCenter

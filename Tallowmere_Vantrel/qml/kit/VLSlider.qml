@@ -2,8 +2,11 @@ import QtQuick
 import Vantrel
 
 // A horizontal slider for one number in lower…upper, snapping to `step`
-// when it is above 0. `editingChanged(true)` comes with every drag
-// movement, `editingChanged(false)` when the drag ends.
+// when it is above 0. `value` is the owner's: each change the user makes
+// comes out through `moved` and the owner writes it back. `editingChanged(true)`
+// comes with every drag movement or key press, `editingChanged(false)` when
+// the drag ends or the key is handled. The arrow keys step, Home and End
+// go to the ends.
 Item {
     id: root
     property real value: 0
@@ -17,14 +20,17 @@ Item {
     readonly property real fraction: Kit.sliderFraction(value, lower, upper)
 
     function setFromPointer(x) {
-        const v = Kit.sliderValueAt(x, trackWidth, lower, upper, step)
-        value = v
-        moved(v)
+        moved(Kit.sliderValueAt(x, trackWidth, lower, upper, step))
     }
     function adjust(direction) {
-        const v = Kit.sliderAdjusted(value, direction, lower, upper, step)
-        value = v
-        moved(v)
+        editingChanged(true)
+        moved(Kit.sliderAdjusted(value, direction, lower, upper, step))
+        editingChanged(false)
+    }
+    function jump(to) {
+        editingChanged(true)
+        moved(to)
+        editingChanged(false)
     }
 
     implicitWidth: 200
@@ -34,6 +40,15 @@ Item {
     Accessible.name: Kit.sliderValueText(value)
     Accessible.onIncreaseAction: adjust(1)
     Accessible.onDecreaseAction: adjust(-1)
+    activeFocusOnTab: true
+    Keys.onRightPressed: adjust(1)
+    Keys.onUpPressed: adjust(1)
+    Keys.onLeftPressed: adjust(-1)
+    Keys.onDownPressed: adjust(-1)
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Home) { jump(lower); event.accepted = true }
+        else if (event.key === Qt.Key_End) { jump(upper); event.accepted = true }
+    }
 
     Item {
         id: stack
@@ -67,6 +82,10 @@ Item {
             color: Theme.textPrimary
             border.width: 3
             border.color: Theme.accent
+            FocusOutline {
+                shown: root.activeFocus
+                cornerRadius: 8
+            }
         }
         MouseArea {
             anchors.fill: parent

@@ -4,7 +4,8 @@ import Vantrel
 
 // Text tabs with optional count badges; the chosen one is underlined in
 // accent, over a rule that runs under the whole row. The owner binds
-// `selection` and writes back the value that `selected` hands it.
+// `selection` and writes back the value that `selected` hands it. One Tab
+// stop; the arrow keys pick the neighbouring tab.
 Item {
     id: root
     property var tabs: []      // [{ value, title, badge }]
@@ -15,6 +16,19 @@ Item {
     implicitHeight: 40
     height: 40
     Layout.fillWidth: true
+    activeFocusOnTab: true
+    Accessible.role: Accessible.PageTabList
+
+    function step(by) {
+        if (tabs.length === 0) return
+        let at = -1
+        for (let i = 0; i < tabs.length; ++i)
+            if (tabs[i].value === selection) at = i
+        const next = at < 0 ? (by > 0 ? 0 : tabs.length - 1) : Math.max(0, Math.min(tabs.length - 1, at + by))
+        if (next !== at) selected(tabs[next].value)
+    }
+    Keys.onLeftPressed: step(-1)
+    Keys.onRightPressed: step(1)
 
     Divider1 {
         anchors.left: parent.left
@@ -61,6 +75,12 @@ Item {
                         font.weight: Font.Medium
                         color: Theme.textMuted
                     }
+                }
+                FocusOutline {
+                    anchors.topMargin: 6 - Theme.focusRingGap - Theme.focusRingWidth
+                    anchors.bottomMargin: 6 - Theme.focusRingGap - Theme.focusRingWidth
+                    shown: root.activeFocus && tab.on
+                    cornerRadius: 4
                 }
                 Rectangle {
                     objectName: "underline"

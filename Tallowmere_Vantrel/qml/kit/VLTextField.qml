@@ -25,6 +25,7 @@ FocusRing {
         selectionColor: Theme.accentLine
         selectedTextColor: Theme.textPrimary
         clip: true
+        activeFocusOnTab: true
         onAccepted: root.accepted()
         onTextEdited: root.textEdited()
         Accessible.role: Accessible.EditableText

@@ -39,6 +39,14 @@ Rectangle {
             color: Theme.textMuted
             Accessible.role: Accessible.Link
             Accessible.name: text
+            activeFocusOnTab: visible && typeof root.parentAction === "function"
+            Keys.onSpacePressed: root.parentAction()
+            Keys.onReturnPressed: root.parentAction()
+            Keys.onEnterPressed: root.parentAction()
+            FocusOutline {
+                shown: parentLink.activeFocus
+                cornerRadius: 4
+            }
             TapHandler {
                 onTapped: if (typeof root.parentAction === "function") root.parentAction()
             }

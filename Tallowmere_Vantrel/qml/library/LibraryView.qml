@@ -45,7 +45,7 @@ Item {
                     width: 240
                     placeholder: "Search episodes"
                     text: libraryState.search
-                    onTextChanged: libraryState.search = text
+                    onEdited: (text) => libraryState.search = text
                 },
                 VLButton {
                     objectName: "importButton"
@@ -67,6 +67,7 @@ Item {
         }
 
         VLPage {
+            id: page
             objectName: "libraryPage"
             visible: !libraryState.libraryEmpty
             narrow: false
@@ -160,10 +161,26 @@ Item {
                 rowSpacing: 16
                 // Whole points, so card edges fall on pixels.
                 readonly property real cellWidth: Math.max(10, Math.floor((width - 2 * columnSpacing) / 3))
+                // The rows on screen, with a screenful to spare above and
+                // below: only cells there build their cards. Nothing counts
+                // before the grid has its real width.
+                readonly property bool laidOut: width > 3 * 10 + 2 * columnSpacing
+                readonly property real cardHeight: Math.round(cellWidth * 9 / 16) + 12 + titleMetrics.height + 2
+                                                   + detailMetrics.height + 14
+                readonly property real shownTop: page.contentItem.contentY - page.topSpace - y - library.height
+                readonly property int firstNearRow: Math.max(0, Math.floor(shownTop / (cardHeight + rowSpacing)))
+                readonly property int lastNearRow: laidOut
+                    ? Math.floor((shownTop + 3 * library.height) / (cardHeight + rowSpacing)) : -1
+                FontMetrics { id: titleMetrics; font: Theme.fontBodyMedium }
+                FontMetrics { id: detailMetrics; font: Theme.fontSmall }
                 Repeater {
                     model: libraryState.asList ? null : libraryState.episodeRows
                     delegate: EpisodeGridCell {
                         width: grid.cellWidth
+                        firstNearRow: grid.firstNearRow
+                        lastNearRow: grid.lastNearRow
+                        columns: grid.columns
+                        placeholderHeight: grid.cardHeight
                         library: libraryState
                         coverRevision: libraryState.coverRevision
                     }
@@ -179,7 +196,7 @@ Item {
         objectName: "dropArea"
         anchors.fill: parent
         onEntered: (drag) => {
-            if (drag.hasUrls) {
+            if (drag.hasUrls && libraryState.accepts(drag.urls)) {
                 drag.accept(Qt.CopyAction)
                 libraryState.dropping = true
             } else {

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Layouts
 import Vantrel
 
-// The first-run screen's place: a welcome and the way into the application.
-// Finishing it marks set-up complete, as the full first run does at its end.
+// The first-run screen's place: a welcome and the way into the application
+// for this session. Set-up is not stored as complete: that is the full first
+// run's to say once the agent and folders are chosen.
 Rectangle {
     id: root
     objectName: "firstRun"
 
-    property QtObject appModel: null
+    signal passed()
 
     color: Theme.bgWindow
 
@@ -48,7 +49,7 @@ Rectangle {
             kind: "primary"
             size: "lg"
             text: "Get started"
-            onClicked: if (root.appModel) root.appModel.setupComplete = true
+            onClicked: root.passed()
         }
     }
 }

@@ -14,7 +14,9 @@ Rectangle {
     property QtObject appModel: null
     readonly property RootViewActions actions: rootActions
 
-    readonly property bool setupComplete: !appModel || appModel.setupComplete
+    // The welcome passed in this session; nothing is stored by it.
+    property bool welcomePassed: false
+    readonly property bool setupComplete: !appModel || appModel.setupComplete || welcomePassed
     readonly property bool sidebarShown: !appModel || appModel.showSidebar
     readonly property string selectionKind: appModel ? appModel.selectionKind : "library"
     readonly property string selectionFolder: appModel ? appModel.selectionFolder : ""
@@ -45,7 +47,7 @@ Rectangle {
         anchors.fill: parent
         active: !root.setupComplete
         sourceComponent: FirstRunPlaceholder {
-            appModel: root.appModel
+            onPassed: root.welcomePassed = true
         }
     }
 
@@ -175,6 +177,7 @@ Rectangle {
         title: "Import video"
         fileMode: FileDialog.OpenFile
         nameFilters: rootActions.videoNameFilters
+        currentFolder: rootActions.videosFolder
         onAccepted: root.importChosen(selectedFile)
         onRejected: if (root.appModel) root.appModel.showImporter = false
     }

@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import Vantrel
 
 // The left column of the working layout: the wordmark, the navigation rows,
-// the recent episodes and, at the foot, the link-import and agent chips.
+// the recent episodes and, at the foot, the update notice and the agent chip.
 Rectangle {
     id: root
     objectName: "sidebar"
@@ -113,8 +113,8 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 8
-            LinkImportChipPlaceholder {
-                appModel: root.appModel
+            UpdateNotice {
+                sidebar: sidebarModel
             }
             AgentChip {
                 sidebar: sidebarModel

@@ -18,6 +18,10 @@ Item {
     property var edits: []
     property var removed: []
     property string tab: "clips"
+    property bool rowOn: false
+    property bool boxOn: false
+    property real sliderValue: 0
+    property string promptText: ""
 
     Column {
         spacing: 8
@@ -35,7 +39,7 @@ Item {
             spacing: 8
             VLTextField { id: field; width: 200 }
             VLTextField { id: badField; width: 120; invalid: true; small: true }
-            SearchField { id: search; width: 200; text: root.searchText; onTextChanged: root.searchText = text }
+            SearchField { id: search; width: 200; text: root.searchText; onEdited: (text) => root.searchText = text }
             VLSelect {
                 id: select
                 selectWidth: 150
@@ -47,8 +51,14 @@ Item {
         Row {
             spacing: 8
             SwitchKnob { id: knob; on: root.switchOn; onToggle: root.switchOn = !root.switchOn }
-            VLSwitchRow { id: switchRow; width: 200; Text { id: switchLabel; text: "Label"; color: "white" } }
-            VLCheckbox { id: checkbox; text: "Burn in captions" }
+            VLSwitchRow {
+                id: switchRow
+                width: 200
+                checked: root.rowOn
+                onToggled: (checked) => root.rowOn = checked
+                Text { id: switchLabel; text: "Label"; color: "white" }
+            }
+            VLCheckbox { id: checkbox; text: "Burn in captions"; checked: root.boxOn; onToggled: (checked) => root.boxOn = checked }
             ChipToggle { id: chip; text: "9:16" }
             TagChip { id: tag; text: "podcast"; remove: function() { root.removed.push("podcast") } }
             TagChip { id: plainTag; text: "plain" }
@@ -64,9 +74,20 @@ Item {
             id: prompt
             width: 500
             agentName: "Claude"
+            text: root.promptText
+            onEdited: (text) => root.promptText = text
             onSend: root.sends += 1
         }
-        VLSlider { id: slider; width: 216; lower: 0; upper: 1; step: 0.25; onEditingChanged: e => root.edits.push(e) }
+        VLSlider {
+            id: slider
+            width: 216
+            lower: 0
+            upper: 1
+            step: 0.25
+            value: root.sliderValue
+            onMoved: (value) => root.sliderValue = value
+            onEditingChanged: e => root.edits.push(e)
+        }
         Row {
             spacing: 8
             Stepper4 { id: stepper; steps: ["Agent", "Sign in", "Folder", "Done"]; current: 1 }
@@ -244,7 +265,7 @@ Item {
             prompt.compact = true
             compare(send.visible, false)                              // compact: Return only
             prompt.compact = false
-            prompt.text = ""
+            root.promptText = ""
             compare(send.enabled, true)                              // never disabled by the bar
             // The border and halo follow the field's focus.
             compare(findNamed(prompt, "box").border.color, Theme.accent)
@@ -261,7 +282,7 @@ Item {
             compare(root.edits, [true, true, false])
             slider.Accessible.increaseAction()
             compare(slider.value, 1)
-            slider.value = -0.5
+            root.sliderValue = -0.5
             compare(findNamed(slider, "fill").width, 0)
             verify(findNamed(slider, "thumb").x + 8 < 0)
         }

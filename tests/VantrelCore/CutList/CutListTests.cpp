@@ -9,9 +9,9 @@ using Reason = CutList::Removal::Reason;
 
 namespace {
 
-constexpr double eps = 1e-9;
+constexpr double epsilon = 1e-9;
 
-Transcript::Word word(const char* text, double start, double end) { return {text, start, end}; }
+Transcript::Word plainWord(const char* text, double start, double end) { return {text, start, end}; }
 
 CutList kept(std::vector<TimeSpan> spans) { return {std::move(spans), {}}; }
 
@@ -27,14 +27,14 @@ TEST(CutListMaps, MapSourceAndOutputTimeAcrossTwoKeptSpans) {
         const auto output = cuts.outputTime(c.source);
         ASSERT_EQ(output.has_value(), c.output.has_value()) << c.source;
         if (output) {
-            EXPECT_NEAR(*output, *c.output, eps) << c.source;
+            EXPECT_NEAR(*output, *c.output, epsilon) << c.source;
         }
     }
 
     struct ToSource {
         double output, source;
     } toSource[] = {{2, 20}, {2.5, 20.5}, {-1, 10}, {NAN, 10}, {3, 21}, {9, 21}, {0, 10}};
-    for (const auto& c : toSource) EXPECT_NEAR(cuts.sourceTime(c.output), c.source, eps) << c.output;
+    for (const auto& c : toSource) EXPECT_NEAR(cuts.sourceTime(c.output), c.source, epsilon) << c.output;
 
     EXPECT_EQ(cuts.joins(), std::vector<double>{2});
     const auto stretches = cuts.stretches();
@@ -92,12 +92,12 @@ TEST(CutListPauses, ArePaddedByTheBreathAndSkippedWhenTooShortOrKept) {
         const bool expectRemoval = c.removal && c.removal->end - c.removal->start >= 0.15;
         ASSERT_EQ(cuts.removed.size(), expectRemoval ? 1u : 0u) << c.silence.start << " " << c.threshold;
         if (!expectRemoval) continue;
-        EXPECT_NEAR(cuts.removed[0].span.start, c.removal->start, eps);
-        EXPECT_NEAR(cuts.removed[0].span.end, c.removal->end, eps);
+        EXPECT_NEAR(cuts.removed[0].span.start, c.removal->start, epsilon);
+        EXPECT_NEAR(cuts.removed[0].span.end, c.removal->end, epsilon);
         EXPECT_EQ(cuts.removed[0].reason, Reason::pause);
         EXPECT_EQ(cuts.removed[0].anchor, c.silence.start);
         EXPECT_EQ(cuts.kept.size(), 2u);
-        EXPECT_NEAR(cuts.duration(), 10 - (c.removal->end - c.removal->start), eps);
+        EXPECT_NEAR(cuts.duration(), 10 - (c.removal->end - c.removal->start), epsilon);
     }
 }
 
@@ -109,24 +109,24 @@ TEST(CutListFillers, AreRemovedWhereTheirContextSetsThemApart) {
         std::vector<TimeSpan> removals;
     } cases[] = {
         {"a hard filler anywhere",
-         {word("so", 1, 1.3), word("um", 1.3, 1.5), word("yes", 1.5, 1.8)}, {"um", "like"}, {{1.28, 1.52}}},
-        {"a soft filler without context", {word("i", 1, 1.2), word("like", 1.2, 1.5), word("cats", 1.5, 1.8)},
+         {plainWord("so", 1, 1.3), plainWord("um", 1.3, 1.5), plainWord("yes", 1.5, 1.8)}, {"um", "like"}, {{1.28, 1.52}}},
+        {"a soft filler without context", {plainWord("i", 1, 1.2), plainWord("like", 1.2, 1.5), plainWord("cats", 1.5, 1.8)},
          {"um", "like"}, {}},
-        {"after a comma", {word("well,", 1, 1.2), word("like", 1.2, 1.5), word("cats", 1.5, 1.8)}, {"like"},
+        {"after a comma", {plainWord("well,", 1, 1.2), plainWord("like", 1.2, 1.5), plainWord("cats", 1.5, 1.8)}, {"like"},
          {{1.18, 1.52}}},
-        {"after a full stop", {word("done.", 1, 1.2), word("Like", 1.2, 1.5), word("cats", 1.5, 1.8)}, {"like"},
+        {"after a full stop", {plainWord("done.", 1, 1.2), plainWord("Like", 1.2, 1.5), plainWord("cats", 1.5, 1.8)}, {"like"},
          {{1.18, 1.52}}},
-        {"written with a comma", {word("i", 1, 1.2), word("like,", 1.2, 1.5), word("cats", 1.5, 1.8)}, {"like"},
+        {"written with a comma", {plainWord("i", 1, 1.2), plainWord("like,", 1.2, 1.5), plainWord("cats", 1.5, 1.8)}, {"like"},
          {{1.18, 1.52}}},
-        {"after a long pause", {word("i", 1, 1.2), word("like", 1.46, 1.7), word("cats", 1.7, 1.9)}, {"like"},
+        {"after a long pause", {plainWord("i", 1, 1.2), plainWord("like", 1.46, 1.7), plainWord("cats", 1.7, 1.9)}, {"like"},
          {{1.44, 1.72}}},
-        {"after a pause of exactly 0.25 s", {word("i", 1, 1.25), word("like", 1.5, 1.7), word("cats", 1.7, 1.9)},
+        {"after a pause of exactly 0.25 s", {plainWord("i", 1, 1.25), plainWord("like", 1.5, 1.7), plainWord("cats", 1.7, 1.9)},
          {"like"}, {}},
-        {"before a long pause", {word("i", 1, 1.2), word("like", 1.2, 1.5), word("cats", 1.8, 2)}, {"like"},
+        {"before a long pause", {plainWord("i", 1, 1.2), plainWord("like", 1.2, 1.5), plainWord("cats", 1.8, 2)}, {"like"},
          {{1.18, 1.52}}},
-        {"the longer phrase wins", {word("and,", 1, 1.2), word("you", 1.2, 1.4), word("know", 1.4, 1.6), word("it", 1.6, 1.8)},
+        {"the longer phrase wins", {plainWord("and,", 1, 1.2), plainWord("you", 1.2, 1.4), plainWord("know", 1.4, 1.6), plainWord("it", 1.6, 1.8)},
          {"you", "YOU  KNOW"}, {{1.18, 1.62}}},
-        {"an empty entry never matches", {word("um", 1, 1.2)}, {" ", ""}, {}},
+        {"an empty entry never matches", {plainWord("um", 1, 1.2)}, {" ", ""}, {}},
     };
     for (const auto& c : cases) {
         Transcript transcript;
@@ -137,8 +137,8 @@ TEST(CutListFillers, AreRemovedWhereTheirContextSetsThemApart) {
         const CutList cuts = CutList::cut({0, 10, {}, {}, {}}, cleanup, transcript);
         ASSERT_EQ(cuts.removed.size(), c.removals.size()) << c.name;
         for (std::size_t i = 0; i < c.removals.size(); ++i) {
-            EXPECT_NEAR(cuts.removed[i].span.start, c.removals[i].start, eps) << c.name;
-            EXPECT_NEAR(cuts.removed[i].span.end, c.removals[i].end, eps) << c.name;
+            EXPECT_NEAR(cuts.removed[i].span.start, c.removals[i].start, epsilon) << c.name;
+            EXPECT_NEAR(cuts.removed[i].span.end, c.removals[i].end, epsilon) << c.name;
             EXPECT_EQ(cuts.removed[i].reason, Reason::filler) << c.name;
         }
     }
@@ -146,20 +146,20 @@ TEST(CutListFillers, AreRemovedWhereTheirContextSetsThemApart) {
 
 TEST(CutListFillers, BroughtBackFillersStayAndTheNextWordIsExaminedAlone) {
     Transcript transcript;
-    transcript.words = {word("um", 1, 1.2), word("uh", 1.2, 1.4), word("ok", 1.4, 1.7)};
+    transcript.words = {plainWord("um", 1, 1.2), plainWord("uh", 1.2, 1.4), plainWord("ok", 1.4, 1.7)};
     Cleanup cleanup;
     cleanup.removeFillers = true;
     cleanup.fillerWords = {"um", "uh", "um uh"};
     const CutList cuts = CutList::cut({0, 10, {1.0}, {}, {}}, cleanup, transcript);
     ASSERT_EQ(cuts.removed.size(), 1u);
-    EXPECT_NEAR(cuts.removed[0].span.start, 1.18, eps);
-    EXPECT_NEAR(cuts.removed[0].anchor, 1.2, eps);
+    EXPECT_NEAR(cuts.removed[0].span.start, 1.18, epsilon);
+    EXPECT_NEAR(cuts.removed[0].anchor, 1.2, epsilon);
 }
 
 // Words a (1.0–1.5), b (2.0–2.5), c (3.0–3.5); the user deletes from a's end to c's start.
 Transcript threeWords(bool withSilences) {
     Transcript transcript;
-    transcript.words = {word("a", 1.0, 1.5), word("b", 2.0, 2.5), word("c", 3.0, 3.5)};
+    transcript.words = {plainWord("a", 1.0, 1.5), plainWord("b", 2.0, 2.5), plainWord("c", 3.0, 3.5)};
     if (withSilences) transcript.silences = {{1.5, 2.0}, {2.5, 3.0}};
     return transcript;
 }
@@ -168,24 +168,24 @@ TEST(CutListDeletedParts, LeaveTheBreathOfSilenceWithTheKeptWords) {
     Cleanup cleanup;  // breath 0.04
     auto cuts = CutList::cut({0, 10, {}, {{1.5, 3.0}}, {}}, cleanup, threeWords(true));
     ASSERT_EQ(cuts.removed.size(), 1u);
-    EXPECT_NEAR(cuts.removed[0].span.start, 1.54, eps);
-    EXPECT_NEAR(cuts.removed[0].span.end, 2.96, eps);
+    EXPECT_NEAR(cuts.removed[0].span.start, 1.54, epsilon);
+    EXPECT_NEAR(cuts.removed[0].span.end, 2.96, epsilon);
     EXPECT_EQ(cuts.removed[0].reason, Reason::deleted);
     EXPECT_EQ(cuts.removed[0].anchor, 1.5);
 
     // Without silences or loudness the cut hugs the deleted word.
     cuts = CutList::cut({0, 10, {}, {{1.5, 3.0}}, {}}, cleanup, threeWords(false));
     ASSERT_EQ(cuts.removed.size(), 1u);
-    EXPECT_NEAR(cuts.removed[0].span.start, 1.99, eps);
-    EXPECT_NEAR(cuts.removed[0].span.end, 2.51, eps);
+    EXPECT_NEAR(cuts.removed[0].span.start, 1.99, epsilon);
+    EXPECT_NEAR(cuts.removed[0].span.end, 2.51, epsilon);
 
     // Edges never move more than 0.6 s from where the user put them.
     Transcript far = threeWords(false);
-    far.words[1] = word("b", 2.5, 2.6);
+    far.words[1] = plainWord("b", 2.5, 2.6);
     cuts = CutList::cut({0, 10, {}, {{1.5, 3.0}}, {}}, cleanup, far);
     ASSERT_EQ(cuts.removed.size(), 1u);
-    EXPECT_NEAR(cuts.removed[0].span.start, 2.1, eps);
-    EXPECT_NEAR(cuts.removed[0].span.end, 2.61, eps);
+    EXPECT_NEAR(cuts.removed[0].span.start, 2.1, epsilon);
+    EXPECT_NEAR(cuts.removed[0].span.end, 2.61, epsilon);
 
     // A deleted part away from word edges is cut as given; one that trims to under 0.05 s adds nothing.
     cuts = CutList::cut({0, 10, {}, {{5, 6}, {7, 7.04}, {12, 13}}, {}}, cleanup, threeWords(true));
@@ -196,20 +196,20 @@ TEST(CutListDeletedParts, LeaveTheBreathOfSilenceWithTheKeptWords) {
 
 TEST(CutListStoryParts, ReachIntoTheNeighbouringSilenceButNotIntoOtherParts) {
     Transcript transcript;
-    transcript.words = {word("w1", 0.2, 0.8), word("w2", 1.0, 2.0), word("w3", 2.4, 3.0), word("w4", 3.2, 4.0)};
+    transcript.words = {plainWord("w1", 0.2, 0.8), plainWord("w2", 1.0, 2.0), plainWord("w3", 2.4, 3.0), plainWord("w4", 3.2, 4.0)};
     transcript.silences = {{0.8, 1.0}, {2.0, 2.4}};
     Cleanup cleanup;
     auto cuts = CutList::cut({1.0, 2.0, {}, {}, {{1.0, 2.0}}}, cleanup, transcript);
     ASSERT_EQ(cuts.kept.size(), 1u);
-    EXPECT_NEAR(cuts.kept[0].start, 0.96, eps);
-    EXPECT_NEAR(cuts.kept[0].end, 2.04, eps);
+    EXPECT_NEAR(cuts.kept[0].start, 0.96, epsilon);
+    EXPECT_NEAR(cuts.kept[0].end, 2.04, epsilon);
 
     // A part right after bounds the extension; parts keep their play order.
     cuts = CutList::cut({1.0, 3.0, {}, {}, {{2.02, 3.0}, {1.0, 2.0}}}, cleanup, transcript);
     ASSERT_EQ(cuts.kept.size(), 2u);
-    EXPECT_NEAR(cuts.kept[0].start, 2.02, eps);
-    EXPECT_NEAR(cuts.kept[1].end, 2.02, eps);
-    EXPECT_NEAR(cuts.kept[1].start, 0.96, eps);
+    EXPECT_NEAR(cuts.kept[0].start, 2.02, epsilon);
+    EXPECT_NEAR(cuts.kept[1].end, 2.02, epsilon);
+    EXPECT_NEAR(cuts.kept[1].start, 0.96, epsilon);
 }
 
 TEST(CutListPieces, WhenRemovalsLeaveNothingTheClipPlaysUncut) {
@@ -226,8 +226,8 @@ TEST(CutListPieces, WhenRemovalsLeaveNothingTheClipPlaysUncut) {
     transcript.silences = {{1, 2}, {2.1, 3}};
     const CutList gaps = CutList::cut({0, 5, {}, {}, {}}, cleanup, transcript);
     EXPECT_EQ(gaps.kept.size(), 2u);
-    EXPECT_NEAR(gaps.kept[0].end, 1.04, eps);
-    EXPECT_NEAR(gaps.kept[1].start, 2.96, eps);
+    EXPECT_NEAR(gaps.kept[0].end, 1.04, epsilon);
+    EXPECT_NEAR(gaps.kept[1].start, 2.96, epsilon);
 
     // An empty clip keeps its empty span.
     EXPECT_EQ(CutList::cut({4, 4, {}, {}, {}}, cleanup, transcript).kept, (std::vector<TimeSpan>{{4, 4}}));
@@ -258,7 +258,7 @@ TEST(ClipCutting, ReadsTheClipsFixesStoryAndEmoji) {
     const CutList cuts = CutList::make(clip, style, transcript);
     ASSERT_EQ(cuts.removed.size(), 1u);  // the fixed word is the filler now
     EXPECT_EQ(cuts.removed[0].reason, Reason::filler);
-    EXPECT_NEAR(cuts.removed[0].anchor, 1.3, eps);
+    EXPECT_NEAR(cuts.removed[0].anchor, 1.3, epsilon);
 
     const auto pages = CaptionPaginator::pages(clip, style, transcript, cuts);
     ASSERT_EQ(pages.size(), 1u);

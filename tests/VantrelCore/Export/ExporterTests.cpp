@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace fs = std::filesystem;
 using namespace vantrel;
 
@@ -153,6 +155,15 @@ TEST(Exporter, FullExportListsFilesInOrder) {
     EXPECT_EQ(test::readFile(out / "x-thread.md"), "1/2\nfirst\n\n2/2\nsecond\n");
     EXPECT_NE(test::readFile(episode.destination / "Show/Show.fcpxml").find("<project name=\"01 First\">"),
               std::string::npos);
+}
+
+TEST(Exporter, ChapterTimesAreWholeNonNegativeSeconds) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0:00"},      {59.5, "1:00"},          {3599.4, "59:59"},        {3725.4, "1:02:05"},
+        {-5, "0:00"},     {-0.4, "0:00"},          {std::nan(""), "0:00"},   {-1e300, "0:00"},
+        {1e300, "277777777:46:40"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(Exporter::chapterTime(seconds), text) << seconds;
 }
 
 TEST(Exporter, EmptyEpisodeCopyFiles) {

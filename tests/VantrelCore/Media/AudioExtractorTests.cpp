@@ -98,6 +98,12 @@ TEST(AudioExtractor, WritesIntoNewFoldersAndEmptyStreams) {
     for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(static_cast<float>(i) * 0.1f);
     AudioExtractor::writeWAV(tone, 16000, target);
     EXPECT_EQ(AudioExtractor::samples(target).size(), tone.size());
+
+    // Written a block at a time, the file holds the same bytes across block edges.
+    std::vector<float> longer(1'200'000);
+    for (size_t i = 0; i < longer.size(); ++i) longer[i] = static_cast<float>(i % 2001) / 1000.0f - 1.0f;
+    AudioExtractor::writeWAV(longer, 16000, target);
+    EXPECT_TRUE(test::readFile(target) == AudioExtractor::wavBytes(longer, 16000));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "Printers.h"
+#include "Shorthands.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@ namespace fs = std::filesystem;
 using namespace vantrel;
 using Issue = ValidationIssue;
 using Issues = std::vector<ValidationIssue>;
-constexpr auto E = Issue::Severity::error;
-constexpr auto W = Issue::Severity::warning;
 
 namespace {
 // 90 s of words, one every 0.5 s lasting 0.4 s; every tenth ends a sentence; the
@@ -205,6 +204,8 @@ TEST(ClipPlanValidator, StoryChecks) {
          {{W, "$.clips[0].story", "has one part; a story is 2 to 5 parts, or a plain clip with start and end"}}},
         {"long story", story({{0, 100}, {150, 250}}),
          {{W, "$.clips[0].story", "is 200 s long; stories read best under 60 s unless asked for longer"}}, false},
+        {"absurd end reads as a number, not as blank bytes", story({{0, 10}, {20, 1e300}}),
+         {{W, "$.clips[0].story", "is 1e+300 s long; stories read best under 60 s unless asked for longer"}}, false},
         {"reversed and short parts", story({{5, 4}, {20, 20.5}, {-1, 3}}),
          {{E, "$.clips[0].start", "is before the start of the video"},
           {E, "$.clips[0].story[0]", "end must be after start, in seconds"},

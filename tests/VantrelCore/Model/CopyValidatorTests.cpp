@@ -2,6 +2,7 @@
 #include "Model/VantrelJSON.h"
 
 #include "Printers.h"
+#include "Shorthands.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 
 using namespace vantrel;
 using Issues = std::vector<ValidationIssue>;
-constexpr auto E = ValidationIssue::Severity::error;
-constexpr auto W = ValidationIssue::Severity::warning;
 
 namespace {
 CopyFile cleanCopy() {

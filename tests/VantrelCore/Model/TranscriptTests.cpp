@@ -2,6 +2,8 @@
 #include "Model/Transcript.h"
 #include "Model/VantrelJSON.h"
 
+#include "Shorthands.h"
+
 #include <gtest/gtest.h>
 
 using namespace vantrel;
@@ -24,11 +26,6 @@ Transcript sample() {
     return t;
 }
 
-std::vector<std::string> texts(const std::vector<Word>& words) {
-    std::vector<std::string> out;
-    for (const auto& w : words) out.push_back(w.text);
-    return out;
-}
 } // namespace
 
 TEST(Transcript, QueriesOnAnEmptyTranscript) {

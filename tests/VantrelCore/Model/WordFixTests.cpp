@@ -2,6 +2,8 @@
 #include "Model/PhraseLocator.h"
 #include "Model/VantrelJSON.h"
 
+#include "Shorthands.h"
+
 #include <gtest/gtest.h>
 
 using namespace vantrel;
@@ -12,11 +14,6 @@ Transcript transcriptOf(std::vector<Word> words) {
     Transcript t;
     t.words = std::move(words);
     return t;
-}
-std::vector<std::string> texts(const std::vector<Word>& words) {
-    std::vector<std::string> out;
-    for (const auto& w : words) out.push_back(w.text);
-    return out;
 }
 // "we met jon at the show , jon said" with one word per 0.5 s.
 Transcript meeting() {

@@ -1,6 +1,8 @@
 #include "ImageChecks.h"
 #include "Overlay/CaptionImage.h"
 
+#include "TestColors.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,9 @@ using test::countShowing;
 
 namespace {
 
-const Color white{1, 1, 1, 1}, yellow{1, 0.85, 0, 1}, black{0, 0, 0, 1}, blue{0.1, 0.3, 1, 1};
+using test::black;
+using test::white;
+const Color yellow{1, 0.85, 0, 1}, blue{0.1, 0.3, 1, 1};
 
 CaptionLook look(CaptionLook::Kind kind) {
     CaptionLook l;

@@ -4,6 +4,8 @@
 #include "Overlay/TextOverlayImage.h"
 #include "TestSupport.h"
 
+#include "TestColors.h"
+
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
 
@@ -15,7 +17,9 @@ using test::countShowing;
 
 namespace {
 
-const Color white{1, 1, 1, 1}, red{1, 0, 0, 1}, black{0, 0, 0, 1}, green{0, 0.8, 0.2, 1};
+using test::black;
+using test::white;
+const Color red{1, 0, 0, 1}, green{0, 0.8, 0.2, 1};
 constexpr const char* heavy = "Avenir Next Heavy";
 
 TEST(HookImage, SizesItsFontByTheFrameAndCentresItsBox) {

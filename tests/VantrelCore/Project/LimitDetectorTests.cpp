@@ -67,6 +67,12 @@ TEST(LimitDetector, Table) {
         {"usage limit resets 19", fourPmBerlin, L{at(fourPmBerlin, 3 * 3600)}},
         {"usage limit resets 7", fourPmBerlin, L{at(fourPmBerlin, -9 * 3600 + 86400)}},
         {"usage limit presets 5", fourPmBerlin, L{at(fourPmBerlin, -11 * 3600 + 86400)}},
+        // Far-future resets are taken as a year and a day away, never as an
+        // instant that overflows into the past.
+        {"usage limit reached|9999999999", fourPmBerlin, L{at(fourPmBerlin, 366 * 86400)}},
+        {"usage limit in 99999999999999999999 days", fourPmBerlin, L{at(fourPmBerlin, 366 * 86400)}},
+        {"usage limit in 9000000000 minutes", fourPmBerlin, L{at(fourPmBerlin, 366 * 86400)}},
+        {"usage limit in 300 days", fourPmBerlin, L{at(fourPmBerlin, 300 * 86400)}},
         // Digits of another script match the pattern but are no number.
         {"usage limit resets \xD9\xA3pm", fourPmBerlin, L{}},
     };

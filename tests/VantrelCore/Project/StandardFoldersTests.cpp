@@ -68,6 +68,22 @@ TEST(StandardFolders, EpisodesRootFollowsTheUsersVideosFolder) {
     EXPECT_EQ(StandardFolders::defaultEpisodesRoot(), home / "Clips" / "Vantrel");
 }
 
+TEST(StandardFolders, BRollFolderIsTheSettingPassedInElseBesideTheEpisodes) {
+    test::TemporaryFolder home;
+    Environment environment;
+    environment.set("HOME", home.path().string());
+    environment.set("XDG_CONFIG_HOME", std::nullopt);
+    environment.set("VANTREL_BROLL_FOLDER", std::nullopt);
+    EXPECT_EQ(StandardFolders::brollFolder(), home / "Videos" / "Vantrel B-roll");
+    test::writeFile(home / ".config" / "user-dirs.dirs", "XDG_VIDEOS_DIR=\"$HOME/Filme\"\n");
+    EXPECT_EQ(StandardFolders::defaultBRollFolder(), home / "Filme" / "Vantrel B-roll");
+
+    environment.set("VANTREL_BROLL_FOLDER", "/media/footage");
+    EXPECT_EQ(StandardFolders::brollFolder(), fs::path("/media/footage"));
+    environment.set("VANTREL_BROLL_FOLDER", "relative/footage");
+    EXPECT_EQ(StandardFolders::brollFolder(), home / "Filme" / "Vantrel B-roll");
+}
+
 TEST(StandardFolders, ApplicationSupportIsMadeInTheDataFolder) {
     test::TemporaryFolder home;
     Environment environment;

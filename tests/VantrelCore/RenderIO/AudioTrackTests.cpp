@@ -102,6 +102,14 @@ TEST(AudioTrack, CensorBleepsOrMutesInsideTheTrackOnly) {
     late.censor({6.0 / 48000, 10.0 / 48000}, AudioTrack::Censor::bleep);
     EXPECT_NEAR(late.samples[2 * 6], 0.127f, 0.001f); // phase tied to the frame index
 
+    // Minutes into a clip the tone is as clean as at its start.
+    AudioTrack far;
+    far.fit(1'000'100);
+    far.censor({1'000'000.0 / 48000, 1'000'100.0 / 48000}, AudioTrack::Censor::bleep);
+    for (int64_t i = 1'000'000; i < 1'000'100; ++i)
+        ASSERT_NEAR(far.samples[static_cast<size_t>(i) * 2], 0.18 * std::sin(2 * M_PI * double(i % 48) / 48), 1e-5)
+            << "frame " << i;
+
     AudioTrack muted = ramp(96);
     muted.censor({-1, 10.0 / 48000}, AudioTrack::Censor::mute);
     muted.censor({90.0 / 48000, 5}, AudioTrack::Censor::mute);

@@ -116,6 +116,29 @@ TEST(ClipWriter, StreamsCarryTheAgreedParameters) {
     EXPECT_EQ(phases.front(), "Rendering");
 }
 
+TEST(ClipWriter, APartThatEndsEarlyGivesUpTheRestOfItsSound) {
+    // An intro planned for 30 frames (silent) shows only 15 pictures; the clip
+    // after it (a tone) must start sounding with its first picture, at 0.5 s.
+    test::TemporaryFolder folder;
+    AudioTrack sound = AudioTrack::silence(48000);
+    AudioTrack tone = AudioTrack::silence(48000);
+    for (size_t i = 0; i < tone.samples.size(); ++i)
+        tone.samples[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440.0 * double(i / 2) / 48000));
+    sound.append(tone);
+    ClipWriter writer(folder / "renders", "short-intro", smallSettings(), sound.samples, 1.0, 1.0, 0);
+    for (int i = 0; i < 15; ++i) writer.appendFrame(grey(320, 180, 20));
+    writer.endPart(30);
+    for (int i = 0; i < 30; ++i) writer.appendFrame(grey(320, 180, 200));
+    const WrittenVideo written = writer.finish();
+    EXPECT_EQ(written.framesWritten, 45);
+
+    const AudioTrack heard = AudioTrack::read(written.file, {0, 1.5});
+    int64_t onset = -1;
+    for (int64_t i = 0; i < heard.frameCount() && onset < 0; ++i)
+        if (std::abs(heard.samples[static_cast<size_t>(i) * 2]) > 0.2f) onset = i;
+    EXPECT_NEAR(static_cast<double>(onset), 24000.0, 2048.0);
+}
+
 TEST(ClipWriter, FailedRendersLeaveTheOldClipInPlace) {
     test::TemporaryFolder folder;
     const auto renders = folder / "renders";

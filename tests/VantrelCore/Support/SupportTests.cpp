@@ -6,6 +6,8 @@
 
 #include <clocale>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 using namespace vantrel;
 
@@ -35,13 +37,29 @@ TEST(AtomicFile, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(entries, 2);
 }
 
+TEST(AtomicFile, FilesGetThePermissionsOfTheUsersUmask) {
+    test::TemporaryFolder root;
+    const mode_t saved = ::umask(022);
+    for (const auto& [mask, mode] : {std::pair<mode_t, fs::perms>{027, fs::perms(0640)}, {002, fs::perms(0664)}}) {
+        ::umask(mask);
+        writeFileAtomically(root / "doc.json", "{}");
+        // A render's side files are staged in a temporary file and moved into place.
+        const fs::path staged = temporaryPathBeside(root / "clip.srt");
+        replaceFile(staged, root / "clip.srt");
+        for (const char* name : {"doc.json", "clip.srt"})
+            EXPECT_EQ(fs::status(root / name).permissions(), mode) << name << " under umask 0" << std::oct << mask;
+    }
+    ::umask(saved);
+}
+
 TEST(NumberText, IgnoresTheProcessLocale) {
     const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
     struct Case {
         double value;
         int decimals;
         const char* text;
-    } cases[] = {{1.5, 2, "1.50"}, {-0.001, 2, "0.00"}, {59.996, 2, "60.00"}, {1234567.125, 3, "1234567.125"}};
+    } cases[] = {{1.5, 2, "1.50"}, {-0.001, 2, "0.00"}, {59.996, 2, "60.00"}, {1234567.125, 3, "1234567.125"},
+                  {1e300, 2, "1e+300"},   {-1e20, 0, "-1e+20"}};
     for (const auto& c : cases) EXPECT_EQ(formatFixed(c.value, c.decimals), c.text) << c.value;
     EXPECT_EQ(formatShortest(0.1), "0.1");
     EXPECT_EQ(formatShortest(12.0), "12");

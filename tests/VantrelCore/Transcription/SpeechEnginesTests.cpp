@@ -101,6 +101,29 @@ TEST(PocketSphinxTranscriber, RefusesWhatItCannotServe) {
     EXPECT_THROW(missing.transcribe({}, tone, icu::Locale("en"), {}, {}), std::runtime_error);
 }
 
+TEST(PocketSphinxTranscriber, DecodersAreLimitedByCoresWorkAndMemory) {
+    constexpr std::uint64_t decoder = PocketSphinxTranscriber::bytesPerDecoder;
+    struct Case {
+        std::size_t cores, chunks;
+        double speech;
+        std::uint64_t available;
+        std::size_t expected;
+    } cases[] = {
+        {8, 400, 3 * 3600, 0, 8},                 // memory unknown: one per core
+        {8, 400, 3 * 3600, 64 * decoder, 8},
+        {8, 400, 3 * 3600, 6 * decoder, 3},       // half the free memory holds three
+        {8, 400, 3 * 3600, decoder / 2, 1},       // always one
+        {8, 2, 60, 0, 2},                         // one per chunk
+        {8, 20, 25, 0, 3},                        // one per 10 s of speech
+        {8, 3, 0.5, 0, 1},
+        {0, 3, 60, 0, 1},
+        {8, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PocketSphinxTranscriber::decoderCount(c.cores, c.chunks, c.speech, c.available), c.expected)
+            << c.cores << " cores, " << c.chunks << " chunks, " << c.speech << " s, " << c.available << " bytes";
+}
+
 TEST(VoiceDiarizer, FindsTwoVoicesAndPutsTheirSwitchesWhereTheyAre) {
     const auto& samples = samplesOf("two-voices.wav");
     const auto truth = readTable("two-voices.tsv");

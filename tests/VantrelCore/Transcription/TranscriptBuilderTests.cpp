@@ -100,7 +100,6 @@ TEST(TranscriptBuilder, CleansWordsAndMarksFillers) {
     EXPECT_EQ(t.words[5].end, 12.01);
     EXPECT_EQ(t.words[5].confidence, 0.123);
     EXPECT_EQ(t.duration, 20.0);
-    EXPECT_EQ(TranscriptBuilder::hardFillers().size(), 10u);
     EXPECT_EQ(TranscriptBuilder::normalised("\t\xC2\xA0\xE2\x80\x9CUh-Huh!\xE2\x80\x9D "), "uh-huh");
 }
 

@@ -156,6 +156,19 @@ TEST(TranscriptionPipeline, BadSourcesFailWithTheirMessages) {
     }
 }
 
+TEST(TranscriptionPipeline, ALanguageTheRecogniserCannotServeFailsBeforeReading) {
+    test::TemporaryFolder cache;
+    const TranscriptionPipeline french(TranscriptionPipeline::Engine::automatic, icu::Locale("fr", "FR"), 2, true);
+    try {
+        french.run(test::media("no-audio.mp4"), cache.path(), {});
+        FAIL() << "French was transcribed";
+    } catch (const VantrelError& e) {
+        EXPECT_EQ(e.kind(), VantrelError::Kind::unsupported);
+        EXPECT_STREQ(e.what(), "On-device transcription doesn't support fr_FR.");
+    }
+    EXPECT_FALSE(fs::exists(cache / TranscriptionPipeline::wavName));
+}
+
 TEST(TranscriptionPipeline, EveryEngineChoiceReachesTheOnDeviceRecogniser) {
     for (const char* text : {"auto", "speechanalyzer", "parakeet"}) {
         const auto engine = TranscriptionPipeline::engineFromText(text);

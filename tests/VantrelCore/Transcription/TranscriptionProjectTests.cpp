@@ -1,5 +1,6 @@
 // The project entry of the pipeline: step states in project.json and the two documents.
 #include "FakeEngines.h"
+#include "Media/MediaError.h"
 #include "Model/VantrelJSON.h"
 #include "Project/ProjectFolder.h"
 #include "Project/ProjectInfo.h"
@@ -88,6 +89,26 @@ TEST(TranscriptionProject, AFailedRunMarksTheStepFailedAndKeepsTheEarlierTranscr
     EXPECT_EQ(failed.message, "The recogniser broke.");
     EXPECT_EQ(test::readFile(project.transcriptFile()), json);
     EXPECT_EQ(test::readFile(project.transcriptTextFile()), text);
+
+    // A stop that comes while engines finish their work anyway keeps the earlier transcript.
+    asr.fail = false;
+    asr.words = {{"replaced", 1.0, 1.5}};
+    std::stop_source stop;
+    const auto stopWhileTranscribing = [&](double, std::string_view phase) {
+        if (phase == "Transcribing") stop.request_stop();
+    };
+    EXPECT_THROW(pipelineWith(asr).run(project, stopWhileTranscribing, stop.get_token()), OperationCancelled);
+    EXPECT_EQ(transcribeStep(project).message, "Cancelled.");
+    EXPECT_EQ(test::readFile(project.transcriptFile()), json);
+
+    // The file system's own failure text becomes a sentence naming the file.
+    fs::remove_all(project.url() / ".cache");
+    test::writeFile(project.url() / ".cache", "a file where the cache folder goes");
+    EXPECT_THROW(pipelineWith(asr).run(project, {}), std::filesystem::filesystem_error);
+    const std::string message = transcribeStep(project).message.value_or("");
+    EXPECT_TRUE(message.starts_with("Couldn't use " + (project.url() / ".cache").string() + ": ")) << message;
+    EXPECT_TRUE(message.ends_with(".")) << message;
+    EXPECT_EQ(test::readFile(project.transcriptFile()), json);
 }
 
 TEST(TranscriptionProject, BadSourcesAndMissingRecords) {

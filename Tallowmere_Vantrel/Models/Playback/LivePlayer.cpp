@@ -1,0 +1,89 @@
+#include "Playback/LivePlayer.h"
+
+#include "Playback/BgraImage.h"
+#include "Playback/PulseAudioOutput.h"
+
+#include <QMetaObject>
+
+namespace vantrel {
+
+LivePlayer::LivePlayer(LivePreview::Item item, bool sound, PreviewPlayerOptions options, QObject* parent)
+    : QObject(parent), muted_(options.muted) {
+    auto frames = [this](const cv::Mat& bgra, double) {
+        QImage image = imageOfBgra(bgra);
+        {
+            std::lock_guard lock(frameLock_);
+            frame_ = std::move(image);
+            ++serial_;
+        }
+        QMetaObject::invokeMethod(this, &LivePlayer::frameChanged, Qt::QueuedConnection);
+    };
+    player_ = std::make_unique<PreviewPlayer>(std::move(item), frames,
+                                              sound ? std::make_unique<PulseAudioOutput>() : nullptr, options);
+    player_->setOnEnd([this] { QMetaObject::invokeMethod(this, &LivePlayer::ended, Qt::QueuedConnection); });
+    ticker_.setInterval(1000 / 30);
+    ticker_.setTimerType(Qt::PreciseTimer);
+    connect(&ticker_, &QTimer::timeout, this, &LivePlayer::tick);
+    ticker_.start();
+}
+
+LivePlayer::~LivePlayer() {
+    // Stops the player's threads before the frame slot goes.
+    player_.reset();
+}
+
+void LivePlayer::play() {
+    player_->play();
+    tick();
+}
+
+void LivePlayer::pause() {
+    player_->pause();
+    tick();
+}
+
+void LivePlayer::toggle() {
+    if (player_->isPlaying()) pause();
+    else play();
+}
+
+void LivePlayer::seek(double seconds) {
+    player_->seek(seconds);
+    tick();
+}
+
+void LivePlayer::refresh() { player_->refresh(); }
+void LivePlayer::setStopAt(std::optional<double> seconds) { player_->setStopAt(seconds); }
+void LivePlayer::setLoop(bool loop) { player_->setLoop(loop); }
+double LivePlayer::position() const { return player_->position(); }
+bool LivePlayer::isRunning() const { return player_->isPlaying(); }
+double LivePlayer::duration() const { return player_->duration(); }
+bool LivePlayer::hasSound() const { return player_->hasSound(); }
+
+void LivePlayer::setMuted(bool muted) {
+    if (muted == muted_) return;
+    muted_ = muted;
+    player_->setMuted(muted);
+    emit mutedChanged();
+}
+
+QImage LivePlayer::frame(quint64* serial) const {
+    std::lock_guard lock(frameLock_);
+    if (serial) *serial = serial_;
+    return frame_;
+}
+
+void LivePlayer::tick() {
+    const double now = player_->position();
+    const bool running = player_->isPlaying();
+    if (now != time_) {
+        time_ = now;
+        emit timeChanged();
+    }
+    if (running != playing_) {
+        playing_ = running;
+        emit playingChanged();
+    }
+}
+
+} // namespace vantrel

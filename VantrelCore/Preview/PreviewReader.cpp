@@ -1,0 +1,60 @@
+#include "Preview/PreviewReader.h"
+
+#include <algorithm>
+
+namespace vantrel {
+
+namespace {
+
+constexpr double readMargin = 0.2;
+constexpr double stretchEdge = 0.0001;
+
+} // namespace
+
+PreviewReader::PreviewReader(std::shared_ptr<const PreviewTimeline> timeline, double from)
+    : timeline_(std::move(timeline)), stretches_(timeline_->cuts.stretches()) {
+    if (stretches_.empty()) return;
+    size_t k = 0;
+    while (k + 1 < stretches_.size() && from >= stretches_[k].output.end - stretchEdge) ++k;
+    openStretch(k, timeline_->cuts.sourceTime(from));
+}
+
+void PreviewReader::openStretch(size_t index, double sourceTime) {
+    stretch_ = index;
+    reader_.reset();
+    const TimeSpan& range = stretches_[index].source;
+    const double start = std::max(0.0, std::max(range.start, sourceTime) - readMargin);
+    reader_ = std::make_unique<SequentialFrames>(timeline_->source, start, range.end + readMargin);
+}
+
+std::optional<PreviewReader::Frames> PreviewReader::at(double t, const std::optional<std::string>& brollID) {
+    if (!reader_) return std::nullopt;
+    const double tolerance = timeline_->frameDuration() * 0.5;
+    if (stretch_ + 1 < stretches_.size() && t >= stretches_[stretch_].output.end - stretchEdge) {
+        size_t k = stretch_;
+        while (k + 1 < stretches_.size() && t >= stretches_[k].output.end - stretchEdge) ++k;
+        openStretch(k, timeline_->cuts.sourceTime(t));
+    }
+    const DecodedFrame* picture = reader_->frame(timeline_->cuts.sourceTime(t), tolerance);
+    if (!picture) return std::nullopt;
+    Frames frames{*picture, std::nullopt};
+
+    const PreviewTimeline::BRollTrack* track = brollID ? timeline_->track(*brollID) : nullptr;
+    if (track && !unreadable_.contains(track->id) && t >= track->at && t < track->at + track->length) {
+        const double footage = track->offset + (t - track->at);
+        auto& reader = broll_[track->id];
+        try {
+            if (!reader)
+                reader = std::make_unique<SequentialFrames>(track->file, std::max(0.0, footage - readMargin),
+                                                            track->offset + track->length + readMargin);
+            if (const DecodedFrame* piece = reader->frame(footage, tolerance)) frames.broll = *piece;
+        } catch (const std::exception&) {
+            // Unreadable footage shows no B-roll; the clip still plays.
+            unreadable_.insert(track->id);
+            broll_.erase(track->id);
+        }
+    }
+    return frames;
+}
+
+} // namespace vantrel

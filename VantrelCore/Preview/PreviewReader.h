@@ -1,0 +1,45 @@
+#pragma once
+// Reads the pictures of a preview timeline forwards from an output time: the
+// source through one reader per stretch of nearby kept time, and the B-roll
+// footage showing at each moment. Opening it at a time is the exact seek: the
+// key frame before, then decoding up to the asked frame.
+
+#include "Media/DecodedFrame.h"
+#include "Media/SequentialFrames.h"
+#include "Preview/LivePreview.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace vantrel {
+
+class PreviewReader final {
+public:
+    struct Frames {
+        DecodedFrame source;
+        std::optional<DecodedFrame> broll;
+    };
+
+    // Positioned for output time `from`. Errors of opening the source pass through.
+    PreviewReader(std::shared_ptr<const PreviewTimeline> timeline, double from);
+
+    // The pictures showing at output time t, for times that only move forward;
+    // `brollID` is the B-roll item the scene shows then, if any. None when the
+    // source has no picture there. Footage that can't be read shows no B-roll.
+    std::optional<Frames> at(double t, const std::optional<std::string>& brollID);
+
+private:
+    void openStretch(size_t index, double sourceTime);
+
+    std::shared_ptr<const PreviewTimeline> timeline_;
+    std::vector<CutList::Stretch> stretches_;
+    size_t stretch_ = 0;
+    std::unique_ptr<SequentialFrames> reader_;
+    std::map<std::string, std::unique_ptr<SequentialFrames>> broll_;
+    std::set<std::string> unreadable_; // footage that failed once is not tried again
+};
+
+} // namespace vantrel

@@ -1,0 +1,202 @@
+// The live preview on a 1080p H.264 source (30 fps, a key frame every 2 s,
+// with sound): a 9:16 clip with captions, hook and a fitted pane played at
+// scale 0.5 for the whole source, then exact seeks, a scene swap while
+// paused and one poster.
+//
+//   bench_preview [--seconds 60] [--source <file>]
+//
+// Aims: under 1 % of frames dropped on at most 2 cores; a seek under 150 ms;
+// a swap shown again under 50 ms; a poster under 200 ms. Build without
+// sanitizers (CMAKE_BUILD_TYPE=Release) for figures that mean anything.
+
+#include "Preview/LivePreview.h"
+#include "Preview/PosterMoment.h"
+#include "Preview/PreviewPlayer.h"
+#include "Render/ClipScene.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <spawn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace vantrel;
+using Clock = std::chrono::steady_clock;
+
+extern char** environ;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& message) {
+    std::cerr << "bench_preview: " << message << "\n";
+    std::exit(1);
+}
+
+void makeSource(const fs::path& file, int seconds) {
+    const std::string length = std::to_string(seconds);
+    std::vector<std::string> arguments = {
+        "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+        "testsrc2=size=1920x1080:rate=30:duration=" + length, "-f", "lavfi", "-i",
+        "sine=frequency=440:sample_rate=48000:duration=" + length, "-c:v", "libx264", "-preset", "veryfast", "-g", "60",
+        "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "128k", "-shortest", file.string()};
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0) fail("can't start ffmpeg");
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fail("ffmpeg could not make the source");
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+Transcript wordsEvery(double step, double length) {
+    Transcript transcript;
+    transcript.duration = length;
+    const char* words[] = {"so", "the", "thing", "about", "preview", "speed", "is", "that", "every", "frame"};
+    int i = 0;
+    for (double t = 0.2; t + step < length; t += step, ++i)
+        transcript.words.push_back({words[i % 10], t, t + step * 0.8, "S1", 0.9, false});
+    transcript.speakers = {{"S1", "Ana", 1}};
+    return transcript;
+}
+
+// Frames as they are shown, and a way to wait for the next.
+struct Screen {
+    std::mutex mutex;
+    std::condition_variable changed;
+    long count = 0;
+    void shown() {
+        std::lock_guard lock(mutex);
+        ++count;
+        changed.notify_all();
+    }
+    long now() {
+        std::lock_guard lock(mutex);
+        return count;
+    }
+    bool waitPast(long before) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return count > before; });
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int seconds = 60;
+    std::optional<fs::path> given;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--seconds" && i + 1 < argc) seconds = std::max(4, std::atoi(argv[++i]));
+        else if (argument == "--source" && i + 1 < argc) given = argv[++i];
+        else fail("unknown argument " + argument);
+    }
+    const fs::path source = given ? *given : fs::temp_directory_path() / ("bench-preview-" + std::to_string(seconds) + ".mp4");
+    if (!fs::exists(source)) {
+        std::cout << "making a " << seconds << " s 1080p source...\n";
+        makeSource(source, seconds);
+    }
+
+    Clip clip;
+    clip.id = "c1";
+    clip.start = 0;
+    clip.end = seconds;
+    clip.hook = "Why previews have to keep up";
+    CropOverride fitted;
+    fitted.start = 0;
+    fitted.end = seconds;
+    fitted.crop = {0.1, 0.05, 0.8, 0.9};
+    fitted.fit = true;
+    clip.crops = {fitted};
+    Style style;
+    style.hook.duration = seconds;
+    const Transcript transcript = wordsEvery(0.35, seconds);
+
+    auto scene = std::make_shared<const ClipScene>(clip, style, transcript, nullptr, 1920, 1080, 0.5);
+    auto box = std::make_shared<PreviewSceneBox>(scene, true);
+    const LivePreview::Item item = LivePreview::composition(source, box, std::nullopt);
+
+    Screen screen;
+    PreviewPlayer player(item, [&](const cv::Mat&, double) { screen.shown(); });
+    screen.waitPast(0);
+
+    // Play it all.
+    const double cpuBefore = cpuSeconds();
+    const auto started = Clock::now();
+    player.play();
+    while (player.isPlaying()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const double wall = since(started);
+    const double cpu = cpuSeconds() - cpuBefore;
+    const PreviewPlayer::Stats stats = player.stats();
+    const long frames = stats.shown + stats.dropped;
+    std::printf("play %d s at 540x960: %ld frames shown, %ld dropped (%.2f %%), %.2f cores, %.1f s wall\n", seconds,
+                stats.shown, stats.dropped, frames ? 100.0 * static_cast<double>(stats.dropped) / static_cast<double>(frames) : 0.0,
+                cpu / wall, wall);
+
+    // Exact seeks to the last frame before a key frame: the worst case.
+    std::vector<double> seeks;
+    for (double t = 1.95; t < seconds - 1; t += 2 * 3.7) {
+        const long before = screen.now();
+        const auto start = Clock::now();
+        player.seek(t);
+        if (!screen.waitPast(before)) fail("a seek showed nothing");
+        seeks.push_back(since(start) * 1000);
+    }
+    std::sort(seeks.begin(), seeks.end());
+    std::printf("exact seek (2 s key-frame interval): median %.1f ms, worst %.1f ms over %zu seeks\n",
+                seeks[seeks.size() / 2], seeks.back(), seeks.size());
+
+    // A scene swap while paused.
+    std::vector<double> swaps;
+    for (int i = 0; i < 10; ++i) {
+        Style changed = style;
+        changed.captions.textColor = i % 2 ? "#FFD400" : "#FFFFFF";
+        auto swapped = std::make_shared<const ClipScene>(clip, changed, transcript, nullptr, 1920, 1080, 0.5);
+        const long before = screen.now();
+        const auto start = Clock::now();
+        box->setScene(swapped);
+        player.refresh();
+        if (!screen.waitPast(before)) fail("a swap showed nothing");
+        swaps.push_back(since(start) * 1000);
+    }
+    std::sort(swaps.begin(), swaps.end());
+    std::printf("scene swap while paused, shown again: median %.1f ms, worst %.1f ms\n", swaps[swaps.size() / 2],
+                swaps.back());
+
+    // One poster, as the poster cache draws it (scale 0.4, at most 432 x 768).
+    std::vector<double> posters;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Clock::now();
+        auto small = std::make_shared<const ClipScene>(clip, style, transcript, nullptr, 1920, 1080, 0.4);
+        auto posterBox = std::make_shared<PreviewSceneBox>(small, true);
+        const auto posterItem = LivePreview::composition(source, posterBox, std::nullopt);
+        const cv::Mat still = LivePreview::poster(posterItem, PosterMoment::posterFrameTime(*small) + i * 7.3, 432, 768);
+        if (still.empty()) fail("no poster");
+        posters.push_back(since(start) * 1000);
+    }
+    std::sort(posters.begin(), posters.end());
+    std::printf("one poster (build, seek, compose): median %.1f ms, worst %.1f ms\n", posters[posters.size() / 2],
+                posters.back());
+    return 0;
+}

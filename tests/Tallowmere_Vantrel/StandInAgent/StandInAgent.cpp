@@ -1,0 +1,122 @@
+// A stand-in for the agent tools in tests, installed under the names "claude"
+// and "codex". It speaks their command lines: the sign-in checks answer from
+// the environment, and a run replays a JSONL fixture to standard output.
+//
+//   STANDIN_RECORD=<file>     append {"argv","cwd","env","pid"} of every call as one JSON line
+//   STANDIN_SIGNED_IN=1       the sign-in checks say signed in (STANDIN_PLAN: Claude's plan)
+//   STANDIN_SCRIPT=<file>     the lines a run prints, each written in two halves
+//   STANDIN_STDERR=<text>     a plain line on standard error before the first event
+//   STANDIN_DELAY_MS=<n>      pause between lines
+//   STANDIN_CLIPS=<file>      copied to clips.json in the working folder
+//   STANDIN_WAIT_FOR=<file>   after the script, wait until this file exists
+//   STANDIN_HOLD=1            after the script, wait for SIGTERM
+//   STANDIN_TERM_EXIT=<n>     exit with n on SIGTERM (default: die of it)
+//   STANDIN_EXIT=<n>          exit status at the end (default 0)
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+int envNumber(const char* name, int fallback) {
+    const std::string value = env(name);
+    return value.empty() ? fallback : std::atoi(value.c_str());
+}
+
+void record(const std::vector<std::string>& argv) {
+    const std::string file = env("STANDIN_RECORD");
+    if (file.empty()) return;
+    nlohmann::json entry{{"argv", argv}, {"cwd", fs::current_path().string()}, {"pid", ::getpid()}};
+    for (const char* name : {"PATH", "NO_COLOR", "HOME", "TERM"})
+        if (std::getenv(name)) entry["env"][name] = env(name);
+    std::ofstream out(file, std::ios::app);
+    out << entry.dump() << "\n";
+}
+
+void writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written <= 0) return;
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+volatile std::sig_atomic_t terminated = 0;
+
+void onTerm(int) {
+    const int code = envNumber("STANDIN_TERM_EXIT", -1);
+    if (code >= 0) std::_Exit(code);
+    terminated = 1;
+    std::signal(SIGTERM, SIG_DFL);
+    std::raise(SIGTERM);
+}
+
+int signInCheck(bool codex) {
+    const bool signedIn = env("STANDIN_SIGNED_IN") == "1";
+    if (codex) {
+        std::cout << (signedIn ? "Logged in using ChatGPT" : "Not logged in") << std::endl;
+        return signedIn ? 0 : 1;
+    }
+    nlohmann::json status{{"loggedIn", signedIn}, {"authMethod", signedIn ? "claude.ai" : "none"}};
+    if (signedIn && !env("STANDIN_PLAN").empty()) status["subscriptionType"] = env("STANDIN_PLAN");
+    std::cout << status.dump() << std::endl;
+    return signedIn ? 0 : 1;
+}
+
+int run() {
+    std::signal(SIGTERM, onTerm);
+    const int delay = envNumber("STANDIN_DELAY_MS", 0);
+    if (!env("STANDIN_STDERR").empty()) writeAll(2, env("STANDIN_STDERR") + "\n");
+    if (!env("STANDIN_CLIPS").empty()) fs::copy_file(env("STANDIN_CLIPS"), "clips.json", fs::copy_options::overwrite_existing);
+    if (!env("STANDIN_SCRIPT").empty()) {
+        std::ifstream script(env("STANDIN_SCRIPT"));
+        std::string line;
+        while (std::getline(script, line)) {
+            line += "\n";
+            // Two writes per line: readers must wait for the line feed.
+            const std::size_t half = line.size() / 2;
+            writeAll(1, line.substr(0, half));
+            if (delay > 0) sleepMs(delay / 2);
+            writeAll(1, line.substr(half));
+            if (delay > 0) sleepMs(delay - delay / 2);
+        }
+    }
+    const std::string waitFor = env("STANDIN_WAIT_FOR");
+    while (!waitFor.empty() && !fs::exists(waitFor)) sleepMs(20);
+    while (env("STANDIN_HOLD") == "1") sleepMs(20);
+    return envNumber("STANDIN_EXIT", 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    record(arguments);
+    const std::string name = fs::path(arguments[0]).filename().string();
+    const bool codex = name == "codex";
+    std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    if (!codex && rest == std::vector<std::string>{"auth", "status", "--json"}) return signInCheck(false);
+    if (codex && rest == std::vector<std::string>{"login", "status"}) return signInCheck(true);
+    return run();
+}
