@@ -32,7 +32,7 @@ constexpr int contentEvery = 5;
 // Converting frames and finding faces, the costly steps, run ahead on worker
 // threads while the order-dependent steps take the results in frame order.
 // Consecutive samples go to one job: its first frame, and any frame after a
-// cut, is searched whole; the others only around the faces of the frame before.
+// cut, is searched whole; the others first around the faces of the frame before.
 class OrderedDetection {
 public:
     using Consume = std::function<void(AnalysisFrame&, std::vector<FaceSample>&&)>;
@@ -87,8 +87,7 @@ private:
     static std::vector<Detected> detect(const FaceAnalyzer& analyzer, Batch& batch, double cutThreshold) {
         std::vector<Detected> out;
         std::optional<LumaThumb> previousThumb;
-        // Boxes to look around: the faces just found, and those lost a moment ago.
-        std::vector<NormRect> around;
+        std::vector<NormRect> around; // the faces of the frame before
         for (FrameSampler::DuePicture& picture : batch) {
             Detected detected;
             detected.frame = FrameSampler::convert(picture);
@@ -96,16 +95,15 @@ private:
             const LumaThumb thumb(detected.frame.luma);
             const bool cut = previousThumb && previousThumb->distance(thumb) > cutThreshold;
             previousThumb = thumb;
-            detected.faces = out.empty() || cut ? analyzer.faces(detected.frame)
-                                                : analyzer.facesNear(detected.frame, around);
-            std::vector<NormRect> next;
+            // New faces mostly come after a cut or into an empty frame; a face
+            // lost near its old place may have moved further: look everywhere then.
+            const bool whole = out.empty() || cut || around.empty();
+            detected.faces = whole ? analyzer.faces(detected.frame) : analyzer.facesNear(detected.frame, around);
+            if (!whole && detected.faces.size() < around.size())
+                detected.faces = analyzer.faces(detected.frame);
+            around.clear();
             for (const FaceSample& f : detected.faces)
-                next.push_back(f.box);
-            if (!cut && !out.empty())
-                for (const NormRect& r : around)
-                    if (std::none_of(next.begin(), next.end(), [&](const NormRect& n) { return n.iou(r) > 0; }))
-                        next.push_back(r);
-            around = std::move(next);
+                around.push_back(f.box);
             out.push_back(std::move(detected));
         }
         return out;
