@@ -124,7 +124,8 @@ void measure(const fs::path& source) {
     const Passes before = run("before: the whole frame searched on every sample", everySample);
     const vantrel::AnalysisPipeline pipeline;
     char label[160];
-    std::snprintf(label, sizeof label, "after: whole-frame search every %d samples, at cuts and for a lost face; followed between",
+    std::snprintf(label, sizeof label,
+                  "after: whole-frame search every %d samples, at cuts and for a lost face; followed between",
                   pipeline.fullDetectionEvery);
     const Passes after = run(label, pipeline);
     std::printf("  span pass after / before: %.2f; persons pass after / before: %.2f\n", after.span / before.span,
