@@ -113,7 +113,7 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 8
-            LinkImportChipPlaceholder {
+            LinkImportChip {
                 appModel: root.appModel
             }
             AgentChip {
