@@ -7,7 +7,7 @@ namespace vantrel {
 
 struct AnalysisFrame {
     double t = 0;        // source seconds
-    cv::Mat luma;        // full-range luma, full resolution, 8-bit one channel
+    cv::Mat luma;        // full-range luma, 8-bit one channel, reduced to about 360 lines
     cv::Mat colour;      // the same picture in BGR, possibly smaller; may be empty
 };
 

@@ -11,6 +11,8 @@
 #include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
 
+#include <opencv2/core/utility.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -27,27 +29,36 @@ constexpr int maxWindows = 160;
 constexpr double screenCheckInterval = 1.0;
 constexpr int contentEvery = 5;
 
-// Face detection, the costly step, runs ahead on worker threads while the
-// order-dependent steps take the results in frame order.
+// Converting frames and finding faces, the costly steps, run ahead on worker
+// threads while the order-dependent steps take the results in frame order.
 class OrderedDetection {
 public:
     using Consume = std::function<void(AnalysisFrame&, std::vector<FaceSample>&&)>;
 
     OrderedDetection(std::shared_ptr<const FaceAnalyzer> analyzer, Consume consume)
-        : analyzer_(std::move(analyzer)), consume_(std::move(consume)),
-          workers_(std::max(1u, std::thread::hardware_concurrency())), depth_(2 * workers_.size()) {}
-
-    ~OrderedDetection() {
-        // Jobs still running refer to frames held here; wait for them first.
-        for (auto& entry : pending_)
-            if (entry.second.valid())
-                entry.second.wait();
+        : analyzer_(std::move(analyzer)), consume_(std::move(consume)), openCvThreads_(cv::getNumThreads()),
+          workers_(std::max(1u, std::thread::hardware_concurrency())), depth_(2 * workers_.size()) {
+        // The pool already keeps every core busy; OpenCV's own threads would only contend.
+        cv::setNumThreads(0);
     }
 
-    void push(AnalysisFrame&& frame) {
-        // The worker gets its own header of the same pixels; nothing is shared mutably.
-        auto job = workers_.submit([analyzer = analyzer_, copy = frame] { return analyzer->faces(copy); });
-        pending_.emplace_back(std::move(frame), std::move(job));
+    ~OrderedDetection() {
+        // Jobs still running refer to the analyser; wait for them first.
+        for (auto& job : pending_)
+            if (job.valid())
+                job.wait();
+        cv::setNumThreads(openCvThreads_);
+    }
+
+    void push(FrameSampler::DuePicture&& picture) {
+        auto job = workers_.submit([analyzer = analyzer_, picture = std::make_shared<FrameSampler::DuePicture>(
+                                                              std::move(picture))] {
+            Detected detected;
+            detected.frame = FrameSampler::convert(*picture);
+            detected.faces = analyzer->faces(detected.frame);
+            return detected;
+        });
+        pending_.push_back(std::move(job));
         while (pending_.size() > depth_)
             popFront();
     }
@@ -58,17 +69,24 @@ public:
     }
 
 private:
+    struct Detected {
+        AnalysisFrame frame;
+        std::vector<FaceSample> faces;
+    };
+
     void popFront() {
-        auto [frame, job] = std::move(pending_.front());
+        auto job = std::move(pending_.front());
         pending_.pop_front();
-        consume_(frame, job.get());
+        Detected detected = job.get();
+        consume_(detected.frame, std::move(detected.faces));
     }
 
     std::shared_ptr<const FaceAnalyzer> analyzer_;
     Consume consume_;
+    int openCvThreads_;
     WorkerPool workers_;
     std::size_t depth_;
-    std::deque<std::pair<AnalysisFrame, std::future<std::vector<FaceSample>>>> pending_;
+    std::deque<std::future<Detected>> pending_;
 };
 
 double roundToMillisecond(double t) {
@@ -111,13 +129,16 @@ VisualAnalysis AnalysisPipeline::analyseEpisode(const std::filesystem::path& sou
         updateTrackStats(faces, frame.t, frame, started, table);
     });
 
+    // One reader for every window: windows without a key frame between them
+    // are decoded on from the last one instead of from a seek.
+    FrameSampler::Reader reader(source);
     for (int i = 0; i < n; ++i) {
         if (stop.stop_requested())
             throw OperationCancelled();
         tracker.previous.clear();
         previousThumb.reset();
-        FrameSampler::sample(source, windows[static_cast<std::size_t>(i)], fps,
-                             [&](AnalysisFrame&& frame) { detection.push(std::move(frame)); }, stop);
+        reader.read(windows[static_cast<std::size_t>(i)], fps,
+                    [&](FrameSampler::DuePicture&& picture) { detection.push(std::move(picture)); }, stop);
         detection.finish();
         if (progress)
             progress(static_cast<double>(i + 1) / n);
@@ -199,7 +220,8 @@ AnalysisPipeline::SpanResult AnalysisPipeline::analyseSpan(const std::filesystem
             progress(std::min((t - span.start) / length, 1.0));
     });
 
-    FrameSampler::sample(source, span, fps, [&](AnalysisFrame&& frame) { detection.push(std::move(frame)); }, stop);
+    FrameSampler::Reader reader(source);
+    reader.read(span, fps, [&](FrameSampler::DuePicture&& picture) { detection.push(std::move(picture)); }, stop);
     detection.finish();
     return SpanResult{std::move(samples), content.map(span)};
 }

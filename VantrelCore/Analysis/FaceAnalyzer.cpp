@@ -1,17 +1,18 @@
 #include "Analysis/FaceAnalyzer.h"
 
+#include "Media/VantrelError.h"
+
 #include <opencv2/imgproc.hpp>
 #include <opencv2/objdetect.hpp>
 
-#ifdef VANTREL_HAVE_DLIB
 #include <dlib/image_processing.h>
 #include <dlib/opencv/cv_image.h>
 #include <dlib/serialize.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 
@@ -19,17 +20,19 @@ namespace vantrel {
 
 namespace {
 
-constexpr const char* cascadePath = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml";
-constexpr const char* landmarkPath = "/usr/share/dlib/shape_predictor_68_face_landmarks.dat";
-// Detection runs on a grey frame of about this height: large enough for faces
-// of 7 % of the frame (34 px), small enough to keep the cascade fast.
-constexpr int detectionHeight = 480;
+constexpr const char* frontalCascadePath = "/usr/share/opencv4/haarcascades/haarcascade_frontalface_default.xml";
+constexpr const char* profileCascadePath = "/usr/share/opencv4/haarcascades/haarcascade_profileface.xml";
+// Detection runs on a grey frame of at most this height: faces of 7 % of the
+// frame are still 25 px, just above the cascade's 24 px window.
+constexpr int detectionHeight = 360;
 constexpr int textWidth = 960;
 
 // A cascade keeps scratch state while detecting, so each detection borrows one
 // of its own; loaded cascades are kept for the life of the process.
 class CascadeShelf {
 public:
+    explicit CascadeShelf(const char* path) : path_(path) {}
+
     std::unique_ptr<cv::CascadeClassifier> take() {
         {
             std::lock_guard lock(mutex_);
@@ -40,8 +43,8 @@ public:
             }
         }
         auto cascade = std::make_unique<cv::CascadeClassifier>();
-        if (!cascade->load(cascadePath))
-            throw std::runtime_error(std::string("Couldn't load the face detector: ") + cascadePath);
+        if (!cascade->load(path_))
+            throw std::runtime_error(std::string("Couldn't load the face detector: ") + path_);
         return cascade;
     }
     void give(std::unique_ptr<cv::CascadeClassifier> cascade) {
@@ -49,14 +52,50 @@ public:
         free_.push_back(std::move(cascade));
     }
 
+    // Runs one detection with a cascade of this shelf.
+    std::vector<cv::Rect> detect(const cv::Mat& grey, int minSide) {
+        std::vector<cv::Rect> boxes;
+        auto cascade = take();
+        // Eight neighbours: fewer let badges and helmet rims through as faces.
+        cascade->detectMultiScale(grey, boxes, 1.1, 8, 0, cv::Size(minSide, minSide));
+        give(std::move(cascade));
+        return boxes;
+    }
+
 private:
+    const char* path_;
     std::mutex mutex_;
     std::vector<std::unique_ptr<cv::CascadeClassifier>> free_;
 };
 
-CascadeShelf& cascades() {
-    static CascadeShelf shelf;
+CascadeShelf& frontalCascades() {
+    static CascadeShelf shelf(frontalCascadePath);
     return shelf;
+}
+
+CascadeShelf& profileCascades() {
+    static CascadeShelf shelf(profileCascadePath);
+    return shelf;
+}
+
+bool overlaps(const cv::Rect& a, const std::vector<cv::Rect>& boxes) {
+    for (const cv::Rect& b : boxes)
+        if ((a & b).area() > 0.3 * std::min(a.area(), b.area()))
+            return true;
+    return false;
+}
+
+// Heads turned to either side: the profile cascade knows one side, so it also
+// looks at the mirrored frame. Boxes that overlap a face already found are left out.
+void addTurnedHeads(const cv::Mat& grey, int minSide, std::vector<cv::Rect>& boxes) {
+    std::vector<cv::Rect> turned = profileCascades().detect(grey, minSide);
+    cv::Mat mirrored;
+    cv::flip(grey, mirrored, 1);
+    for (const cv::Rect& r : profileCascades().detect(mirrored, minSide))
+        turned.push_back({grey.cols - r.x - r.width, r.y, r.width, r.height});
+    for (const cv::Rect& r : turned)
+        if (!overlaps(r, boxes))
+            boxes.push_back(r);
 }
 
 cv::Rect pixelRect(const NormRect& r, int width, int height) {
@@ -124,30 +163,62 @@ void appendTexture(std::vector<float>& out, const cv::Mat& grey, double weight) 
 
 } // namespace
 
-struct FaceAnalyzer::Detectors {
-#ifdef VANTREL_HAVE_DLIB
-    // The landmark model is large; it is read once per process, on first use.
-    const dlib::shape_predictor* landmarks() const {
+// The landmark model is large: it is read once per process and file, on first
+// use, and shared by every analyser.
+struct FaceAnalyzer::Landmarks {
+    explicit Landmarks(std::filesystem::path file) : path(std::move(file)) {}
+
+    const dlib::shape_predictor& predictor() const {
         std::call_once(loaded, [this] {
-            if (!std::filesystem::exists(landmarkPath))
-                return;
-            auto model = std::make_unique<dlib::shape_predictor>();
-            dlib::deserialize(landmarkPath) >> *model;
-            predictor = std::move(model);
+            try {
+                dlib::deserialize(path.string()) >> model;
+            } catch (const std::exception&) {
+                throw VantrelError::unsupported("The face landmark model " + path.string() +
+                                                " can't be read. Reinstall libdlib-data.");
+            }
         });
-        return predictor.get();
+        return model;
     }
+
+    std::filesystem::path path;
     mutable std::once_flag loaded;
-    mutable std::unique_ptr<dlib::shape_predictor> predictor;
-#endif
+    mutable dlib::shape_predictor model;
 };
 
-std::shared_ptr<const FaceAnalyzer::Detectors> FaceAnalyzer::sharedDetectors() {
-    static const auto shared = std::make_shared<const Detectors>();
-    return shared;
+namespace {
+
+std::shared_ptr<const FaceAnalyzer::Landmarks> sharedLandmarks(const std::filesystem::path& file) {
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, std::shared_ptr<const FaceAnalyzer::Landmarks>> loaded;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        throw VantrelError::unsupported("The face landmark model is missing: " + file.string() +
+                                        ". Install libdlib-data.");
+    std::lock_guard lock(mutex);
+    auto& entry = loaded[file];
+    if (!entry)
+        entry = std::make_shared<const FaceAnalyzer::Landmarks>(file);
+    return entry;
 }
 
-FaceAnalyzer::FaceAnalyzer() : detectors_(sharedDetectors()) {}
+// Landmark points in units of the face box, y upwards.
+std::vector<LipPoint> boxPoints(const dlib::full_object_detection& shape, const dlib::rectangle& rect,
+                                unsigned long from, unsigned long to) {
+    const double bw = rect.width(), bh = rect.height();
+    std::vector<LipPoint> points;
+    for (unsigned long i = from; i < to; ++i)
+        points.push_back({(shape.part(i).x() - rect.left()) / bw, 1.0 - (shape.part(i).y() - rect.top()) / bh});
+    return points;
+}
+
+} // namespace
+
+std::filesystem::path FaceAnalyzer::defaultLandmarkModel() {
+    return VANTREL_LANDMARK_MODEL;
+}
+
+FaceAnalyzer::FaceAnalyzer() : FaceAnalyzer(defaultLandmarkModel()) {}
+FaceAnalyzer::FaceAnalyzer(const std::filesystem::path& landmarkModel) : landmarks_(sharedLandmarks(landmarkModel)) {}
 FaceAnalyzer::~FaceAnalyzer() = default;
 
 double FaceAnalyzer::mouthOpening(const std::vector<LipPoint>& innerLips, const std::vector<LipPoint>& outerLips) {
@@ -182,7 +253,18 @@ bool FaceAnalyzer::screenFromText(const std::vector<NormRect>& textBoxes) {
 }
 
 std::vector<FaceSample> FaceAnalyzer::faces(const AnalysisFrame& frame) const {
-    std::vector<FaceSample> found;
+    std::vector<FaceSample> result;
+    for (FaceWithEyes& found : find(frame, false))
+        result.push_back(std::move(found.face));
+    return result;
+}
+
+std::vector<FaceWithEyes> FaceAnalyzer::facesWithEyes(const AnalysisFrame& frame) const {
+    return find(frame, true);
+}
+
+std::vector<FaceWithEyes> FaceAnalyzer::find(const AnalysisFrame& frame, bool eyes) const {
+    std::vector<FaceWithEyes> found;
     if (frame.luma.empty())
         return found;
     const double scale = std::min(1.0, static_cast<double>(detectionHeight) / frame.luma.rows);
@@ -192,38 +274,30 @@ std::vector<FaceSample> FaceAnalyzer::faces(const AnalysisFrame& frame) const {
     else
         grey = frame.luma;
     const int minSide = std::max(12, static_cast<int>(std::floor(minFaceHeight * grey.rows * 0.9)));
-    std::vector<cv::Rect> boxes;
-    // Eight neighbours: fewer let badges and helmet rims through as faces.
-    auto cascade = cascades().take();
-    cascade->detectMultiScale(grey, boxes, 1.1, 8, 0, cv::Size(minSide, minSide));
-    cascades().give(std::move(cascade));
+    std::vector<cv::Rect> boxes = frontalCascades().detect(grey, minSide);
+    if (findTurnedHeads)
+        addTurnedHeads(grey, minSide, boxes);
 
     const double W = grey.cols, H = grey.rows;
+    const dlib::cv_image<unsigned char> image(cvIplImage(frame.luma));
     for (const cv::Rect& r : boxes) {
-        FaceSample face;
-        face.box = NormRect{r.x / W, r.y / H, r.width / W, r.height / H};
-        if (face.box.h < minFaceHeight)
+        FaceWithEyes face;
+        face.face.box = NormRect{r.x / W, r.y / H, r.width / W, r.height / H};
+        if (face.face.box.h < minFaceHeight)
             continue;
-#ifdef VANTREL_HAVE_DLIB
-        if (const dlib::shape_predictor* predictor = detectors_->landmarks()) {
-            const double fx = frame.luma.cols / W, fy = frame.luma.rows / H;
-            const dlib::rectangle rect(static_cast<long>(r.x * fx), static_cast<long>(r.y * fy),
-                                       static_cast<long>((r.x + r.width) * fx), static_cast<long>((r.y + r.height) * fy));
-            const dlib::cv_image<unsigned char> image(cvIplImage(frame.luma));
-            const dlib::full_object_detection shape = (*predictor)(image, rect);
-            if (shape.num_parts() == 68) {
-                const double bw = rect.width(), bh = rect.height();
-                std::vector<LipPoint> outer, inner;
-                // Face-box units with y upwards, as landmark points are usually given.
-                for (unsigned long i = 48; i < 68; ++i) {
-                    const LipPoint p{(shape.part(i).x() - rect.left()) / bw, 1.0 - (shape.part(i).y() - rect.top()) / bh};
-                    (i < 60 ? outer : inner).push_back(p);
-                }
-                face.mouth = mouthOpening(inner, outer);
+        const double fx = frame.luma.cols / W, fy = frame.luma.rows / H;
+        const dlib::rectangle rect(static_cast<long>(r.x * fx), static_cast<long>(r.y * fy),
+                                   static_cast<long>((r.x + r.width) * fx), static_cast<long>((r.y + r.height) * fy));
+        const dlib::full_object_detection shape = landmarks_->predictor()(image, rect);
+        if (shape.num_parts() == 68) {
+            // Points 36–41 and 42–47 outline the eyes, 48–59 the outer lips, 60–67 the inner.
+            face.face.mouth = mouthOpening(boxPoints(shape, rect, 60, 68), boxPoints(shape, rect, 48, 60));
+            if (eyes) {
+                face.rightEye = boxPoints(shape, rect, 36, 42);
+                face.leftEye = boxPoints(shape, rect, 42, 48);
             }
         }
-#endif
-        found.push_back(face);
+        found.push_back(std::move(face));
     }
     return found;
 }

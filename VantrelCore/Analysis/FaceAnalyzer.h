@@ -7,6 +7,7 @@
 #include "Analysis/FaceSample.h"
 #include "Analysis/FeaturePrint.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,17 +18,33 @@ struct LipPoint {
     double x = 0, y = 0; // in units of the face box
 };
 
+// A found face with the outlines of its eyes, in units of the face box with y
+// upwards (empty when the landmarks give none).
+struct FaceWithEyes {
+    FaceSample face;
+    std::vector<LipPoint> leftEye;
+    std::vector<LipPoint> rightEye;
+};
+
 class FaceAnalyzer {
 public:
     double minFaceHeight = 0.07;
+    // Also find heads turned to the side, at about three times the cost.
+    bool findTurnedHeads = false;
 
+    // Throws VantrelError::unsupported when the landmark model is missing:
+    // without it every mouth would read as shut and every person as silent.
     FaceAnalyzer();
+    explicit FaceAnalyzer(const std::filesystem::path& landmarkModel);
+    static std::filesystem::path defaultLandmarkModel();
     virtual ~FaceAnalyzer();
     FaceAnalyzer(const FaceAnalyzer&) = default;
     FaceAnalyzer& operator=(const FaceAnalyzer&) = default;
 
     // Faces of the frame whose box is at least minFaceHeight tall, track -1.
     virtual std::vector<FaceSample> faces(const AnalysisFrame& frame) const;
+    // The same faces with their eye outlines.
+    std::vector<FaceWithEyes> facesWithEyes(const AnalysisFrame& frame) const;
     // The print of a face's head-and-shoulders region; none when the region is
     // too small or the frame has no picture.
     virtual std::optional<FeaturePrint> print(const NormRect& face, const AnalysisFrame& frame) const;
@@ -46,10 +63,12 @@ public:
     // Our print of a region of a colour image (BGR).
     static FeaturePrint describe(const cv::Mat& colour, const NormRect& region);
 
+    // The loaded landmark model, shared by analysers of the same file.
+    struct Landmarks;
+
 private:
-    struct Detectors;
-    static std::shared_ptr<const Detectors> sharedDetectors();
-    std::shared_ptr<const Detectors> detectors_;
+    std::vector<FaceWithEyes> find(const AnalysisFrame& frame, bool eyes) const;
+    std::shared_ptr<const Landmarks> landmarks_;
 };
 
 } // namespace vantrel

@@ -1,18 +1,21 @@
 #include "Analysis/FrameSampler.h"
 
-#include "Media/FFmpegHandles.h"
 #include "Media/MediaError.h"
 #include "Media/MediaInput.h"
 #include "Media/VantrelError.h"
+#include "Media/VideoDecoder.h"
 
 #include <opencv2/core.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vantrel::FrameSampler {
 
 namespace {
+
+constexpr double slack = 0.001;
 
 class FrameConverter {
 public:
@@ -20,13 +23,18 @@ public:
         AnalysisFrame result;
         result.t = t;
         const int w = frame.width, h = frame.height;
-        result.luma.create(h, w, CV_8UC1);
+        // The luma is reduced only when the picture is larger than needed, and
+        // then averaged; at its own size it is the decoder's plane, range-expanded.
+        const double lumaScale = std::min(1.0, static_cast<double>(lumaHeight) / std::min(w, h));
+        const int lw = std::max(1, static_cast<int>(std::lround(w * lumaScale)));
+        const int lh = std::max(1, static_cast<int>(std::lround(h * lumaScale)));
+        result.luma.create(lh, lw, CV_8UC1);
         const int cw = std::min(colourWidth, w);
         const int ch = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * cw / w)));
         result.colour.create(ch, cw, CV_8UC3);
         const auto format = static_cast<AVPixelFormat>(frame.format);
-        greyScaler_.reset(sws_getCachedContext(greyScaler_.release(), w, h, format, w, h, AV_PIX_FMT_GRAY8,
-                                               SWS_POINT, nullptr, nullptr, nullptr));
+        greyScaler_.reset(sws_getCachedContext(greyScaler_.release(), w, h, format, lw, lh, AV_PIX_FMT_GRAY8,
+                                               lumaScale < 1.0 ? SWS_AREA : SWS_POINT, nullptr, nullptr, nullptr));
         colourScaler_.reset(sws_getCachedContext(colourScaler_.release(), w, h, format, cw, ch, AV_PIX_FMT_BGR24,
                                                  SWS_AREA, nullptr, nullptr, nullptr));
         if (!greyScaler_ || !colourScaler_)
@@ -71,107 +79,177 @@ private:
 
 } // namespace
 
-void sample(const std::filesystem::path& source, const TimeSpan& span, double fps,
-            const std::function<void(AnalysisFrame&&)>& handle, std::stop_token stop) {
-    ffmpeg::InputContext input = openMediaInput(source);
-    const int streamIndex = firstVideoStream(*input);
-    if (streamIndex < 0)
+AnalysisFrame convert(const DuePicture& picture) {
+    // Scaler contexts are not shared between threads; each keeps its own.
+    thread_local FrameConverter converter;
+    return converter.convert(*picture.frame, picture.t, picture.turns);
+}
+
+Reader::Reader(const std::filesystem::path& source) : source_(source), input_(openMediaInput(source)) {
+    streamIndex_ = firstVideoStream(*input_);
+    if (streamIndex_ < 0)
         throw VantrelError::noVideoTrack(source);
-    AVStream* stream = input->streams[streamIndex];
-    for (unsigned i = 0; i < input->nb_streams; ++i)
-        if (static_cast<int>(i) != streamIndex)
-            input->streams[i]->discard = AVDISCARD_ALL;
+    AVStream* stream = input_->streams[streamIndex_];
+    for (unsigned i = 0; i < input_->nb_streams; ++i)
+        if (static_cast<int>(i) != streamIndex_)
+            input_->streams[i]->discard = AVDISCARD_ALL;
 
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
         throw VantrelError::readerFailed("no decoder for the picture of " + source.filename().string());
-    ffmpeg::CodecContext decoder(avcodec_alloc_context3(codec));
-    if (!decoder)
+    decoder_.reset(avcodec_alloc_context3(codec));
+    if (!decoder_)
         throw std::bad_alloc();
-    int result = avcodec_parameters_to_context(decoder.get(), stream->codecpar);
+    int result = avcodec_parameters_to_context(decoder_.get(), stream->codecpar);
     if (result >= 0) {
-        decoder->pkt_timebase = stream->time_base;
+        decoder_->pkt_timebase = stream->time_base;
         // Threads pay off only for large pictures; small ones decode faster alone.
-        decoder->thread_count = stream->codecpar->width * stream->codecpar->height > 640 * 360 ? 0 : 1;
-        decoder->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-        result = avcodec_open2(decoder.get(), codec, nullptr);
+        decoder_->thread_count = stream->codecpar->width * stream->codecpar->height > 640 * 360 ? 0 : 1;
+        decoder_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        result = avcodec_open2(decoder_.get(), codec, nullptr);
     }
     if (result < 0)
         throw VantrelError::readerFailed(ffmpegErrorText(result));
 
-    const double timeBase = av_q2d(stream->time_base);
-    const double origin = stream->start_time != AV_NOPTS_VALUE ? stream->start_time * timeBase : 0;
-    const double first = std::max(span.start, 0.0);
-    if (first > 0) {
-        const auto target = static_cast<int64_t>(std::floor((first + origin) / timeBase));
-        if (av_seek_frame(input.get(), streamIndex, target, AVSEEK_FLAG_BACKWARD) < 0)
-            av_seek_frame(input.get(), streamIndex, stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0,
-                          AVSEEK_FLAG_BACKWARD);
-        avcodec_flush_buffers(decoder.get());
-    }
+    timeBase_ = av_q2d(stream->time_base);
+    origin_ = stream->start_time != AV_NOPTS_VALUE ? stream->start_time * timeBase_ : 0;
+    turns_ = quarterTurns(*stream);
+    // Which frames are due can be told from packet times alone only at a
+    // constant, known rate.
+    if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0 &&
+        av_cmp_q(stream->avg_frame_rate, stream->r_frame_rate) == 0)
+        frameDuration_ = 1 / av_q2d(stream->avg_frame_rate);
+}
 
-    const int turns = quarterTurns(*stream);
+bool Reader::keyFrameBetween(double from, double to) const {
+    const AVStream* stream = input_->streams[streamIndex_];
+    if (avformat_index_get_entries_count(stream) <= 0)
+        return to - from > 5; // no index: a seek pays off only over a long gap
+    const auto target = static_cast<int64_t>(std::floor((to + origin_) / timeBase_));
+    const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(const_cast<AVStream*>(stream), target,
+                                                                      AVSEEK_FLAG_BACKWARD);
+    return !key || key->timestamp * timeBase_ - origin_ > from;
+}
+
+void Reader::seek(double time) {
+    AVStream* stream = input_->streams[streamIndex_];
+    const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    // The same margin as the render's reader: key frames are found by decode
+    // time, which runs ahead of presentation time when frames are reordered.
+    const double target = time - VideoDecoder::seekPreRoll;
+    const int64_t timestamp = target > 0 ? static_cast<int64_t>(std::floor((target + origin_) / timeBase_)) : start;
+    if (av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
+        av_seek_frame(input_.get(), streamIndex_, start, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(decoder_.get());
+    held_.reset();
+    position_ = -1;
+    ended_ = false;
+}
+
+void Reader::read(const TimeSpan& span, double fps, const std::function<void(DuePicture&&)>& handle,
+                  std::stop_token stop) {
+    const double first = std::max(span.start, 0.0);
+    const bool fresh = position_ < 0 && !ended_ && !held_;
+    if (fresh ? (first > 0 && keyFrameBetween(-1, first - VideoDecoder::seekPreRoll))
+              : (ended_ || first <= position_ || keyFrameBetween(position_, first - VideoDecoder::seekPreRoll)))
+        seek(first);
+
     const double step = 1.0 / fps;
     double next = span.start;
-    FrameConverter converter;
-    ffmpeg::Packet packet = ffmpeg::makePacket();
-    ffmpeg::Frame frame = ffmpeg::makeFrame();
-    bool draining = false;
-    bool done = false;
+    // Frames of a constant rate at least twice the sampling rate fall on a grid:
+    // one is due only when a wanted time lies between it and the frame before.
+    const bool predictable = frameDuration_ > 0 && frameDuration_ < 0.45 * step;
+    const auto neverDue = [&](double t) {
+        if (!std::isfinite(t))
+            return false;
+        if (t < first - slack || t < next - slack || t >= span.end)
+            return true;
+        if (!predictable)
+            return false;
+        const double margin = 0.25 * frameDuration_;
+        const double high = std::floor((t + slack + margin - next) / step);
+        const double low = std::floor((t - frameDuration_ + slack - margin - next) / step);
+        return high < 0 || high == low;
+    };
 
-    // Returns false once the span's end is passed.
-    const auto take = [&](const AVFrame& decoded) {
-        const int64_t pts = decoded.best_effort_timestamp;
+    // Returns false once the span's end is passed; that frame is kept for the next read.
+    const auto take = [&](ffmpeg::Frame& decoded) {
+        const int64_t pts = decoded->best_effort_timestamp;
         if (pts == AV_NOPTS_VALUE)
             return true;
-        const double t = pts * timeBase - origin;
-        if (t >= span.end)
+        const double t = pts * timeBase_ - origin_;
+        position_ = std::max(position_, t);
+        if (t >= span.end) {
+            held_ = std::move(decoded);
+            decoded = ffmpeg::makeFrame();
             return false;
-        if (t < first - 0.001 || !(next <= t + 0.001))
+        }
+        if (t < first - slack || !(next <= t + slack))
             return true;
-        handle(converter.convert(decoded, t, turns));
+        DuePicture picture{t, ffmpeg::Frame(av_frame_clone(decoded.get())), turns_};
+        if (!picture.frame)
+            throw std::bad_alloc();
+        handle(std::move(picture));
         next = std::max(next + step, t + step / 2);
         return true;
     };
 
-    while (!done) {
+    if (held_) {
+        ffmpeg::Frame frame = std::move(held_);
+        if (!take(frame))
+            return;
+    }
+
+    ffmpeg::Packet packet = ffmpeg::makePacket();
+    ffmpeg::Frame frame = ffmpeg::makeFrame();
+    bool draining = false;
+    while (true) {
         if (stop.stop_requested())
             throw OperationCancelled();
-        if (!draining) {
-            result = av_read_frame(input.get(), packet.get());
-            if (result == AVERROR_EOF) {
-                draining = true;
-                avcodec_send_packet(decoder.get(), nullptr);
-            } else if (result < 0) {
-                throw VantrelError::readerFailed(ffmpegErrorText(result));
-            } else {
-                if (packet->stream_index == streamIndex)
-                    result = avcodec_send_packet(decoder.get(), packet.get());
-                av_packet_unref(packet.get());
-                if (result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_INVALIDDATA)
-                    throw VantrelError::readerFailed(ffmpegErrorText(result));
-            }
-        }
-        while (true) {
-            result = avcodec_receive_frame(decoder.get(), frame.get());
-            if (result == AVERROR(EAGAIN))
-                break;
-            if (result == AVERROR_EOF) {
-                done = true;
-                break;
-            }
-            if (result < 0)
-                throw VantrelError::readerFailed(ffmpegErrorText(result));
+        // Every frame ready comes out before the next packet goes in.
+        int result = 0;
+        while ((result = avcodec_receive_frame(decoder_.get(), frame.get())) == 0) {
             if (stop.stop_requested())
                 throw OperationCancelled();
-            const bool more = take(*frame);
+            const bool more = take(frame);
             av_frame_unref(frame.get());
-            if (!more) {
-                done = true;
-                break;
-            }
+            if (!more)
+                return;
         }
+        if (result == AVERROR_EOF) {
+            ended_ = true;
+            return;
+        }
+        if (result != AVERROR(EAGAIN))
+            throw VantrelError::readerFailed(ffmpegErrorText(result));
+        if (draining)
+            continue;
+
+        result = av_read_frame(input_.get(), packet.get());
+        if (result == AVERROR_EOF) {
+            draining = true;
+            avcodec_send_packet(decoder_.get(), nullptr);
+            continue;
+        }
+        if (result < 0)
+            throw VantrelError::readerFailed(ffmpegErrorText(result));
+        if (packet->stream_index == streamIndex_) {
+            const double t = packet->pts != AV_NOPTS_VALUE ? packet->pts * timeBase_ - origin_
+                                                           : std::numeric_limits<double>::quiet_NaN();
+            // Frames no other frame refers to are dropped unseen when not due.
+            decoder_->skip_frame = neverDue(t) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+            result = avcodec_send_packet(decoder_.get(), packet.get());
+        }
+        av_packet_unref(packet.get());
+        if (result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_INVALIDDATA)
+            throw VantrelError::readerFailed(ffmpegErrorText(result));
     }
+}
+
+void sample(const std::filesystem::path& source, const TimeSpan& span, double fps,
+            const std::function<void(AnalysisFrame&&)>& handle, std::stop_token stop) {
+    Reader reader(source);
+    reader.read(span, fps, [&](DuePicture&& picture) { handle(convert(picture)); }, stop);
 }
 
 } // namespace vantrel::FrameSampler

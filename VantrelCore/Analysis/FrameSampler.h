@@ -4,6 +4,7 @@
 // the picture's display orientation.
 
 #include "Analysis/AnalysisFrame.h"
+#include "Media/FFmpegHandles.h"
 #include "Model/TimeSpan.h"
 
 #include <filesystem>
@@ -15,13 +16,56 @@ namespace vantrel::FrameSampler {
 // Width of the colour copy handed with each frame (feature prints only need a
 // small picture); smaller sources keep their own width.
 inline constexpr int colourWidth = 640;
+// Height of the luma handed with each frame: faces of 7 % of the frame are
+// still 25 pixels there; shorter sources keep their own height.
+inline constexpr int lumaHeight = 360;
 
-// Calls `handle` for the first frame at or after each of span.start,
-// span.start + 1/fps, … (1 ms slack); after a gap in the source the next wanted
-// time is half a step after the frame just delivered. Throws
-// VantrelError::noVideoTrack, VantrelError::readerFailed, the opener's
-// MediaError, OperationCancelled when `stop` is requested, and whatever
-// `handle` throws.
+// A decoded picture due for sampling, still in the decoder's own format, so
+// that converting it can happen on another thread.
+struct DuePicture {
+    double t = 0;
+    ffmpeg::Frame frame;
+    int turns = 0; // quarter turns clockwise to display orientation
+};
+
+// The analysis frame of a due picture. Safe to call on several threads at once.
+AnalysisFrame convert(const DuePicture& picture);
+
+// One open video read stretch by stretch: later stretches continue decoding
+// when no key frame lies between, instead of seeking again.
+class Reader {
+public:
+    // Throws VantrelError::noVideoTrack, VantrelError::readerFailed and the
+    // opener's MediaError.
+    explicit Reader(const std::filesystem::path& source);
+
+    // Calls `handle` for the first frame at or after each of span.start,
+    // span.start + 1/fps, … (1 ms slack); after a gap in the source the next
+    // wanted time is half a step after the frame just delivered. Frames that
+    // will never be delivered are not decoded when the codec allows it.
+    // Throws VantrelError::readerFailed, OperationCancelled when `stop` is
+    // requested, and whatever `handle` throws.
+    void read(const TimeSpan& span, double fps, const std::function<void(DuePicture&&)>& handle,
+              std::stop_token stop = {});
+
+private:
+    bool keyFrameBetween(double from, double to) const;
+    void seek(double time);
+
+    std::filesystem::path source_;
+    ffmpeg::InputContext input_;
+    ffmpeg::CodecContext decoder_;
+    int streamIndex_ = -1;
+    double timeBase_ = 0;
+    double origin_ = 0;
+    double frameDuration_ = 0; // 0 when the rate is not constant or unknown
+    int turns_ = 0;
+    double position_ = -1;     // time of the last frame decoded; -1 before any
+    bool ended_ = false;
+    ffmpeg::Frame held_;       // decoded past the last stretch's end
+};
+
+// Reads one stretch with its own reader and converts each frame in turn.
 void sample(const std::filesystem::path& source, const TimeSpan& span, double fps,
             const std::function<void(AnalysisFrame&&)>& handle, std::stop_token stop = {});
 

@@ -12,9 +12,7 @@ constexpr double epsilon = 1e-6;
 
 SequentialFrames::SequentialFrames(const std::filesystem::path& file, double start, double end)
     : decoder_(file), start_(start), end_(end) {
-    // Seek a little early: key frames are found by decode time, which runs
-    // slightly ahead of presentation time when frames are reordered.
-    if (start > 0) decoder_.seek(start - 0.5);
+    if (start > 0) decoder_.seek(start - VideoDecoder::seekPreRoll);
     try {
         // The first frame is the one showing at `start`: the last one that
         // begins at or before it, else the first one after it.

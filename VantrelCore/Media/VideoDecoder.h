@@ -13,6 +13,10 @@ namespace vantrel {
 
 class VideoDecoder {
 public:
+    // How far before a wanted time readers seek: key frames are found by
+    // decode time, which runs ahead of presentation time when frames are reordered.
+    static constexpr double seekPreRoll = 0.5;
+
     // Opens the file: MediaError when FFmpeg can't read it, VantrelError
     // noVideoTrack without a picture track, readerFailed when the decoder
     // won't start.

@@ -28,10 +28,20 @@ FaceFinder faceFinder(std::shared_ptr<const FaceAnalyzer> analyzer) {
         AnalysisFrame analysisFrame;
         cv::cvtColor(frame, analysisFrame.luma, cv::COLOR_BGR2GRAY);
         analysisFrame.colour = frame;
+        const auto points = [](const std::vector<LipPoint>& eye) {
+            std::vector<cv::Point2d> result;
+            for (const LipPoint& p : eye) result.emplace_back(p.x, p.y);
+            return result;
+        };
         std::vector<ThumbnailFace> found;
-        for (const auto& face : analyzer->faces(analysisFrame)) found.push_back({face.box, {}, {}});
+        for (const auto& face : analyzer->facesWithEyes(analysisFrame))
+            found.push_back({face.face.box, points(face.leftEye), points(face.rightEye)});
         return found;
     };
+}
+
+FaceFinder faceFinderOrDefault(const FaceFinder& faces) {
+    return faces ? faces : faceFinder(std::make_shared<FaceAnalyzer>());
 }
 
 } // namespace vantrel::ThumbnailMaker

@@ -140,6 +140,7 @@ FrameScore frameScore(const cv::Mat& frame, const FaceFinder& faces) {
 std::vector<ThumbnailCandidate> candidates(const fs::path& source, const TimeSpan& span, int samples, int count,
                                            const fs::path& into, const FaceFinder& faces) {
     fs::create_directories(into);
+    const FaceFinder finder = faceFinderOrDefault(faces);
     std::vector<Sample> scored;
     try {
         VideoDecoder decoder(source);
@@ -148,7 +149,7 @@ std::vector<ThumbnailCandidate> candidates(const fs::path& source, const TimeSpa
                 const auto frame = frameAt(decoder, time);
                 if (!frame) continue;
                 cv::Mat image = fitted(*frame);
-                const FrameScore score = frameScore(image, faces);
+                const FrameScore score = frameScore(image, finder);
                 scored.push_back({frame->time(), score.score, score.face, std::move(image)});
             } catch (const std::exception&) {
                 // A frame that cannot be decoded takes no part.

@@ -56,6 +56,7 @@ struct FrameScore {
 // Samples `samples` frames evenly inside the span, keeps up to `count` of the
 // best that lie far enough apart, writes them as JPEG files into `into` and
 // returns their records by time. Frames that cannot be decoded are skipped.
+// Without a finder the analysis' face detector finds the faces.
 std::vector<ThumbnailCandidate> candidates(const std::filesystem::path& source, const TimeSpan& span, int samples,
                                            int count, const std::filesystem::path& into,
                                            const FaceFinder& faces = {});
@@ -76,7 +77,8 @@ std::optional<double> regionOpenness(const std::vector<cv::Point2d>& points);
 // The canvas size of a thumbnail shape (16:9 is 1280 × 720).
 cv::Size canvasSize(Aspect aspect);
 
-// Renders the thumbnail from the frame at the time thumbnail.json names.
+// Renders the thumbnail from the frame at the time thumbnail.json names; without
+// a finder the analysis' face detector finds the faces.
 Image render(const std::filesystem::path& source, const ThumbnailSpec& spec, const Style& style,
              const std::optional<ScreenPanels>& screens, const FaceFinder& faces = {});
 // The same from the episode's analysis (none when there is no analysis.json):
@@ -85,8 +87,10 @@ Image render(const std::filesystem::path& source, const ThumbnailSpec& spec, con
              const VisualAnalysis* analysis, const FaceFinder& faces = {});
 // The longest content map's panels; none without maps.
 std::optional<ScreenPanels> screenPanels(const VisualAnalysis& analysis);
-// Faces from the visual analysis' detector (boxes only, no eye points).
+// Faces from the visual analysis' detector, with the outlines of their eyes.
 FaceFinder faceFinder(std::shared_ptr<const FaceAnalyzer> analyzer);
+// The given finder, or one on the analysis' detector when none is given.
+FaceFinder faceFinderOrDefault(const FaceFinder& faces);
 
 // Draws the thumbnail from a BGR frame and a panel (shares of the frame).
 Image compose(const cv::Mat& frame, const ThumbnailSpec& spec, const Style& style, const NormRect& panel,

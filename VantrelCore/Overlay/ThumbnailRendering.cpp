@@ -367,7 +367,8 @@ Image compose(const cv::Mat& frame, const ThumbnailSpec& spec, const Style& styl
 Image render(const fs::path& source, const ThumbnailSpec& spec, const Style& style,
              const std::optional<ScreenPanels>& screens, const FaceFinder& faces) {
     const cv::Mat frame = frameAt(source, spec.time);
-    return compose(frame, spec, style, panel(frame, screens, faces), faces);
+    const FaceFinder finder = faceFinderOrDefault(faces);
+    return compose(frame, spec, style, panel(frame, screens, finder), finder);
 }
 
 void writePNG(const Image& image, const fs::path& file) {

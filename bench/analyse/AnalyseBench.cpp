@@ -1,6 +1,9 @@
 // Seconds of visual analysis per minute of source, against a plain decode of the
-// same file by the ffmpeg program. Usage: bench_analyse [source.mp4]; without a
-// source a 10-minute 1080p video is generated first (needs ffmpeg).
+// picture of the same file by the ffmpeg program, and how often a face is found
+// where one is visible. Usage: bench_analyse [source …]; without sources, real
+// talking-head footage is built from opencv-doc's Megamind.avi (a face in every
+// frame, two persons): one minute of 720p H.264 High with B-frames, and five
+// minutes of the same stream.
 
 #include "Analysis/AnalysisPipeline.h"
 #include "Media/MediaProbe.h"
@@ -11,11 +14,14 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+const fs::path megamind = "/usr/share/doc/opencv-doc/examples/data/Megamind.avi";
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -33,41 +39,114 @@ std::string quoted(const fs::path& path) {
     return text + "'";
 }
 
+bool make(const fs::path& file, const std::string& command) {
+    if (fs::exists(file))
+        return true;
+    std::cout << "making " << file << " …" << std::endl;
+    const fs::path partial = file.string() + ".partial.mp4";
+    if (runQuiet(command + " " + quoted(partial)) != 0) {
+        std::cerr << "couldn't make " << file << " with ffmpeg\n";
+        return false;
+    }
+    fs::rename(partial, file);
+    return true;
+}
+
+std::vector<fs::path> realSources(const fs::path& work) {
+    if (!fs::exists(megamind)) {
+        std::cerr << megamind << " is missing: install opencv-doc\n";
+        return {};
+    }
+    const fs::path minute = work / "megamind-720p-high-60s.mp4";
+    const fs::path five = work / "megamind-720p-high-5min.mp4";
+    const bool made =
+        make(minute, "ffmpeg -nostdin -y -stream_loop -1 -i " + quoted(megamind) +
+                         " -t 60 -vf 'scale=-2:720,pad=1280:720:(ow-iw)/2:0' -c:v libx264 -profile:v high "
+                         "-preset medium -bf 3 -g 250 -pix_fmt yuv420p -c:a aac") &&
+        make(five, "ffmpeg -nostdin -y -stream_loop 4 -i " + quoted(minute) + " -c copy");
+    if (!made)
+        return {};
+    return {minute, five};
+}
+
+void printFaceShare(const char* label, const std::vector<vantrel::VisualSample>& samples) {
+    std::size_t withFace = 0, labelled = 0, faces = 0;
+    for (const auto& sample : samples) {
+        withFace += !sample.faces.empty();
+        for (const auto& face : sample.faces) {
+            ++faces;
+            labelled += face.person.has_value();
+        }
+    }
+    const double count = std::max<double>(1, static_cast<double>(samples.size()));
+    std::printf("  %s: found in %.1f %% of %zu sampled frames (a face is visible in every one); "
+                "%.1f %% of found faces named a person\n",
+                label, 100.0 * static_cast<double>(withFace) / count, samples.size(),
+                100.0 * static_cast<double>(labelled) / std::max<double>(1, static_cast<double>(faces)));
+}
+
+void measure(const fs::path& source) {
+    const double seconds = vantrel::MediaProbe::probe(source).duration;
+    const double minutes = seconds / 60;
+    std::printf("\n%s: %.1f min\n", source.filename().c_str(), minutes);
+
+    auto start = Clock::now();
+    runQuiet("ffmpeg -nostdin -i " + quoted(source) + " -an -f null -");
+    const double decode = secondsSince(start);
+    std::printf("  plain decode of the picture (ffmpeg -an -f null): %.2f s (%.2f s per minute)\n", decode,
+                decode / minutes);
+
+    const vantrel::AnalysisPipeline pipeline;
+    start = Clock::now();
+    const vantrel::VisualAnalysis persons = pipeline.analyseEpisode(source, std::nullopt, {});
+    const double personsTime = secondsSince(start);
+    std::printf("  persons pass: %.2f s (%.2f s per minute, %.2f × decode), %zu persons\n", personsTime,
+                personsTime / minutes, personsTime / decode, persons.persons.size());
+
+    const double spanLength = std::min(seconds, 60.0);
+    start = Clock::now();
+    const auto span = pipeline.analyseSpan(source, {0, spanLength}, persons.persons, {});
+    const double spanTime = secondsSince(start);
+    const double spanDecode = decode * spanLength / seconds;
+    std::printf("  span pass 0–%.0f s: %.2f s (%.2f s per minute, %.2f × decode of the same stretch)\n", spanLength,
+                spanTime, spanTime / (spanLength / 60), spanTime / spanDecode);
+
+    printFaceShare("frontal faces", span.samples);
+
+    vantrel::AnalysisPipeline turning;
+    auto analyzer = std::make_shared<vantrel::FaceAnalyzer>();
+    analyzer->findTurnedHeads = true;
+    turning.analyzer = analyzer;
+    start = Clock::now();
+    const auto turned = turning.analyseSpan(source, {0, spanLength}, persons.persons, {});
+    std::printf("  span pass with turned heads: %.2f s (%.2f × decode of the same stretch)\n", secondsSince(start),
+                secondsSince(start) / spanDecode);
+    printFaceShare("with turned heads", turned.samples);
+
+    if (seconds > spanLength + 1) {
+        start = Clock::now();
+        pipeline.analyseSpan(source, {0, seconds}, persons.persons, {});
+        const double whole = secondsSince(start);
+        std::printf("  span pass over the whole source: %.2f s (%.2f s per minute)\n", whole, whole / minutes);
+        std::printf("  whole analysis (persons + whole span) / decode: %.2f\n", (personsTime + whole) / decode);
+    } else {
+        std::printf("  whole analysis (persons + span) / decode: %.2f\n", (personsTime + spanTime) / decode);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const fs::path work = fs::temp_directory_path() / "vantrel-bench-analyse";
     fs::create_directories(work);
-    fs::path source = argc > 1 ? fs::path(argv[1]) : work / "source-1080p-10min.mp4";
-    if (argc <= 1 && !fs::exists(source)) {
-        std::cout << "making " << source << " …" << std::endl;
-        // A moving pattern with a cut every 20 s (the pattern changes).
-        const std::string make = "ffmpeg -nostdin -y -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=600 "
-                                 "-vf \"hue=h='360*floor(t/20)/7'\" -c:v libx264 -preset ultrafast -g 60 "
-                                 "-pix_fmt yuv420p " + quoted(source);
-        if (runQuiet(make) != 0) {
-            std::cerr << "couldn't make the source with ffmpeg\n";
-            return 1;
-        }
-    }
-    const double minutes = vantrel::MediaProbe::probe(source).duration / 60;
-
-    auto start = Clock::now();
-    runQuiet("ffmpeg -nostdin -i " + quoted(source) + " -f null -");
-    const double decode = secondsSince(start);
-
-    const vantrel::AnalysisPipeline pipeline;
-    start = Clock::now();
-    pipeline.analyseEpisode(source, std::nullopt, {});
-    const double persons = secondsSince(start);
-    start = Clock::now();
-    pipeline.analyseSpan(source, {0, minutes * 60}, {}, {});
-    const double span = secondsSince(start);
-
-    std::printf("source: %.1f min\n", minutes);
-    std::printf("plain decode (ffmpeg -f null): %.1f s (%.2f s per minute)\n", decode, decode / minutes);
-    std::printf("persons pass: %.1f s (%.2f s per minute)\n", persons, persons / minutes);
-    std::printf("span pass over the whole source: %.1f s (%.2f s per minute)\n", span, span / minutes);
-    std::printf("analysis / decode: %.2f\n", (persons + span) / decode);
+    std::vector<fs::path> sources;
+    for (int i = 1; i < argc; ++i)
+        sources.emplace_back(argv[i]);
+    if (sources.empty())
+        sources = realSources(work);
+    if (sources.empty())
+        return 1;
+    for (const fs::path& source : sources)
+        measure(source);
     return 0;
 }

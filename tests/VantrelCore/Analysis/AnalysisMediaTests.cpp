@@ -56,6 +56,64 @@ TEST(FrameSampler, DeliversTheFirstFrameAtOrAfterEachStep) {
     EXPECT_EQ(framesOf("shots.mp4", {0, 1}, 30).size(), 10u);
 }
 
+// The frames a sampler must deliver, worked out from every frame time of the
+// source by the sampling rule itself.
+std::vector<double> expectedTimes(double frameRate, int frameCount, TimeSpan span, double fps) {
+    std::vector<double> times;
+    const double first = std::max(span.start, 0.0);
+    double next = span.start;
+    for (int i = 0; i < frameCount; ++i) {
+        const double t = i / frameRate;
+        if (t >= span.end)
+            break;
+        if (t < first - 0.001 || !(next <= t + 0.001))
+            continue;
+        times.push_back(t);
+        next = std::max(next + 1 / fps, t + 0.5 / fps);
+    }
+    return times;
+}
+
+std::vector<double> timesOf(const std::vector<AnalysisFrame>& frames) {
+    std::vector<double> times;
+    for (const AnalysisFrame& f : frames)
+        times.push_back(std::round(f.t * 1000) / 1000);
+    return times;
+}
+
+std::vector<double> rounded(std::vector<double> times) {
+    for (double& t : times)
+        t = std::round(t * 1000) / 1000;
+    return times;
+}
+
+// bframes.mp4: 30 frames per second, a key frame each second, reordered
+// B-frames. A start just before a key frame needs the frame shown ahead of it,
+// which belongs to the previous group; skipped frames must never be due ones.
+TEST(FrameSampler, DeliversEveryDueFrameOfReorderedVideo) {
+    const struct {
+        TimeSpan span;
+        double fps;
+    } cases[] = {{{0.95, 1.2}, 30}, {{1.95, 2.5}, 10}, {{0, 3}, 10}, {{0.3, 2.9}, 7}, {{0.5, 2.01}, 4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(timesOf(framesOf("bframes.mp4", c.span, c.fps)), rounded(expectedTimes(30, 90, c.span, c.fps)))
+            << c.span.start << "–" << c.span.end << " at " << c.fps;
+}
+
+// One reader over several stretches, as the persons pass reads its windows,
+// delivers what a fresh reader would for each, forwards and backwards.
+TEST(FrameSampler, ReadsStretchAfterStretchLikeFreshReaders) {
+    for (const std::string name : {"bframes.mp4", "video-30.mp4"}) {
+        FrameSampler::Reader reader(test::media(name));
+        for (const TimeSpan span : {TimeSpan{0.2, 0.5}, TimeSpan{0.55, 0.8}, TimeSpan{1.5, 1.9}, TimeSpan{0.1, 0.4},
+                                    TimeSpan{2.5, 5}, TimeSpan{1, 1.3}}) {
+            std::vector<double> times;
+            reader.read(span, 10, [&](FrameSampler::DuePicture&& p) { times.push_back(std::round(p.t * 1000) / 1000); });
+            EXPECT_EQ(times, timesOf(framesOf(name, span))) << name << " " << span.start;
+        }
+    }
+}
+
 TEST(FrameSampler, ExpandsLumaToFullRange) {
     const auto frames = framesOf("shots.mp4", {0, 0.05});
     ASSERT_EQ(frames.size(), 1u);

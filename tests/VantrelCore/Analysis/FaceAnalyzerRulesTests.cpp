@@ -1,4 +1,5 @@
 #include "Analysis/FaceAnalyzer.h"
+#include "Media/VantrelError.h"
 
 #include <gtest/gtest.h>
 
@@ -92,4 +93,18 @@ TEST(FeaturePrints, DescribeSeparatesColoursAndStaysNearForTheSamePicture) {
     const double apart = FaceAnalyzer::distance(r, FaceAnalyzer::describe(green, all));
     EXPECT_GT(apart, 0.4);
     EXPECT_LE(apart, 1.0 + 1e-6);
+}
+
+// Without its landmark model every mouth would read as shut and every person as
+// silent: a missing model is an error at once, not zero mouth values later.
+TEST(FaceAnalyzerRules, AMissingLandmarkModelIsAClearError) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(FaceAnalyzer::defaultLandmarkModel()));
+    try {
+        FaceAnalyzer analyzer("/nonexistent/shape_predictor_68_face_landmarks.dat");
+        FAIL() << "no error";
+    } catch (const VantrelError& e) {
+        EXPECT_EQ(e.kind(), VantrelError::Kind::unsupported);
+        EXPECT_STREQ(e.what(), "The face landmark model is missing: "
+                               "/nonexistent/shape_predictor_68_face_landmarks.dat. Install libdlib-data.");
+    }
 }

@@ -1,3 +1,4 @@
+#include "Analysis/FrameSampler.h"
 #include "ImageChecks.h"
 #include "Media/VantrelError.h"
 #include "Model/VantrelJSON.h"
@@ -131,6 +132,29 @@ TEST(ThumbnailCandidates, WriteTheKeptFramesFromAVideo) {
     EXPECT_TRUE(nothing.empty());
     EXPECT_TRUE(std::filesystem::is_directory(folder / "none"));
     EXPECT_TRUE(std::filesystem::is_empty(folder / "none"));
+}
+
+// Without a finder of their own the candidates use the analysis' detector,
+// which gives the eyes too: an open-eyed portrait outranks a sharp faceless pattern.
+TEST(ThumbnailCandidates, FindFacesWithTheirEyesByDefault) {
+    if (!std::filesystem::exists(test::media("face-pan.mp4")))
+        GTEST_SKIP() << "the portrait videos were not made";
+    cv::Mat portrait;
+    FrameSampler::sample(test::media("face-pan.mp4"), {1, 1.05}, 10,
+                         [&](AnalysisFrame&& frame) { portrait = frame.colour; });
+    ASSERT_FALSE(portrait.empty());
+    const FaceFinder finder = Maker::faceFinderOrDefault({});
+    const auto faces = finder(portrait);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0].leftEye.size(), 6u);
+    EXPECT_EQ(faces[0].rightEye.size(), 6u);
+    EXPECT_GT(Maker::eyeOpenness(faces[0].leftEye, faces[0].rightEye), 0.2);
+    EXPECT_GT(Maker::frameScore(portrait, finder).score, Maker::frameScore(checkerboard(640, 360, 4), finder).score);
+
+    test::TemporaryFolder folder;
+    const auto found = Maker::candidates(test::media("face-pan.mp4"), {0, 3}, 4, 1, folder / "thumbnail");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found[0].face);
 }
 
 Style thumbnailStyle() {

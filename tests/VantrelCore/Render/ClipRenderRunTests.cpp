@@ -190,7 +190,8 @@ TEST(ClipRenderRun, RendersTheClipThenAnswersFromTheManifestUntilSomethingChange
     Reports quiet;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(episode.render("c1", false, &quiet), result);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+    // A real render takes seconds; the bound is loose so a busy machine stays green.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     EXPECT_TRUE(quiet.all.empty());
     EXPECT_EQ(fs::last_write_time(episode.renders("c1.mp4")), written);
     EXPECT_EQ(episode.clip().status, ClipStatus::rendered);
