@@ -52,7 +52,7 @@ TEST(LinkImportRules, FailureFromErrorOutput) {
         {"ERROR: [Errno 28] No space left on device",
          "Your Mac ran out of space while downloading. Free up some space and try again.",
          "[Errno 28] No space left on device"},
-        {"ERROR: members only\n ERROR: x", signedIn, " ERROR: x"}, // an indented line is no ERROR: line
+        {"ERROR: members only\n ERROR: x", signedIn, "members only"}, // an indented line is no ERROR: line
         {"ERROR:   \n", otherwise, std::nullopt},
     };
     for (const Case& c : cases) {

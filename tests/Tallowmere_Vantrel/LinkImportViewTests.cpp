@@ -5,12 +5,15 @@
 #include "EpisodeFixtures.h"
 #include "LinkImport/LinkImporter.h"
 #include "MainWindowLoader.h"
+#include "Net/AddressRules.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,15 +22,11 @@ using namespace vantrel;
 
 namespace {
 
-#if defined(__aarch64__)
-const QString ytdlpName = "yt-dlp_linux_aarch64";
-#else
-const QString ytdlpName = "yt-dlp_linux";
-#endif
+const QString ytdlpName = LinkTools::ytdlpAssetName();
 
 std::vector<QQuickItem*> shown(QQuickWindow* window, const char* name) {
     std::vector<QQuickItem*> found;
-    for (QQuickItem* item : window->contentItem()->findChildren<QQuickItem*>(name))
+    for (QQuickItem* item : window->findChildren<QQuickItem*>(name))
         if (item->isVisible() && item->width() > 0) found.push_back(item);
     return found;
 }
@@ -40,6 +39,7 @@ QString textOf(QQuickWindow* window, const char* name) {
 } // namespace
 
 TEST(LinkImportView, PanelCardAndChipThroughALookUp) {
+    net::setLoopbackOnly(true); // the thumbnail address must not leave the machine
     test::ModelPlace place;
     test::writeEpisode(place.root(), "Talk", "Talk");
     const QString tools = test::qpath(place.folder / "support" / "Tools");
@@ -51,6 +51,7 @@ TEST(LinkImportView, PanelCardAndChipThroughALookUp) {
     place.settings->setValue("tools.updatedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     place.settings->sync();
     qputenv("STANDIN_TITLE", "<b>Bold</b> talk");
+    const auto untitle = qScopeGuard([] { qunsetenv("STANDIN_TITLE"); });
 
     auto model = place.makeModel();
     model->setSetupComplete(true);
@@ -109,7 +110,6 @@ TEST(LinkImportView, PanelCardAndChipThroughALookUp) {
         EXPECT_EQ(model->selectionKind(), "episode");
         links.reset();
     }
-    qunsetenv("STANDIN_TITLE");
     if (qEnvironmentVariableIsSet("VANTREL_KEEP_GRABS"))
         for (const char* name : {"link-failed.png", "link-ready.png", "link-chip.png"})
             QFile::copy(test::qpath(out / name), qEnvironmentVariable("VANTREL_KEEP_GRABS") + "/" + name);

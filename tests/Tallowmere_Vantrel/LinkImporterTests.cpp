@@ -22,11 +22,7 @@ using Phase = LinkImporter::Phase;
 
 namespace {
 
-#if defined(__aarch64__)
-const QString ytdlpName = "yt-dlp_linux_aarch64";
-#else
-const QString ytdlpName = "yt-dlp_linux";
-#endif
+const QString ytdlpName = LinkTools::ytdlpAssetName();
 
 const QString signedIn = QStringLiteral(
     "This video needs you to be signed in, so it can't be fetched from a link. Download it from the site, then drop "
@@ -52,6 +48,7 @@ protected:
         qputenv("STANDIN_AUDIO", qpath(test::media("audio-only.m4a")).toUtf8());
         qputenv("STANDIN_LOG", qpath(folder / "standin.log").toUtf8());
         qunsetenv("STANDIN_MODE");
+        qunsetenv("STANDIN_TITLE");
 
         LinkImporterConfig config = linkImporterConfig(support, settingsFile);
         config.tools.releaseBase = QUrl(QString::fromStdString(server.url()));
@@ -106,8 +103,8 @@ TEST_F(LinkImporterTest, FromALinkToAHandedOverMovie) {
     EXPECT_EQ(importer.link(), "https://example.com/watch/ok");
     ASSERT_TRUE(waitFor(Phase::ready)) << importer.failureMessage().toStdString();
     EXPECT_EQ(importer.choiceIndex(), 0);
-    ASSERT_EQ(importer.choices().size(), 2);
-    EXPECT_EQ(importer.choices()[0].toMap()["id"].toString(), "137,140");
+    ASSERT_EQ(importer.choiceRows().size(), 2);
+    EXPECT_EQ(importer.choiceRows()[0].toMap()["id"].toString(), "137,140");
     EXPECT_EQ(importer.videoSubtitle(), "YouTube \u00B7 Chan \u00B7 0:02");
     EXPECT_TRUE(QFile::exists(importer.workDir() + "/info.json"));
     const QString workDir = importer.workDir();
@@ -118,7 +115,7 @@ TEST_F(LinkImporterTest, FromALinkToAHandedOverMovie) {
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(QFileInfo(handed[0].first).fileName(), "A-B- Talk.mp4");
     EXPECT_EQ(handed[0].second, "A/B: Talk");
-    const MediaInfo merged = probe((folder / "kept.mp4"));
+    const MediaInfo merged = MediaProbe::probe(folder / "kept.mp4");
     EXPECT_TRUE(merged.hasAudio);
     EXPECT_GT(merged.width, 0);
     EXPECT_FALSE(QFileInfo::exists(workDir));

@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -20,13 +21,8 @@ using vantrel::test::LoopbackHttpServer;
 
 namespace {
 
-#if defined(__aarch64__)
-const std::string ytdlpName = "yt-dlp_linux_aarch64";
-const std::string denoName = "deno-aarch64-unknown-linux-gnu.zip";
-#else
-const std::string ytdlpName = "yt-dlp_linux";
-const std::string denoName = "deno-x86_64-unknown-linux-gnu.zip";
-#endif
+const std::string ytdlpName = LinkTools::ytdlpAssetName().toStdString();
+const std::string denoName = LinkTools::denoAssetName().toStdString();
 const std::string ytdlpRoute = "/yt-dlp/yt-dlp/releases/latest/download/";
 const std::string denoRoute = "/denoland/deno/releases/latest/download/";
 
@@ -70,7 +66,7 @@ std::string sha(const std::string& bytes) {
 const std::string denoProgram = "#!/bin/sh\necho 'deno 2.1.4 (stable, release, x86_64-unknown-linux-gnu)'\n";
 
 class LinkToolsTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         net::setLoopbackOnly(true);
         config.toolsFolder = QString::fromStdString((folder / "data" / "Tools").string());

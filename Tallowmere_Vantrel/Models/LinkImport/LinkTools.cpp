@@ -25,13 +25,8 @@ const QString keyYtdlpVersion = QStringLiteral("tools.ytdlpVersion");
 const QString keyDenoVersion = QStringLiteral("tools.denoVersion");
 const QString keyUpdatedAt = QStringLiteral("tools.updatedAt");
 
-#if defined(__aarch64__)
-const QString ytdlpAsset = QStringLiteral("yt-dlp_linux_aarch64");
-const QString denoAsset = QStringLiteral("deno-aarch64-unknown-linux-gnu.zip");
-#else
-const QString ytdlpAsset = QStringLiteral("yt-dlp_linux");
-const QString denoAsset = QStringLiteral("deno-x86_64-unknown-linux-gnu.zip");
-#endif
+const QString ytdlpAsset = LinkTools::ytdlpAssetName();
+const QString denoAsset = LinkTools::denoAssetName();
 
 bool isExecutableFile(const QString& path) {
     const QFileInfo info(path);

@@ -65,6 +65,22 @@ public:
     static constexpr int64_t ytdlpEstimate = 37'500'000;
     static constexpr int64_t denoEstimate = 39'000'000;
 
+    // The release files for this machine; yt-dlp keeps its asset's name in the Tools folder.
+    static QString ytdlpAssetName() {
+#if defined(__aarch64__)
+        return QStringLiteral("yt-dlp_linux_aarch64");
+#else
+        return QStringLiteral("yt-dlp_linux");
+#endif
+    }
+    static QString denoAssetName() {
+#if defined(__aarch64__)
+        return QStringLiteral("deno-aarch64-unknown-linux-gnu.zip");
+#else
+        return QStringLiteral("deno-x86_64-unknown-linux-gnu.zip");
+#endif
+    }
+
     explicit LinkTools(LinkToolsConfig config);
 
     QString toolsFolder() const; // created when missing

@@ -111,7 +111,7 @@ Card {
             VLSelect {
                 objectName: "sizeSelect"
                 selectWidth: 200
-                options: root.importer.choices.map((c, i) => ({ value: i, label: c.text }))
+                options: root.importer.choices.map((c, i) => ({ value: i, title: c.text }))
                 selection: root.importer.choiceIndex
                 onSelected: (value) => root.importer.choiceIndex = value
             }

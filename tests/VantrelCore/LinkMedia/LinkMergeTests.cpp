@@ -98,8 +98,9 @@ TEST(LinkMerge, KeepsRotationAndReplacesAnOldFile) {
     test::writeFile(folder / "Phone.mp4", "old");
     const fs::path written = LinkMedia::merge(media("rotated.mp4"), std::nullopt, std::nullopt, folder / "Phone.part");
     EXPECT_EQ(written, folder / "Phone.mp4");
-    EXPECT_EQ(streams(written).rotation, 1);
-    EXPECT_TRUE(probe(written).hasAudio);
+    EXPECT_NE(streams(media("rotated.mp4")).rotation, 0);
+    EXPECT_EQ(streams(written).rotation, streams(media("rotated.mp4")).rotation);
+    EXPECT_TRUE(MediaProbe::probe(written).hasAudio);
 }
 
 TEST(LinkMerge, FallsBackToQuickTimeWhenMpeg4RefusesTheSound) {
