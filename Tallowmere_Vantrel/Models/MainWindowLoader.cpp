@@ -1,6 +1,7 @@
 #include "MainWindowLoader.h"
 
 #include "KitSetup.h"
+#include "LinkImport/LinkThumbProvider.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -18,6 +19,8 @@ void prepareLook() {
 
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, QObject* appModel) {
     prepareKit(engine);
+    if (!engine.imageProvider(QStringLiteral("linkthumb")))
+        engine.addImageProvider(QStringLiteral("linkthumb"), new LinkThumbProvider);
     if (appModel) engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(appModel)}});
     engine.load(QUrl(mainWindowUrl()));
     const auto roots = engine.rootObjects();

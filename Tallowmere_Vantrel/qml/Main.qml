@@ -49,6 +49,13 @@ ApplicationWindow {
                 shortcut: "Ctrl+O"
                 onTriggered: if (main.appModel) main.appModel.showImporter = true
             }
+            Action {
+                objectName: "importLink"
+                text: "Import from a link…"
+                shortcut: "Ctrl+Shift+O"
+                enabled: main.appModel ? main.appModel.links.available : false
+                onTriggered: if (main.appModel) main.appModel.importFromLink()
+            }
         }
         Menu {
             title: "View"

@@ -69,6 +69,8 @@ std::string safeFileName(std::string_view text, std::size_t limit, std::string_v
             name.append(UChar32('-'));
         else if (c == 0)
             name.append(UChar32(' ')); // the one other byte a Linux name cannot hold
+        else if (u_iscntrl(c) && u_charType(c) == U_CONTROL_CHAR)
+            continue; // tabs, escapes and the like from a site's title
         else
             name.append(c);
     }

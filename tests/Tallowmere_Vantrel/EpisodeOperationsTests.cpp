@@ -353,7 +353,7 @@ TEST(LinkImportFinished, OpensFromTheLibraryElseNotesAndNotifies) {
     library.model->setLinkReadyNotice([&](const QString& title) { notices << title; });
 
     bool done = false;
-    library.model->links()->finish()(qpath(library.video), "First download");
+    library.model->links()->finish()(qpath(library.video), "First download", {});
     // The hook goes through the model; wait for the episode.
     ASSERT_TRUE(QTest::qWaitFor([&] { return library.model->episodes().size() == 1; }, 5000));
     EXPECT_EQ(library.model->selection()->kind, SidebarItem::Kind::episode);
@@ -362,7 +362,7 @@ TEST(LinkImportFinished, OpensFromTheLibraryElseNotesAndNotifies) {
 
     const auto elsewhere = SidebarItem{SidebarItem::Kind::presets, {}};
     library.model->setSelection(elsewhere);
-    library.model->linkImportFinished(qpath(library.video), "Second download", [&] { done = true; });
+    library.model->linkImportFinished(qpath(library.video), "Second download", [&](const QString&) { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
     EXPECT_EQ(*library.model->selection(), elsewhere);
     ASSERT_TRUE(library.model->links()->finished());

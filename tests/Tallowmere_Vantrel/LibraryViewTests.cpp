@@ -323,6 +323,7 @@ TEST(LibraryView, DroppedLinksGoToTheLinkImporterUnlessItIsBusy) {
     screen.show();
     LinkImporter* links = screen.model->links();
     // Without link import a dropped web link is refused and changes nothing.
+    links->setAvailable(false);
     links->setLink("earlier");
     EXPECT_FALSE(screen.state->drop({QUrl("https://video.example.com/watch?v=1")}));
     EXPECT_EQ(links->link(), "earlier");

@@ -53,6 +53,8 @@ AppModel::AppModel(std::shared_ptr<QSettings> defaults, Places places, QObject* 
     presets_ = new PresetStore(places_.applicationSupport, this);
     presets_->load();
     links_ = new LinkImporter(this);
+    links_->configure(linkImporterConfig(places_.applicationSupport, defaults_->fileName()));
+    links_->setAvailable(true);
     updates_ = new Updates(this);
     renderQueue_ = new RenderQueue(this);
 
@@ -74,8 +76,11 @@ AppModel::AppModel(std::shared_ptr<QSettings> defaults, Places places, QObject* 
     episodes_ = scanEpisodes(episodesRoot_);
 
     QPointer<AppModel> self(this);
-    links_->setFinish([self](const QString& video, const QString& title) {
-        if (self) self->linkImportFinished(video, title);
+    links_->setFinish([self](const QString& video, const QString& title, LinkImporter::FinishDone done) {
+        if (self)
+            self->linkImportFinished(video, title, std::move(done));
+        else if (done)
+            done(QStringLiteral("the application is closing"));
     });
 }
 

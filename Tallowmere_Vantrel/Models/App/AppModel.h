@@ -52,6 +52,7 @@ using SignInCheck = std::function<void(AgentKind, std::function<void(AgentSignIn
 SignInCheck toolSignInCheck();
 
 class AppModel : public QObject {
+    Q_MOC_INCLUDE("LinkImport/LinkImporter.h")
     Q_OBJECT
     Q_PROPERTY(QString agent READ agentRaw WRITE setAgentRaw NOTIFY agentChanged)
     Q_PROPERTY(int renderParallel READ renderParallel WRITE setRenderParallel NOTIFY renderParallelChanged)
@@ -62,6 +63,7 @@ class AppModel : public QObject {
                    defaultPublisherChanged)
     Q_PROPERTY(QVariantList episodes READ episodeRows NOTIFY episodesChanged)
     Q_PROPERTY(QString librarySizeText READ librarySizeText NOTIFY episodesChanged)
+    Q_PROPERTY(vantrel::LinkImporter* links READ links CONSTANT)
     Q_PROPERTY(QString selectionKind READ selectionKind NOTIFY selectionChanged)
     Q_PROPERTY(QString selectionFolder READ selectionFolder NOTIFY selectionChanged)
     Q_PROPERTY(bool showImporter READ showImporter WRITE setShowImporter NOTIFY showImporterChanged)
@@ -175,7 +177,7 @@ public:
     Q_INVOKABLE void forget(const QString& folder);
     Q_INVOKABLE void importFromLink();
     // A merged download becomes an episode; opened only when the library is on screen.
-    void linkImportFinished(const QString& video, const QString& title, std::function<void()> done = {});
+    void linkImportFinished(const QString& video, const QString& title, std::function<void(const QString&)> done = {});
 
     // Notifications of finished work are posted through this hook.
     using LinkReadyNotice = std::function<void(const QString& title)>;

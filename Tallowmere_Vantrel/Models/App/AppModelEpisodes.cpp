@@ -243,16 +243,16 @@ void AppModel::importFromLink() {
     links_->requestFocus();
 }
 
-void AppModel::linkImportFinished(const QString& video, const QString& title, std::function<void()> done) {
+void AppModel::linkImportFinished(const QString& video, const QString& title, std::function<void(const QString&)> done) {
     const bool open = !selection_ || selection_->kind == SidebarItem::Kind::library;
     QPointer<AppModel> self(this);
     newEpisode(video, title, open, std::nullopt,
-               [self, open, title, done](EpisodeController* episode, const QString&) {
+               [self, open, title, done](EpisodeController* episode, const QString& error) {
                    if (self && episode && !open) {
                        self->links_->setFinished(LinkImporter::Finished{title, episode->folder()});
                        if (self->linkReadyNotice_) self->linkReadyNotice_(title);
                    }
-                   if (done) done();
+                   if (done) done(episode ? QString() : (error.isEmpty() ? QStringLiteral("unknown error") : error));
                });
 }
 

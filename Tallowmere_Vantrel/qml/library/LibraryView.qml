@@ -93,6 +93,13 @@ Item {
                     }
                 ]
             }
+            Loader {
+                objectName: "linkImportPanelLoader"
+                active: library.appModel !== null
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                sourceComponent: LinkImportPanel { importer: library.appModel.links }
+            }
             RowLayout {
                 objectName: "toolbar"
                 Layout.fillWidth: true

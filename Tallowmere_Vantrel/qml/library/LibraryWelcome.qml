@@ -68,5 +68,13 @@ ScrollView {
                 }
             ]
         }
+        Loader {
+            objectName: "welcomeLinkPanelLoader"
+            active: welcome.library.appModel !== null
+            Layout.alignment: Qt.AlignHCenter
+            Layout.fillWidth: true
+            Layout.maximumWidth: 640
+            sourceComponent: LinkImportPanel { importer: welcome.library.appModel.links }
+        }
     }
 }

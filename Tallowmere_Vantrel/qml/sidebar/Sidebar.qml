@@ -116,6 +116,9 @@ Rectangle {
             UpdateNotice {
                 sidebar: sidebarModel
             }
+            LinkImportChip {
+                appModel: root.appModel
+            }
             AgentChip {
                 sidebar: sidebarModel
             }

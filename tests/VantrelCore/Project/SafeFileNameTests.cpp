@@ -36,6 +36,7 @@ TEST(SafeFileName, Table) {
         {"graphemes, not bytes", repeated(accented, 5), 3, repeated(accented, 3)},
         {"byte cap on a grapheme boundary", repeated(family, 20), 80, repeated(family, 11)},
         {"NUL is no name byte", std::string("a\0b", 3), 80, "a b"},
+        {"other controls dropped", "a\tb\x1b[31mc\x7f\xC2\x9B" "d", 80, "ab[31mcd"},
     };
     for (const auto& c : cases) EXPECT_EQ(safeFileName(c.text, c.limit, "Episode"), c.expected) << c.label;
 }
