@@ -2,6 +2,7 @@
 // beside the selected screen, and the window-wide dialogs, all following the
 // app model. Grabbed to PNG for the pixel checks.
 
+#include "LinkImport/LinkImporter.h"
 #include "EpisodeFixtures.h"
 #include "Shell/RootViewActions.h"
 #include "MainWindowLoader.h"
@@ -128,8 +129,12 @@ TEST(MainWindow, MenuCommandsDriveTheModel) {
     EXPECT_TRUE(model->showImporter());
     QMetaObject::invokeMethod(window->findChild<QObject*>("about"), "trigger");
     EXPECT_TRUE(model->showAbout());
-    // Link import is not built in yet: its command is not offered.
-    EXPECT_EQ(window->findChild<QObject*>("importLink"), nullptr);
+    // The link command asks the library's link field for focus.
+    QObject* importLink = window->findChild<QObject*>("importLink");
+    ASSERT_NE(importLink, nullptr);
+    const int focusRequests = model->links()->focusRequest();
+    QMetaObject::invokeMethod(importLink, "trigger");
+    EXPECT_GT(model->links()->focusRequest(), focusRequests);
 }
 
 TEST(MainWindow, GrabShowsTheSidebarBesideTheLibrary) {
