@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
         std::printf("%s: median %.1f ms, worst %.1f ms over %zu seeks\n", what, times[times.size() / 2], times.back(),
                     times.size());
     };
-    report("  reader opened per seek (before)", readerSeeks([&](double t) {
+    report("  a new reader per seek", readerSeeks([&](double t) {
                const auto start = Clock::now();
                PreviewReader fresh(item.timeline, t);
                if (!fresh.at(t, std::nullopt)) fail("no frame");
