@@ -100,7 +100,8 @@ int quarterTurns(const AVStream& stream) {
     return static_cast<int>(std::lround(rotationDegrees(stream) / 90.0)) % 4;
 }
 
-bool sendNextPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet, int streamIndex) {
+bool sendNextPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet, int streamIndex,
+                    std::optional<double> dropUnreferencedBefore) {
     int result = av_read_frame(&input, &packet);
     if (result == AVERROR_EOF) {
         avcodec_send_packet(&decoder, nullptr);
@@ -108,6 +109,11 @@ bool sendNextPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& p
     }
     if (result < 0) throw VantrelError::readerFailed(ffmpegErrorText(result));
     if (packet.stream_index == streamIndex) {
+        if (dropUnreferencedBefore) {
+            const bool early = packet.pts != AV_NOPTS_VALUE &&
+                               packet.pts * av_q2d(input.streams[streamIndex]->time_base) < *dropUnreferencedBefore;
+            decoder.skip_frame = early ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        }
         result = avcodec_send_packet(&decoder, &packet);
         if (result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_INVALIDDATA) {
             av_packet_unref(&packet);

@@ -7,6 +7,7 @@
 #include "Media/FFmpegHandles.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace vantrel {
 
@@ -29,7 +30,10 @@ double rotationDegrees(const AVStream& stream);
 // the stream. A damaged packet is left to the decoder to conceal; only hard
 // failures throw. Returns false once the input has ended, after telling the
 // decoder to drain what it still holds.
-bool sendNextPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet, int streamIndex);
+// With `dropUnreferencedBefore`, frames no other frame refers to are not
+// decoded while they show before that time.
+bool sendNextPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet, int streamIndex,
+                    std::optional<double> dropUnreferencedBefore = std::nullopt);
 
 } // namespace vantrel
 

@@ -62,9 +62,19 @@ void VideoDecoder::seek(double seconds) {
     if (av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
         av_seek_frame(input_.get(), streamIndex_, 0, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(decoder_.get());
+    if (dropBefore_) decoder_->skip_frame = AVDISCARD_DEFAULT;
+    dropBefore_.reset();
     draining_ = false;
     ended_ = false;
     lastTime_ = -1;
+}
+
+std::optional<double> VideoDecoder::keyFrameAtOrBefore(double seconds) const {
+    AVStream* stream = input_->streams[streamIndex_];
+    const int64_t timestamp = static_cast<int64_t>(std::max(seconds, 0.0) / av_q2d(stream->time_base));
+    const AVIndexEntry* entry = avformat_index_get_entry_from_timestamp(stream, timestamp, AVSEEK_FLAG_BACKWARD);
+    if (!entry || entry->timestamp == AV_NOPTS_VALUE) return std::nullopt;
+    return static_cast<double>(entry->timestamp) * av_q2d(stream->time_base);
 }
 
 std::optional<DecodedFrame> VideoDecoder::next() {
@@ -99,7 +109,7 @@ std::optional<DecodedFrame> VideoDecoder::next() {
             ended_ = true;
             return std::nullopt;
         }
-        if (!sendNextPacket(*input_, *decoder_, *packet_, streamIndex_)) draining_ = true;
+        if (!sendNextPacket(*input_, *decoder_, *packet_, streamIndex_, dropBefore_)) draining_ = true;
     }
 }
 

@@ -35,6 +35,14 @@ public:
     // earlier than asked, never later.
     void seek(double seconds);
 
+    // The time of the key frame seek(seconds) would land on, from the
+    // container's index; nothing when the index does not know.
+    std::optional<double> keyFrameAtOrBefore(double seconds) const;
+
+    // Until the next seek, frames no other frame refers to are not decoded
+    // while they show before `seconds`: reaching a time after a seek costs less.
+    void dropUnreferencedBefore(double seconds) { dropBefore_ = seconds; }
+
     // The next picture, or nothing at the end of the track. A read or decode
     // failure throws VantrelError readerFailed.
     std::optional<DecodedFrame> next();
@@ -49,6 +57,7 @@ private:
     bool draining_ = false;
     bool ended_ = false;
     double lastTime_ = -1;
+    std::optional<double> dropBefore_;
 };
 
 } // namespace vantrel

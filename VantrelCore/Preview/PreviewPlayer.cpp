@@ -137,13 +137,15 @@ void PreviewPlayer::State::videoLoop() {
         if (quit) return;
 
         if (readerEpoch != seekEpoch) {
-            // An exact seek: a reader from the key frame before, decoded up to the frame.
+            // An exact seek: from the key frame before, decoded up to the frame,
+            // on the decoder kept open since the first one.
             readerEpoch = seekEpoch;
             redrawLast = false;
             const double t = anchor;
             lock.unlock();
             try {
-                reader = std::make_unique<PreviewReader>(item.timeline, t);
+                if (reader) reader->seek(t);
+                else reader = std::make_unique<PreviewReader>(item.timeline, t);
                 last = reader->at(t, brollAt(t));
                 if (!last) throw VantrelError::readerFailed("No frame");
                 lastTime = t;

@@ -13,18 +13,26 @@ constexpr double stretchEdge = 0.0001;
 
 PreviewReader::PreviewReader(std::shared_ptr<const PreviewTimeline> timeline, double from)
     : timeline_(std::move(timeline)), stretches_(timeline_->cuts.stretches()) {
+    seek(from);
+}
+
+void PreviewReader::seek(double from) {
     if (stretches_.empty()) return;
     size_t k = 0;
     while (k + 1 < stretches_.size() && from >= stretches_[k].output.end - stretchEdge) ++k;
     openStretch(k, timeline_->cuts.sourceTime(from));
+    // B-roll readers start again where their footage is next asked for.
+    for (auto& entry : broll_) stale_.insert(entry.first);
 }
 
 void PreviewReader::openStretch(size_t index, double sourceTime) {
     stretch_ = index;
-    reader_.reset();
     const TimeSpan& range = stretches_[index].source;
-    const double start = std::max(0.0, std::max(range.start, sourceTime) - readMargin);
-    reader_ = std::make_unique<SequentialFrames>(timeline_->source, start, range.end + readMargin);
+    // From the frame before the asked one: reading from further back could
+    // cost a whole key-frame interval more.
+    const double start = std::max({0.0, range.start - readMargin, sourceTime - timeline_->frameDuration()});
+    if (reader_) reader_->restart(start, range.end + readMargin);
+    else reader_ = std::make_unique<SequentialFrames>(timeline_->source, start, range.end + readMargin);
 }
 
 std::optional<PreviewReader::Frames> PreviewReader::at(double t, const std::optional<std::string>& brollID) {
@@ -44,9 +52,10 @@ std::optional<PreviewReader::Frames> PreviewReader::at(double t, const std::opti
         const double footage = track->offset + (t - track->at);
         auto& reader = broll_[track->id];
         try {
-            if (!reader)
-                reader = std::make_unique<SequentialFrames>(track->file, std::max(0.0, footage - readMargin),
-                                                            track->offset + track->length + readMargin);
+            const double start = std::max(0.0, footage - readMargin);
+            const double end = track->offset + track->length + readMargin;
+            if (!reader) reader = std::make_unique<SequentialFrames>(track->file, start, end);
+            else if (stale_.erase(track->id)) reader->restart(start, end);
             if (const DecodedFrame* piece = reader->frame(footage, tolerance)) frames.broll = *piece;
         } catch (const std::exception&) {
             // Unreadable footage shows no B-roll; the clip still plays.

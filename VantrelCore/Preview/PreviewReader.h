@@ -1,8 +1,10 @@
 #pragma once
 // Reads the pictures of a preview timeline forwards from an output time: the
-// source through one reader per stretch of nearby kept time, and the B-roll
-// footage showing at each moment. Opening it at a time is the exact seek: the
-// key frame before, then decoding up to the asked frame.
+// source through one decoder kept open across stretches of nearby kept time
+// and seeks, and the B-roll footage showing at each moment. Opening it at a
+// time, or seek(), is the exact seek: the key frame before, then decoding up
+// to the asked frame (forward within the same key-frame interval it just
+// decodes on).
 
 #include "Media/DecodedFrame.h"
 #include "Media/SequentialFrames.h"
@@ -31,6 +33,9 @@ public:
     // source has no picture there. Footage that can't be read shows no B-roll.
     std::optional<Frames> at(double t, const std::optional<std::string>& brollID);
 
+    // Positions for output time `from` again, on the decoders already open.
+    void seek(double from);
+
 private:
     void openStretch(size_t index, double sourceTime);
 
@@ -40,6 +45,7 @@ private:
     std::unique_ptr<SequentialFrames> reader_;
     std::map<std::string, std::unique_ptr<SequentialFrames>> broll_;
     std::set<std::string> unreadable_; // footage that failed once is not tried again
+    std::set<std::string> stale_;      // footage readers to move after a seek
 };
 
 } // namespace vantrel

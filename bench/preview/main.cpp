@@ -12,6 +12,7 @@
 #include "Preview/LivePreview.h"
 #include "Preview/PosterMoment.h"
 #include "Preview/PreviewPlayer.h"
+#include "Preview/PreviewReader.h"
 #include "Render/ClipScene.h"
 
 #include <sys/resource.h>
@@ -166,6 +167,41 @@ int main(int argc, char** argv) {
     std::sort(seeks.begin(), seeks.end());
     std::printf("exact seek (2 s key-frame interval): median %.1f ms, worst %.1f ms over %zu seeks\n",
                 seeks[seeks.size() / 2], seeks.back(), seeks.size());
+
+    // The seek itself, old way and new way in the same conditions: a reader
+    // opened per seek against one reader kept open and moved; then short
+    // steps forward within a key-frame interval, which decode on.
+    const auto readerSeeks = [&](auto&& seekTo) {
+        std::vector<double> times;
+        for (double t = 1.95; t < seconds - 1; t += 2 * 3.7) times.push_back(seekTo(t) * 1000);
+        std::sort(times.begin(), times.end());
+        return times;
+    };
+    const auto report = [](const char* what, const std::vector<double>& times) {
+        std::printf("%s: median %.1f ms, worst %.1f ms over %zu seeks\n", what, times[times.size() / 2], times.back(),
+                    times.size());
+    };
+    report("  a new reader per seek", readerSeeks([&](double t) {
+               const auto start = Clock::now();
+               PreviewReader fresh(item.timeline, t);
+               if (!fresh.at(t, std::nullopt)) fail("no frame");
+               return since(start);
+           }));
+    PreviewReader kept(item.timeline, 0);
+    report("  one reader kept open (now)", readerSeeks([&](double t) {
+               const auto start = Clock::now();
+               kept.seek(t);
+               if (!kept.at(t, std::nullopt)) fail("no frame");
+               return since(start);
+           }));
+    report("  forward 0.5 s within the interval, kept open", readerSeeks([&](double t) {
+               kept.seek(t - 1.5);
+               if (!kept.at(t - 1.5, std::nullopt)) fail("no frame");
+               const auto start = Clock::now();
+               kept.seek(t - 1.0);
+               if (!kept.at(t - 1.0, std::nullopt)) fail("no frame");
+               return since(start);
+           }));
 
     // A scene swap while paused.
     std::vector<double> swaps;

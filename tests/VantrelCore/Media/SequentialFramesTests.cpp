@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vantrel {
 namespace {
 
@@ -60,6 +62,39 @@ TEST(SequentialFrames, AStretchStartsWithTheFrameShowingAtItsStart) {
     EXPECT_EQ(indexOf(frames.frame(1.6, 1 / 60.0)), 60);
     // The range ends before 2.5 s: frame 74 is the last one.
     EXPECT_EQ(indexOf(frames.frame(3.5, 1 / 60.0)), 74);
+}
+
+TEST(SequentialFrames, RestartIsAsExactAsOpeningAgain) {
+    // Key frames every 16 frames here: steps forward within an interval
+    // decode on, the others seek; either way each stop shows the asked frame
+    // and reads on frame by frame from it.
+    struct Step {
+        int from, to; // frames; the range ends at `to`
+    };
+    const Step steps[] = {
+        {3, 20},    // first stop
+        {5, 20},    // just ahead, frames already held
+        {14, 40},   // ahead within the same interval
+        {60, 80},   // several intervals ahead
+        {10, 30},   // back
+        {10, 30},   // the same again
+        {115, 200}, // to the end, then past it
+        {130, 140}, // a range past the last frame: nothing
+        {0, 8},     // back to the start after the end
+    };
+    SequentialFrames frames(test::media("frame-index.mp4"), 0, 1);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.from);
+        frames.restart(step.from / 30.0, step.to / 30.0);
+        if (step.from >= 120) {
+            EXPECT_EQ(frames.frame(step.from / 30.0, 1 / 60.0), nullptr);
+            continue;
+        }
+        const int last = std::min(step.to, 120) - 1;
+        for (int i = step.from; i <= std::min(last, step.from + 5); ++i)
+            EXPECT_EQ(indexOf(frames.frame(i / 30.0, 1 / 60.0)), i) << i;
+        EXPECT_EQ(indexOf(frames.frame(step.to / 30.0 + 1, 1 / 60.0)), last);
+    }
 }
 
 TEST(SequentialFrames, RangesWithoutFramesAndFilesWithoutPictures) {
