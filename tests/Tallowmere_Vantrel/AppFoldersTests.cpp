@@ -1,5 +1,9 @@
 #include "App/AppFolders.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace vantrel;
@@ -14,4 +18,20 @@ TEST(AppFolders, ChildProcessesGetTheLinuxFoldersAndNoColour) {
               "/snap/bin:/usr/local/bin:/usr/bin:/bin");
     EXPECT_EQ(environment.value("NO_COLOR"), "1");
     EXPECT_EQ(environment.value("LANG"), "de_DE.UTF-8");
+}
+
+TEST(AppFolders, TheEngineHearsWhereTheUsersBRollIs) {
+    QTemporaryDir place;
+    QSettings settings(place.filePath("settings.ini"), QSettings::IniFormat);
+    // Nothing stored: beside the episodes, in the videos folder.
+    const QString fallback = AppFolders::childEnvironment(settings).value("VANTREL_BROLL_FOLDER");
+    EXPECT_EQ(fallback, AppFolders::defaultBRollFolder());
+    EXPECT_EQ(QFileInfo(fallback).fileName(), "Vantrel B-roll");
+    EXPECT_EQ(QFileInfo(fallback).dir(), QFileInfo(AppFolders::defaultEpisodesRoot()).dir());
+
+    settings.setValue("brollFolder", "/media/ada/Footage");
+    const auto environment = AppFolders::childEnvironment(settings);
+    EXPECT_EQ(environment.value("VANTREL_BROLL_FOLDER"), "/media/ada/Footage");
+    EXPECT_TRUE(environment.value("PATH").endsWith("/usr/bin:/bin"));
+    EXPECT_EQ(environment.value("NO_COLOR"), "1");
 }

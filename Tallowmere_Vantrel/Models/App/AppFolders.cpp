@@ -7,10 +7,22 @@
 
 namespace vantrel::AppFolders {
 
-QString defaultEpisodesRoot() {
-    QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-    if (movies.isEmpty()) movies = QDir::home().filePath(QStringLiteral("Videos"));
-    return QDir(movies).filePath(QStringLiteral("Vantrel"));
+namespace {
+
+QDir videosFolder() {
+    const QString movies = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    return QDir(movies.isEmpty() ? QDir::home().filePath(QStringLiteral("Videos")) : movies);
+}
+
+} // namespace
+
+QString defaultEpisodesRoot() { return videosFolder().filePath(QStringLiteral("Vantrel")); }
+
+QString defaultBRollFolder() { return videosFolder().filePath(QStringLiteral("Vantrel B-roll")); }
+
+QString brollFolder(const QSettings& settings) {
+    const QString stored = settings.value(QStringLiteral("brollFolder")).toString();
+    return stored.isEmpty() ? defaultBRollFolder() : stored;
 }
 
 QString applicationSupport() {
@@ -43,8 +55,13 @@ QProcessEnvironment childEnvironment(const QProcessEnvironment& base, const QStr
     return environment;
 }
 
-QProcessEnvironment childEnvironment() {
-    return childEnvironment(QProcessEnvironment::systemEnvironment(), engineFolder(), QDir::homePath());
+QProcessEnvironment childEnvironment(const QSettings& settings) {
+    QProcessEnvironment environment =
+        childEnvironment(QProcessEnvironment::systemEnvironment(), engineFolder(), QDir::homePath());
+    environment.insert(QStringLiteral("VANTREL_BROLL_FOLDER"), brollFolder(settings));
+    return environment;
 }
+
+QProcessEnvironment childEnvironment() { return childEnvironment(QSettings()); }
 
 } // namespace vantrel::AppFolders

@@ -2,6 +2,7 @@
 // Where the application keeps things on this system.
 
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QString>
 
 namespace vantrel::AppFolders {
@@ -11,6 +12,11 @@ QString defaultEpisodesRoot();
 // The user's data folder with "Vantrel" appended (presets, brand files, tools);
 // created when missing.
 QString applicationSupport();
+// The user's videos folder with "Vantrel B-roll" appended.
+QString defaultBRollFolder();
+// Where the user keeps B-roll: the `brollFolder` setting, else the default.
+QString brollFolder(const QSettings& settings);
+
 // The folder of the installed programs: the engine lives beside the application.
 QString engineFolder();
 
@@ -18,6 +24,9 @@ QString engineFolder();
 // replaced by the fixed list of folders (engine folder first) and NO_COLOR=1.
 QProcessEnvironment childEnvironment(const QProcessEnvironment& base, const QString& engineFolder,
                                      const QString& home);
+// The same over this process's environment, with VANTREL_BROLL_FOLDER set
+// from the stored settings (the engine accepts B-roll from that folder).
+QProcessEnvironment childEnvironment(const QSettings& settings);
 QProcessEnvironment childEnvironment();
 
 } // namespace vantrel::AppFolders

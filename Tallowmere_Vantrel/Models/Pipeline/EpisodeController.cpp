@@ -10,6 +10,7 @@
 #include "Pipeline/ClipDisplayOrder.h"
 #include "Pipeline/EngineJob.h"
 #include "Pipeline/EpisodeRules.h"
+#include "Playback/PosterCache.h"
 #include "Render/RenderInputs.h"
 
 #include <QFileInfo>
@@ -64,6 +65,9 @@ EpisodeController::EpisodeController(QString folder, AppModel* app, QObject* par
     connect(&progressFlush_, &QTimer::timeout, this, &EpisodeController::flushProgress);
 
     reload();
+    posters_ = new PosterCache(project_.url(), this);
+    connect(this, &EpisodeController::changed, this, &EpisodeController::feedPosters);
+    feedPosters();
     watcher_.setInterval(watchIntervalMs);
     connect(&watcher_, &QTimer::timeout, this, &EpisodeController::watchTick);
     watcher_.start();

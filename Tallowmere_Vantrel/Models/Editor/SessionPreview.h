@@ -1,0 +1,63 @@
+#pragma once
+// The clip session's preview on the playback engine: builds the clip's scene
+// from the open episode's documents and plays it through a LivePlayer. A
+// change of look swaps a new scene into the running player; a change of what
+// is shown or when builds a new player at the same moment of the source.
+
+#include "Playback/LivePlayer.h"
+#include "SessionPorts.h"
+
+#include "Analysis/VisualAnalysis.h"
+#include "Model/ClipRecords.h"
+#include "Render/ClipScene.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace vantrel {
+
+class SessionPreview final : public QObject, public SessionPlayer {
+    Q_OBJECT
+
+public:
+    // Preview frames are the render size times this.
+    static constexpr double previewScale = 0.5;
+
+    // The documents must outlive the preview. B-roll may come from the
+    // episode folder and `roots`; without `sound` no sound server is opened.
+    SessionPreview(const EpisodeDocuments& documents, MediaRoots roots, bool sound = true, QObject* parent = nullptr);
+    ~SessionPreview() override;
+
+    void show(const Clip& clip, const Style& episodeStyle) override;
+    void pause() override;
+    double currentTime() const override;
+    const CutList* cuts() const override;
+    const LayoutPlan* layoutPlan() const override;
+
+    // The player on show (for the video item), none before the first build or when the source can't play.
+    LivePlayer* player() const { return player_; }
+    // Why the last build has no player; empty when it has one.
+    const QString& error() const { return error_; }
+
+signals:
+    // A new player replaced the one before (the old one is deleted later).
+    void playerChanged();
+
+private:
+    const VisualAnalysis* analysis();
+    void build(const Clip& clip, const Style& style, const Transcript& transcript, const ProjectInfo& info);
+
+    const EpisodeDocuments& documents_;
+    MediaRoots roots_;
+    bool sound_;
+    std::shared_ptr<const ClipScene> scene_;
+    std::shared_ptr<PreviewSceneBox> box_;
+    LivePlayer* player_ = nullptr;
+    QString error_;
+    std::optional<std::optional<VisualAnalysis>> analysis_; // read once
+};
+
+} // namespace vantrel
