@@ -61,7 +61,9 @@ TEST(EpisodeController, AFolderWithoutDocumentsStartsFromTheEmptyValues) {
     EpisodeController& open = episode.open();
     EXPECT_FALSE(open.hasInfo());
     EXPECT_EQ(open.title(), "Talk");
-    EXPECT_EQ(open.status(), EpisodeStatus::idle);
+    EXPECT_EQ(open.status(), EpisodeStatus::Idle);
+    // QML reads the status as the enum itself, not as a word.
+    EXPECT_EQ(open.property("status").value<EpisodeStatus>(), EpisodeStatus::Idle);
     EXPECT_TRUE(open.isTranscribing());
     EXPECT_EQ(open.plan().preset, "bold");
     EXPECT_TRUE(open.plan().clips.empty());
@@ -256,12 +258,12 @@ while true; do sleep 0.05; done
     queue.setParallel(1);
     open.enqueueRenders(QStringList{"c01"});
     ASSERT_TRUE(test::waitFor([&] { return queue.progress(open.folder(), "c01") == 0.2; }));
-    EXPECT_EQ(open.status(), EpisodeStatus::rendering);
+    EXPECT_EQ(open.status(), EpisodeStatus::Rendering);
 
     EXPECT_TRUE(open.deleteClip("c01"));
     ASSERT_TRUE(test::waitFor([&] { return !queue.isQueued(open.folder(), "c01"); }));
     EXPECT_NE(open.phase(Step::render), StepState::Phase::failed);
-    EXPECT_EQ(open.status(), EpisodeStatus::ready);
+    EXPECT_EQ(open.status(), EpisodeStatus::Ready);
 
     // A clip that is still there and fails does fail the render step.
     open.enqueueRenders();
@@ -269,7 +271,7 @@ while true; do sleep 0.05; done
     EXPECT_EQ(open.phase(Step::render), StepState::Phase::failed);
     EXPECT_EQ(open.info()->state(Step::render)->message, "Clip c02 didn't render");
     EXPECT_EQ(queue.failure(open.folder(), "c02"), QStringLiteral("Out of disk space"));
-    EXPECT_EQ(open.status(), EpisodeStatus::attention);
+    EXPECT_EQ(open.status(), EpisodeStatus::Attention);
 }
 
 TEST(EpisodeController, WaitingForMissingRendersReportsEachPassAndTheEnd) {
@@ -346,7 +348,7 @@ TEST(EpisodeController, AnEngineThatDiesLeavesItsStepFailed) {
         EXPECT_EQ(open.phase(Step::transcribe), StepState::Phase::failed);
         EXPECT_EQ(episode.storedInfo().state(Step::transcribe)->message, c.message);
         EXPECT_FALSE(open.isTranscribing());
-        EXPECT_EQ(open.status(), EpisodeStatus::attention);
+        EXPECT_EQ(open.status(), EpisodeStatus::Attention);
         EXPECT_FALSE(open.isAnalysing()); // nothing after a failed transcription
     }
 }

@@ -57,9 +57,9 @@ TEST(EpisodeStatusRule, FirstMatchingLineDecides) {
 }
 
 TEST(EpisodeStatusRule, LabelsAreTheDisplayedWords) {
-    EXPECT_EQ(label(EpisodeStatus::planning), "Finding clips");
-    EXPECT_EQ(label(EpisodeStatus::attention), "Needs attention");
-    EXPECT_EQ(label(EpisodeStatus::notStarted), "Not started");
+    EXPECT_EQ(label(EpisodeStatus::Planning), "Finding clips");
+    EXPECT_EQ(label(EpisodeStatus::Attention), "Needs attention");
+    EXPECT_EQ(label(EpisodeStatus::NotStarted), "Not started");
 }
 
 TEST(EpisodeLibraryScan, HandMadeFoldersGiveTheirRowsAndStatuses) {
@@ -93,19 +93,19 @@ TEST(EpisodeLibraryScan, HandMadeFoldersGiveTheirRowsAndStatuses) {
     for (const auto& row : rows) titles.push_back(row.title);
     EXPECT_EQ(titles, (std::vector<QString>{"Fresh", "Idle", "Planned", "Damaged", "Hidden", "Exported"}));
 
-    EXPECT_EQ(rows[0].status, EpisodeStatus::notStarted);
-    EXPECT_EQ(rows[1].status, EpisodeStatus::idle);
+    EXPECT_EQ(rows[0].status, EpisodeStatus::NotStarted);
+    EXPECT_EQ(rows[1].status, EpisodeStatus::Idle);
     EXPECT_EQ(rows[1].clipCount, 0);
-    EXPECT_EQ(rows[2].status, EpisodeStatus::scheduled);
+    EXPECT_EQ(rows[2].status, EpisodeStatus::Scheduled);
     EXPECT_EQ(rows[2].clipCount, 3);
     EXPECT_EQ(rows[2].renderedCount, 2);
     EXPECT_EQ(rows[2].scheduledCount, 1);
     EXPECT_EQ(rows[2].postedCount, 2);
     EXPECT_EQ(rows[2].publishText(), "2 posted");
-    EXPECT_EQ(rows[3].status, EpisodeStatus::rendering);
+    EXPECT_EQ(rows[3].status, EpisodeStatus::Rendering);
     EXPECT_EQ(rows[3].scheduledCount, 0);
     EXPECT_EQ(rows[3].postedCount, 0);
-    EXPECT_EQ(rows[5].status, EpisodeStatus::exported);
+    EXPECT_EQ(rows[5].status, EpisodeStatus::Exported);
     EXPECT_TRUE(rows[5].exported);
     EXPECT_EQ(rows[5].publishText(), "Exported to a folder");
     EXPECT_EQ(rows[0].duration, 3.0);

@@ -47,7 +47,7 @@ class EpisodeController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString folder READ folder CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString status READ statusName NOTIFY changed)
+    Q_PROPERTY(vantrel::EpisodeStatuses::EpisodeStatus status READ status NOTIFY changed)
     Q_PROPERTY(bool isTranscribing READ isTranscribing NOTIFY changed)
     Q_PROPERTY(bool isPlanning READ isPlanning NOTIFY changed)
     Q_PROPERTY(bool isPaused READ isPaused NOTIFY changed)
@@ -99,7 +99,6 @@ public:
     // The project title, or the folder's name while project.json isn't read.
     QString title() const;
     EpisodeStatus status() const;
-    QString statusName() const { return caseName(status()); }
     StepState::Phase phase(Step step) const;
     bool isTranscribing() const;
     bool isPlanning() const;
