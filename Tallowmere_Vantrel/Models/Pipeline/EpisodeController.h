@@ -19,6 +19,7 @@
 #include "Model/Transcript.h"
 #include "Pipeline/DocumentStamp.h"
 #include "Pipeline/RenderQueue.h"
+#include "Pipeline/TranscriptLoad.h"
 #include "Project/ProjectFolder.h"
 #include "Project/ProjectInfo.h"
 #include "Render/RenderManifest.h"
@@ -66,7 +67,8 @@ public:
     enum class Document { project, clips, copy, style, manifest, transcript, schedule, postingPlan };
     static constexpr std::size_t documentCount = 8;
 
-    // Reads the documents and starts watching the folder; starts no work.
+    // Reads the documents and starts watching the folder; starts no work. The
+    // transcript is decoded in the background (see isReadingTranscript).
     EpisodeController(QString folder, AppModel* app, QObject* parent = nullptr);
     ~EpisodeController() override;
 
@@ -93,6 +95,11 @@ public:
     // The document that no longer decodes, with the failing value's path; the
     // last good one stays in use. None while all read.
     const std::optional<QString>& documentProblem() const { return documentProblem_; }
+    // True while transcript.json is decoded away from the interface thread (on
+    // opening, and when the watcher saw it change); what depends on the
+    // transcript follows when it arrives. reload() and reloadChanged() read it
+    // at once and make any read still going count for nothing.
+    bool isReadingTranscript() const { return readingTranscript_; }
     QString documentProblemText() const { return documentProblem_.value_or(QString()); }
 
     // --- Derived answers ------------------------------------------------------
@@ -192,7 +199,13 @@ private:
     void touch();
     template <class T>
     bool assign(T& field, T value);
-    void readDocument(Document document, bool force);
+    enum class TranscriptRead { now, inBackground };
+    void readAll(bool force, TranscriptRead transcriptRead);
+    bool readChanged(TranscriptRead transcriptRead);
+    void readDocument(Document document, bool force, TranscriptRead transcriptRead = TranscriptRead::now);
+    void readTranscriptInBackground();
+    void transcriptLoaded(int request, TranscriptLoad load);
+    void finishTranscriptRead();
     void recordDocumentProblem(Document document, const std::optional<QString>& problem);
     std::filesystem::path documentFile(Document document) const;
     void watchTick();
@@ -226,7 +239,12 @@ private:
     QSet<QString> currentRenders_;
     // Each clip's render fingerprint with the clip it was made from; dropped
     // whenever the style or the transcript changes.
-    std::map<std::string, std::pair<Clip, std::string>> fingerprints_;
+    ClipFingerprints fingerprints_;
+    // The latest transcript read; a background read that finishes after a
+    // newer one started is dropped.
+    int transcriptRequest_ = 0;
+    bool readingTranscript_ = false;
+    bool pipelineWaiting_ = false;
 
     std::optional<QString> problem_;
     bool awaitingSetup_ = false;
