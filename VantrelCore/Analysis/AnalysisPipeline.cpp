@@ -31,13 +31,16 @@ constexpr int contentEvery = 5;
 
 // Converting frames and finding faces, the costly steps, run ahead on worker
 // threads while the order-dependent steps take the results in frame order.
+// Consecutive samples go to one job: its first frame, and any frame after a
+// cut, is searched whole; the others first around the faces of the frame before.
 class OrderedDetection {
 public:
     using Consume = std::function<void(AnalysisFrame&, std::vector<FaceSample>&&)>;
 
-    OrderedDetection(std::shared_ptr<const FaceAnalyzer> analyzer, Consume consume)
-        : analyzer_(std::move(analyzer)), consume_(std::move(consume)), openCvThreads_(cv::getNumThreads()),
-          workers_(std::max(1u, std::thread::hardware_concurrency())), depth_(2 * workers_.size()) {
+    OrderedDetection(std::shared_ptr<const FaceAnalyzer> analyzer, int batchSize, double cutThreshold, Consume consume)
+        : analyzer_(std::move(analyzer)), consume_(std::move(consume)), batchSize_(std::max(1, batchSize)),
+          cutThreshold_(cutThreshold), openCvThreads_(cv::getNumThreads()),
+          workers_(std::max(1u, std::thread::hardware_concurrency())), depth_(workers_.size() + 1) {
         // The pool already keeps every core busy; OpenCV's own threads would only contend.
         cv::setNumThreads(0);
     }
@@ -51,19 +54,16 @@ public:
     }
 
     void push(FrameSampler::DuePicture&& picture) {
-        auto job = workers_.submit([analyzer = analyzer_, picture = std::make_shared<FrameSampler::DuePicture>(
-                                                              std::move(picture))] {
-            Detected detected;
-            detected.frame = FrameSampler::convert(*picture);
-            detected.faces = analyzer->faces(detected.frame);
-            return detected;
-        });
-        pending_.push_back(std::move(job));
+        batch_.push_back(std::move(picture));
+        if (static_cast<int>(batch_.size()) >= batchSize_)
+            submit();
         while (pending_.size() > depth_)
             popFront();
     }
 
+    // Hands on every result; the next frame is searched whole.
     void finish() {
+        submit();
         while (!pending_.empty())
             popFront();
     }
@@ -73,20 +73,58 @@ private:
         AnalysisFrame frame;
         std::vector<FaceSample> faces;
     };
+    using Batch = std::vector<FrameSampler::DuePicture>;
+
+    void submit() {
+        if (batch_.empty())
+            return;
+        auto batch = std::make_shared<Batch>(std::move(batch_));
+        batch_.clear();
+        pending_.push_back(workers_.submit(
+            [analyzer = analyzer_, cutThreshold = cutThreshold_, batch] { return detect(*analyzer, *batch, cutThreshold); }));
+    }
+
+    static std::vector<Detected> detect(const FaceAnalyzer& analyzer, Batch& batch, double cutThreshold) {
+        std::vector<Detected> out;
+        std::optional<LumaThumb> previousThumb;
+        std::vector<NormRect> around; // the faces of the frame before
+        for (FrameSampler::DuePicture& picture : batch) {
+            Detected detected;
+            detected.frame = FrameSampler::convert(picture);
+            picture = {}; // the decoded picture is no longer needed
+            const LumaThumb thumb(detected.frame.luma);
+            const bool cut = previousThumb && previousThumb->distance(thumb) > cutThreshold;
+            previousThumb = thumb;
+            // New faces mostly come after a cut or into an empty frame; a face
+            // lost near its old place may have moved further: look everywhere then.
+            const bool whole = out.empty() || cut || around.empty();
+            detected.faces = whole ? analyzer.faces(detected.frame) : analyzer.facesNear(detected.frame, around);
+            if (!whole && detected.faces.size() < around.size())
+                detected.faces = analyzer.faces(detected.frame);
+            around.clear();
+            for (const FaceSample& f : detected.faces)
+                around.push_back(f.box);
+            out.push_back(std::move(detected));
+        }
+        return out;
+    }
 
     void popFront() {
         auto job = std::move(pending_.front());
         pending_.pop_front();
-        Detected detected = job.get();
-        consume_(detected.frame, std::move(detected.faces));
+        for (Detected& detected : job.get())
+            consume_(detected.frame, std::move(detected.faces));
     }
 
     std::shared_ptr<const FaceAnalyzer> analyzer_;
     Consume consume_;
+    int batchSize_;
+    double cutThreshold_;
     int openCvThreads_;
     WorkerPool workers_;
     std::size_t depth_;
-    std::deque<std::future<Detected>> pending_;
+    Batch batch_;
+    std::deque<std::future<std::vector<Detected>>> pending_;
 };
 
 double roundToMillisecond(double t) {
@@ -120,7 +158,7 @@ VisualAnalysis AnalysisPipeline::analyseEpisode(const std::filesystem::path& sou
     TrackTable table;
     TrackerState tracker;
     std::optional<LumaThumb> previousThumb;
-    OrderedDetection detection(analyzer, [&](AnalysisFrame& frame, std::vector<FaceSample>&& found) {
+    OrderedDetection detection(analyzer, fullDetectionEvery, cutThreshold, [&](AnalysisFrame& frame, std::vector<FaceSample>&& found) {
         const LumaThumb thumb(frame.luma);
         const bool cut = previousThumb && previousThumb->distance(thumb) > cutThreshold;
         previousThumb = thumb;
@@ -189,7 +227,7 @@ AnalysisPipeline::SpanResult AnalysisPipeline::analyseSpan(const std::filesystem
     std::vector<VisualSample> samples;
     const double length = span.end - span.start;
 
-    OrderedDetection detection(analyzer, [&](AnalysisFrame& frame, std::vector<FaceSample>&& found) {
+    OrderedDetection detection(analyzer, fullDetectionEvery, cutThreshold, [&](AnalysisFrame& frame, std::vector<FaceSample>&& found) {
         const double t = frame.t;
         const LumaThumb thumb(frame.luma);
         const bool cut = previousThumb && previousThumb->distance(thumb) > cutThreshold;

@@ -29,6 +29,10 @@ public:
     double fps = 10;
     double cutThreshold = 28;
     double samePersonDistance = defaultSamePersonDistance;
+    // Faces are searched in the whole frame on every this many samples, at
+    // cuts and when a face goes missing; the samples between look only around
+    // the faces just found.
+    int fullDetectionEvery = 5;
     std::shared_ptr<const FaceAnalyzer> analyzer;
 
     AnalysisPipeline();

@@ -53,11 +53,11 @@ public:
     }
 
     // Runs one detection with a cascade of this shelf.
-    std::vector<cv::Rect> detect(const cv::Mat& grey, int minSide) {
+    std::vector<cv::Rect> detect(const cv::Mat& grey, int minSide, int maxSide = 0) {
         std::vector<cv::Rect> boxes;
         auto cascade = take();
         // Eight neighbours: fewer let badges and helmet rims through as faces.
-        cascade->detectMultiScale(grey, boxes, 1.1, 8, 0, cv::Size(minSide, minSide));
+        cascade->detectMultiScale(grey, boxes, 1.1, 8, 0, cv::Size(minSide, minSide), cv::Size(maxSide, maxSide));
         give(std::move(cascade));
         return boxes;
     }
@@ -104,6 +104,41 @@ cv::Rect pixelRect(const NormRect& r, int width, int height) {
     const int x1 = std::clamp(static_cast<int>(std::ceil((r.x + r.w) * width)), x0 + 1, width);
     const int y1 = std::clamp(static_cast<int>(std::ceil((r.y + r.h) * height)), y0 + 1, height);
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// A face seen a moment ago has moved little and kept about its size: the
+// cascade looks only in a region around its box and over a narrow band of
+// sizes, which is a small share of the whole-frame search.
+std::vector<cv::Rect> detectNear(const cv::Mat& grey, int minSide, bool turnedHeads,
+                                 const std::vector<NormRect>& previous) {
+    constexpr double margin = 0.6;   // of the box's side, on every side
+    constexpr double shrink = 0.7;   // smallest size looked for, of the box's side
+    constexpr double grow = 1.45;    // largest
+    std::vector<cv::Rect> boxes;
+    const cv::Rect whole(0, 0, grey.cols, grey.rows);
+    for (const NormRect& p : previous) {
+        const cv::Rect box = pixelRect(p, grey.cols, grey.rows);
+        const int side = std::max(box.width, box.height);
+        const int pad = static_cast<int>(std::ceil(side * margin));
+        const cv::Rect region =
+            cv::Rect(box.x - pad, box.y - pad, box.width + 2 * pad, box.height + 2 * pad) & whole;
+        const int smallest = std::max(minSide, static_cast<int>(side * shrink));
+        const int largest = static_cast<int>(std::ceil(side * grow));
+        if (region.width < smallest || region.height < smallest)
+            continue;
+        const cv::Mat part = grey(region);
+        std::vector<cv::Rect> found = frontalCascades().detect(part, smallest, largest);
+        if (turnedHeads)
+            addTurnedHeads(part, smallest, found);
+        for (cv::Rect r : found) {
+            r.x += region.x;
+            r.y += region.y;
+            // Regions of faces close together overlap: keep each face once.
+            if (!overlaps(r, boxes))
+                boxes.push_back(r);
+        }
+    }
+    return boxes;
 }
 
 // A histogram normalised to a sum of 1 and square-rooted, so that Euclidean
@@ -254,16 +289,24 @@ bool FaceAnalyzer::screenFromText(const std::vector<NormRect>& textBoxes) {
 
 std::vector<FaceSample> FaceAnalyzer::faces(const AnalysisFrame& frame) const {
     std::vector<FaceSample> result;
-    for (FaceWithEyes& found : find(frame, false))
+    for (FaceWithEyes& found : find(frame, false, nullptr))
+        result.push_back(std::move(found.face));
+    return result;
+}
+
+std::vector<FaceSample> FaceAnalyzer::facesNear(const AnalysisFrame& frame, const std::vector<NormRect>& previous) const {
+    std::vector<FaceSample> result;
+    for (FaceWithEyes& found : find(frame, false, &previous))
         result.push_back(std::move(found.face));
     return result;
 }
 
 std::vector<FaceWithEyes> FaceAnalyzer::facesWithEyes(const AnalysisFrame& frame) const {
-    return find(frame, true);
+    return find(frame, true, nullptr);
 }
 
-std::vector<FaceWithEyes> FaceAnalyzer::find(const AnalysisFrame& frame, bool eyes) const {
+std::vector<FaceWithEyes> FaceAnalyzer::find(const AnalysisFrame& frame, bool eyes,
+                                             const std::vector<NormRect>* near) const {
     std::vector<FaceWithEyes> found;
     if (frame.luma.empty())
         return found;
@@ -274,9 +317,14 @@ std::vector<FaceWithEyes> FaceAnalyzer::find(const AnalysisFrame& frame, bool ey
     else
         grey = frame.luma;
     const int minSide = std::max(12, static_cast<int>(std::floor(minFaceHeight * grey.rows * 0.9)));
-    std::vector<cv::Rect> boxes = frontalCascades().detect(grey, minSide);
-    if (findTurnedHeads)
-        addTurnedHeads(grey, minSide, boxes);
+    std::vector<cv::Rect> boxes;
+    if (near) {
+        boxes = detectNear(grey, minSide, findTurnedHeads, *near);
+    } else {
+        boxes = frontalCascades().detect(grey, minSide);
+        if (findTurnedHeads)
+            addTurnedHeads(grey, minSide, boxes);
+    }
 
     const double W = grey.cols, H = grey.rows;
     const dlib::cv_image<unsigned char> image(cvIplImage(frame.luma));

@@ -43,6 +43,9 @@ public:
 
     // Faces of the frame whose box is at least minFaceHeight tall, track -1.
     virtual std::vector<FaceSample> faces(const AnalysisFrame& frame) const;
+    // Faces found only around the given boxes of a moment ago and at about
+    // their size: far cheaper than a whole-frame search between full ones.
+    virtual std::vector<FaceSample> facesNear(const AnalysisFrame& frame, const std::vector<NormRect>& previous) const;
     // The same faces with their eye outlines.
     std::vector<FaceWithEyes> facesWithEyes(const AnalysisFrame& frame) const;
     // The print of a face's head-and-shoulders region; none when the region is
@@ -67,7 +70,7 @@ public:
     struct Landmarks;
 
 private:
-    std::vector<FaceWithEyes> find(const AnalysisFrame& frame, bool eyes) const;
+    std::vector<FaceWithEyes> find(const AnalysisFrame& frame, bool eyes, const std::vector<NormRect>* near) const;
     std::shared_ptr<const Landmarks> landmarks_;
 };
 

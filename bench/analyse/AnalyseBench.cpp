@@ -96,22 +96,43 @@ void measure(const fs::path& source) {
     std::printf("  plain decode of the picture (ffmpeg -an -f null): %.2f s (%.2f s per minute)\n", decode,
                 decode / minutes);
 
-    const vantrel::AnalysisPipeline pipeline;
-    start = Clock::now();
-    const vantrel::VisualAnalysis persons = pipeline.analyseEpisode(source, std::nullopt, {});
-    const double personsTime = secondsSince(start);
-    std::printf("  persons pass: %.2f s (%.2f s per minute, %.2f × decode), %zu persons\n", personsTime,
-                personsTime / minutes, personsTime / decode, persons.persons.size());
-
     const double spanLength = std::min(seconds, 60.0);
-    start = Clock::now();
-    const auto span = pipeline.analyseSpan(source, {0, spanLength}, persons.persons, {});
-    const double spanTime = secondsSince(start);
     const double spanDecode = decode * spanLength / seconds;
-    std::printf("  span pass 0–%.0f s: %.2f s (%.2f s per minute, %.2f × decode of the same stretch)\n", spanLength,
-                spanTime, spanTime / (spanLength / 60), spanTime / spanDecode);
+    struct Passes {
+        double persons = 0, span = 0;
+        vantrel::VisualAnalysis analysis;
+    };
+    const auto run = [&](const char* label, const vantrel::AnalysisPipeline& pipeline) {
+        std::printf("  %s\n", label);
+        Passes passes;
+        auto begin = Clock::now();
+        passes.analysis = pipeline.analyseEpisode(source, std::nullopt, {});
+        passes.persons = secondsSince(begin);
+        std::printf("    persons pass: %.2f s (%.2f s per minute, %.2f × decode), %zu persons\n", passes.persons,
+                    passes.persons / minutes, passes.persons / decode, passes.analysis.persons.size());
+        begin = Clock::now();
+        const auto span = pipeline.analyseSpan(source, {0, spanLength}, passes.analysis.persons, {});
+        passes.span = secondsSince(begin);
+        std::printf("    span pass 0–%.0f s: %.2f s (%.2f s per minute, %.2f × decode of the same stretch)\n",
+                    spanLength, passes.span, passes.span / (spanLength / 60), passes.span / spanDecode);
+        printFaceShare("  frontal faces", span.samples);
+        return passes;
+    };
 
-    printFaceShare("frontal faces", span.samples);
+    vantrel::AnalysisPipeline everySample;
+    everySample.fullDetectionEvery = 1;
+    const Passes before = run("before: the whole frame searched on every sample", everySample);
+    const vantrel::AnalysisPipeline pipeline;
+    char label[160];
+    std::snprintf(label, sizeof label,
+                  "after: whole-frame search every %d samples, at cuts and for a lost face; followed between",
+                  pipeline.fullDetectionEvery);
+    const Passes after = run(label, pipeline);
+    std::printf("  span pass after / before: %.2f; persons pass after / before: %.2f\n", after.span / before.span,
+                after.persons / before.persons);
+    const vantrel::VisualAnalysis& persons = after.analysis;
+    const double personsTime = after.persons;
+    const double spanTime = after.span;
 
     vantrel::AnalysisPipeline turning;
     auto analyzer = std::make_shared<vantrel::FaceAnalyzer>();
@@ -130,7 +151,8 @@ void measure(const fs::path& source) {
         std::printf("  span pass over the whole source: %.2f s (%.2f s per minute)\n", whole, whole / minutes);
         std::printf("  whole analysis (persons + whole span) / decode: %.2f\n", (personsTime + whole) / decode);
     } else {
-        std::printf("  whole analysis (persons + span) / decode: %.2f\n", (personsTime + spanTime) / decode);
+        std::printf("  whole analysis (persons + span) / decode: %.2f (before: %.2f)\n", (personsTime + spanTime) / decode,
+                    (before.persons + before.span) / decode);
     }
 }
 

@@ -40,7 +40,7 @@ TEST(EpisodeRules, TranscribingPlanningAndPausedFollowTheStepsTheAgentAndAForced
 
     // A forced word answers alone; an unknown word answers no to all three.
     const auto running = infoWith({{"transcribe", "running"}});
-    for (const QString word : {QStringLiteral("paused"), QStringLiteral("sleeping")}) {
+    for (const QString& word : {QStringLiteral("paused"), QStringLiteral("sleeping")}) {
         EXPECT_FALSE(isTranscribing(word, running, false));
         EXPECT_FALSE(isPlanning(word, QStringLiteral("clip-finder")));
         EXPECT_EQ(isPaused(word, false), word == "paused");
@@ -117,7 +117,9 @@ TEST(EpisodeRules, ATitleMadeFromTheFileNameGetsTheCopysFirstTitle) {
         info.source.file = "Talk.mp4";
         const auto suggested = EpisodeRules::suggestedTitle(info, copy);
         EXPECT_EQ(suggested.has_value(), c.offered) << c.title;
-        if (suggested) EXPECT_EQ(*suggested, "Why cities flood");
+        if (suggested) {
+            EXPECT_EQ(*suggested, "Why cities flood");
+        }
     }
     EXPECT_EQ(EpisodeRules::suggestedTitle(infoWith({}), std::nullopt), std::nullopt);
 }

@@ -45,7 +45,7 @@ struct Queue {
     }
     QStringList running(const QString& episode) const {
         QStringList clips;
-        for (const QString& clip : {"c01", "c02", "c03", "c04", "c05"})
+        for (const char* clip : {"c01", "c02", "c03", "c04", "c05"})
             if (queue.isRunning(episode, clip)) clips << clip;
         return clips;
     }

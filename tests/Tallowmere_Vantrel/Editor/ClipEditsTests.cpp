@@ -134,7 +134,9 @@ TEST(ClipEdits, SplitPointsKeepClearOfEdgesAndOtherSplits) {
     for (auto [playhead, expected] : cases) {
         const auto point = ClipEdits::splitPoint(clip, playhead);
         ASSERT_EQ(point.has_value(), expected.has_value()) << playhead;
-        if (point) EXPECT_NEAR(*point, *expected, 1e-9) << playhead;
+        if (point) {
+            EXPECT_NEAR(*point, *expected, 1e-9) << playhead;
+        }
     }
     Clip story = clipOf(10, 60);
     story.story = {{10, 20, {}}, {50, 60, {}}};

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 using namespace vantrel;
 
@@ -207,4 +209,39 @@ TEST(FaceAnalyzer, FindsFacesWhosePrintsTellPersonsApart) {
     EXPECT_LT(FaceAnalyzer::distance(right[0], right[1]), limit);
     EXPECT_GT(FaceAnalyzer::distance(left[0], right[1]), limit);
     EXPECT_GT(FaceAnalyzer::distance(right[0], left[1]), limit);
+}
+
+// Between whole-frame searches the faces are only looked for around where they
+// just were: the moving face and the two still ones must come out as the
+// whole-frame search finds them, in the same tracks.
+TEST(SpanPass, FacesFollowedBetweenFullSearchesMatchFullSearches) {
+    if (!haveFaceMedia())
+        GTEST_SKIP() << "the portrait videos were not made";
+    for (const char* name : {"face-pan.mp4", "two-faces.mp4"}) {
+        AnalysisPipeline everyFrame;
+        everyFrame.fullDetectionEvery = 1;
+        const AnalysisPipeline followed; // the default: every few samples and at cuts
+        ASSERT_GT(followed.fullDetectionEvery, 1);
+        const auto full = everyFrame.analyseSpan(test::media(name), {0, 3}, {}, {});
+        const auto tracked = followed.analyseSpan(test::media(name), {0, 3}, {}, {});
+        ASSERT_EQ(full.samples.size(), 30u) << name;
+        ASSERT_EQ(tracked.samples.size(), full.samples.size()) << name;
+        std::set<int> tracks;
+        for (std::size_t i = 0; i < full.samples.size(); ++i) {
+            // Either search may list the faces of a frame in another order.
+            auto a = full.samples[i].faces;
+            auto b = tracked.samples[i].faces;
+            for (auto* faces : {&a, &b})
+                std::sort(faces->begin(), faces->end(), [](const FaceSample& x, const FaceSample& y) { return x.box.x < y.box.x; });
+            ASSERT_EQ(b.size(), a.size()) << name << " at " << full.samples[i].t;
+            for (std::size_t k = 0; k < a.size(); ++k) {
+                EXPECT_NEAR(b[k].box.x, a[k].box.x, 0.01) << name << " at " << full.samples[i].t;
+                EXPECT_NEAR(b[k].box.y, a[k].box.y, 0.01) << name;
+                EXPECT_NEAR(b[k].box.h, a[k].box.h, 0.01) << name;
+                EXPECT_EQ(b[k].track, a[k].track) << name;
+                tracks.insert(b[k].track);
+            }
+        }
+        EXPECT_EQ(tracks.size(), std::string(name) == "face-pan.mp4" ? 1u : 2u) << name;
+    }
 }

@@ -37,6 +37,9 @@ public:
         return {FaceSample{{0.1, 0.2, 0.2, 0.3}, talksA(frame.t) ? open : 0.05, -1, {}},
                 FaceSample{{0.6, 0.2, 0.2, 0.3}, talksA(frame.t) ? 0.05 : open, -1, {}}};
     }
+    std::vector<FaceSample> facesNear(const AnalysisFrame& frame, const std::vector<NormRect>&) const override {
+        return faces(frame);
+    }
     std::optional<FeaturePrint> print(const NormRect& face, const AnalysisFrame&) const override {
         return FeaturePrint{{face.midX() < 0.5 ? 0.0f : 1.0f}};
     }
