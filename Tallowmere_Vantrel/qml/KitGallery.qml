@@ -76,16 +76,16 @@ Rectangle {
         // Status and progress.
         RowLayout {
             spacing: 10
-            StatusChip { objectName: "chipReady"; text: "Ready"; tone: "ready" }
-            StatusChip { text: "Scheduled"; tone: "scheduled" }
-            StatusChip { objectName: "chipWorking"; text: "Finding clips"; tone: "working" }
-            StatusChip { text: "Waiting"; tone: "waiting" }
-            StatusChip { text: "Limit"; tone: "limit" }
-            StatusChip { objectName: "chipError"; text: "Needs attention"; tone: "error" }
-            StatusChip { text: "Draft"; tone: "neutral" }
-            StatusChip { text: "Plain"; tone: "ready"; plain: true }
-            StatusDot { tone: "ready"; label: "Ready" }
-            StatusDot { tone: "error"; label: "Error" }
+            StatusChip { objectName: "chipReady"; text: "Ready"; tone: Tone.Ready }
+            StatusChip { text: "Scheduled"; tone: Tone.Scheduled }
+            StatusChip { objectName: "chipWorking"; text: "Finding clips"; tone: Tone.Working }
+            StatusChip { text: "Waiting"; tone: Tone.Waiting }
+            StatusChip { text: "Limit"; tone: Tone.Limit }
+            StatusChip { objectName: "chipError"; text: "Needs attention"; tone: Tone.Error }
+            StatusChip { text: "Draft"; tone: Tone.Neutral }
+            StatusChip { text: "Plain"; tone: Tone.Ready; plain: true }
+            StatusDot { tone: Tone.Ready; label: "Ready" }
+            StatusDot { tone: Tone.Error; label: "Error" }
             Spinner { size: 14; line: 2 }
             HookScore { objectName: "hookScore"; score: 87 }
             Rectangle {

@@ -8,10 +8,12 @@
 #include "Model/Preset.h"
 #include "Model/VantrelJSON.h"
 #include "Pipeline/EpisodeController.h"
+#include "Pipeline/TranscriptLoad.h"
 #include "Project/ProjectFolder.h"
 #include "Project/ProjectInfo.h"
 #include "Render/RenderInputs.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSettings>
 
@@ -118,13 +120,31 @@ int main(int argc, char** argv) {
     const QString path = QString::fromStdString(folder.url().string());
 
     std::vector<double> open;
+    std::vector<double> openWall;
+    std::vector<double> moved;
     std::vector<double> idleTick;
     std::vector<double> clipsTick;
     std::vector<double> edit;
     for (int run = 0; run < runs; ++run) {
+        // Until the transcript read in the background has arrived and been
+        // applied: only this thread's share counts against the budget.
+        QElapsedTimer wall;
+        wall.start();
         double start = threadMs();
         auto controller = std::make_unique<EpisodeController>(path, &model);
+        while (controller->isReadingTranscript()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         open.push_back(threadMs() - start);
+        openWall.push_back(wall.nsecsElapsed() / 1e6);
+
+        // What the background read does, timed here as if it ran on this thread.
+        start = threadMs();
+        const TranscriptLoad load =
+            loadTranscript(folder.transcriptFile(), controller->plan(), controller->manifest(), controller->style());
+        moved.push_back(threadMs() - start);
+        if (load.fingerprints.size() != 40) {
+            std::fprintf(stderr, "the background read fingerprinted %zu clips\n", load.fingerprints.size());
+            return 1;
+        }
         if (controller->transcript()->words.size() != 20000 || !controller->isRendered("c40")) {
             std::fprintf(stderr, "the episode did not open whole\n");
             return 1;
@@ -149,10 +169,13 @@ int main(int argc, char** argv) {
     }
 
     std::printf("Episode: 20000 words (2 h), 40 rendered clips; median of %d runs, interface-thread CPU time\n", runs);
-    std::printf("  open (read and derive everything)   %8.2f ms   (budget 100 ms)\n", median(open));
-    std::printf("  watcher tick, nothing changed       %8.3f ms\n", median(idleTick));
-    std::printf("  watcher tick, clips.json changed    %8.2f ms\n", median(clipsTick));
-    std::printf("  one clip edit (locked write, reload) %7.2f ms\n", median(edit));
+    std::printf("  open, interface thread               %8.2f ms   (budget 100 ms)\n", median(open));
+    std::printf("  open, until everything is shown      %8.2f ms   (wall clock)\n", median(openWall));
+    std::printf("  moved off the interface thread       %8.2f ms   (decode transcript, fingerprint 40 renders)\n",
+                median(moved));
+    std::printf("  watcher tick, nothing changed        %8.3f ms\n", median(idleTick));
+    std::printf("  watcher tick, clips.json changed     %8.2f ms\n", median(clipsTick));
+    std::printf("  one clip edit (locked write, reload) %8.2f ms\n", median(edit));
     fs::remove_all(work);
     return 0;
 }

@@ -17,14 +17,14 @@ EpisodeSummary summary() {
     EpisodeSummary row;
     row.url = "/episodes/Talk";
     row.title = "Row title";
-    row.status = EpisodeStatus::transcribing;
+    row.status = EpisodeStatus::Transcribing;
     row.updatedAt = now.addDays(-1);
     return row;
 }
 
 LiveEpisode planning(int clips, std::optional<int> target, bool hasInfo = true) {
     LiveEpisode live;
-    live.status = EpisodeStatus::planning;
+    live.status = EpisodeStatus::Planning;
     live.isPlanning = true;
     live.planClipCount = clips;
     live.targetCount = target;
@@ -37,11 +37,11 @@ LiveEpisode planning(int clips, std::optional<int> target, bool hasInfo = true) 
 
 TEST(EpisodeCardRules, StatusTones) {
     using S = EpisodeStatus;
-    const std::vector<std::pair<S, QString>> table{
-        {S::notStarted, "neutral"}, {S::transcribing, "working"}, {S::planning, "working"},
-        {S::rendering, "working"},  {S::ready, "ready"},          {S::scheduled, "scheduled"},
-        {S::posted, "scheduled"},   {S::exported, "neutral"},     {S::paused, "limit"},
-        {S::attention, "error"},    {S::idle, "neutral"},
+    const std::vector<std::pair<S, Tone>> table{
+        {S::NotStarted, Tone::Neutral}, {S::Transcribing, Tone::Working}, {S::Planning, Tone::Working},
+        {S::Rendering, Tone::Working},  {S::Ready, Tone::Ready},          {S::Scheduled, Tone::Scheduled},
+        {S::Posted, Tone::Scheduled},   {S::Exported, Tone::Neutral},     {S::Paused, Tone::Limit},
+        {S::Attention, Tone::Error},    {S::Idle, Tone::Neutral},
     };
     for (const auto& [status, tone] : table) EXPECT_EQ(statusTone(status), tone) << caseName(status).toStdString();
 }
@@ -49,7 +49,7 @@ TEST(EpisodeCardRules, StatusTones) {
 TEST(EpisodeCardRules, WithoutAControllerTheRowSpeaks) {
     const EpisodeSummary row = summary();
     // Transcribing in the row, but not opened in this run: no live detail, no bar.
-    EXPECT_EQ(effectiveStatus(row, std::nullopt), EpisodeStatus::transcribing);
+    EXPECT_EQ(effectiveStatus(row, std::nullopt), EpisodeStatus::Transcribing);
     EXPECT_EQ(cardTitle(row, std::nullopt), "Row title");
     EXPECT_EQ(cardDetail(row, std::nullopt, now), QString::fromUtf8("No clips yet · Not scheduled · yesterday"));
     EXPECT_FALSE(cardProgress(std::nullopt));
@@ -60,7 +60,7 @@ TEST(EpisodeCardRules, AnOpenEpisodeShowsItsLiveValues) {
     const EpisodeSummary row = summary();
 
     LiveEpisode transcribing;
-    transcribing.status = EpisodeStatus::transcribing;
+    transcribing.status = EpisodeStatus::Transcribing;
     transcribing.isTranscribing = true;
     transcribing.transcribeProgress = 0.42;
     transcribing.folderName = "Talk";
@@ -73,11 +73,11 @@ TEST(EpisodeCardRules, AnOpenEpisodeShowsItsLiveValues) {
     EXPECT_EQ(cardDetail(row, planning(3, 10), now), QString::fromUtf8("Transcribed · 3 clips so far"));
 
     LiveEpisode ready;
-    ready.status = EpisodeStatus::ready;
+    ready.status = EpisodeStatus::Ready;
     ready.infoTitle = "Live title";
     // Neither transcribing nor planning: the row's detail, the live status.
     EXPECT_EQ(cardDetail(row, ready, now), QString::fromUtf8("No clips yet · Not scheduled · yesterday"));
-    EXPECT_EQ(effectiveStatus(row, ready), EpisodeStatus::ready);
+    EXPECT_EQ(effectiveStatus(row, ready), EpisodeStatus::Ready);
     EXPECT_FALSE(cardProgress(ready));
     EXPECT_EQ(cardAccessibleName(row, ready), "Row title, Ready, No clips yet");
 }

@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace vantrel {
@@ -27,7 +28,13 @@ struct Episode {
         if (!steps.count("none")) test::writeEpisode(place.root(), "Talk", "Talk", steps);
         fs::create_directories(path);
     }
-    EpisodeController& open() { return *model->controller(qpath(path)); }
+    // Open once the transcript read in the background has arrived.
+    EpisodeController& open() {
+        EpisodeController& opened = openWithoutWaiting();
+        EXPECT_TRUE(test::waitFor([&] { return !opened.isReadingTranscript(); }));
+        return opened;
+    }
+    EpisodeController& openWithoutWaiting() { return *model->controller(qpath(path)); }
     void writeClips(const std::vector<std::string>& ids, ClipStatus status = ClipStatus::planned) {
         ClipPlan plan;
         plan.preset = "bold";
@@ -43,6 +50,15 @@ struct Episode {
         VantrelJSON::write(plan, path / "clips.json");
     }
     void writeTranscript() { VantrelJSON::write(test::timedTranscript(40), path / "transcript.json"); }
+    // renders/<id>.mp4 with a manifest entry made from the clip's inputs as stored.
+    void writeCurrentRender(const std::string& id) {
+        const ProjectFolder folder(path);
+        RenderManifest manifest;
+        manifest.clips[id].clipId = id;
+        manifest.clips[id].fingerprint = RenderInputs::load(folder, id).fingerprint();
+        VantrelJSON::write(manifest, folder.renderManifestFile());
+        test::writeFile(folder.renderFile(id), "video");
+    }
     ClipPlan storedClips() const { return VantrelJSON::read<ClipPlan>(path / "clips.json"); }
     ProjectInfo storedInfo() const { return VantrelJSON::read<ProjectInfo>(path / "project.json"); }
     // A project record as the engine would leave it, kept aside for a scenario to copy in.
@@ -61,7 +77,9 @@ TEST(EpisodeController, AFolderWithoutDocumentsStartsFromTheEmptyValues) {
     EpisodeController& open = episode.open();
     EXPECT_FALSE(open.hasInfo());
     EXPECT_EQ(open.title(), "Talk");
-    EXPECT_EQ(open.status(), EpisodeStatus::idle);
+    EXPECT_EQ(open.status(), EpisodeStatus::Idle);
+    // QML reads the status as the enum itself, not as a word.
+    EXPECT_EQ(open.property("status").value<EpisodeStatus>(), EpisodeStatus::Idle);
     EXPECT_TRUE(open.isTranscribing());
     EXPECT_EQ(open.plan().preset, "bold");
     EXPECT_TRUE(open.plan().clips.empty());
@@ -120,6 +138,53 @@ TEST(EpisodeController, AnUnchangedFolderIsNeitherReadNorTold) {
     EXPECT_TRUE(open.reloadChanged());
     EXPECT_EQ(open.transcript()->words.size(), 12u);
     EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(EpisodeController, TheTranscriptArrivesFromTheBackgroundWithoutAFalseTranscription) {
+    Episode episode;
+    episode.writeClips({"c01"}, ClipStatus::rendered);
+    episode.writeTranscript();
+    episode.writeCurrentRender("c01");
+    test::writeScenario(episode.path, "transcribe", R"(touch "$2/transcribed")");
+    test::writeScenario(episode.path, "analyse", "sleep 0.5");
+
+    EpisodeController& open = episode.openWithoutWaiting();
+    // The small documents are there at once; the transcript is on its way.
+    EXPECT_EQ(open.clipCount(), 1);
+    EXPECT_TRUE(open.isReadingTranscript());
+    EXPECT_FALSE(open.transcript());
+    EXPECT_FALSE(open.isTranscribing());
+    // Whether to transcribe waits for the transcript on disk.
+    open.startPipeline();
+
+    ASSERT_TRUE(test::waitFor([&] { return open.isAnalysing(); }));
+    EXPECT_EQ(open.transcript()->words.size(), 40u);
+    EXPECT_TRUE(open.isRendered("c01"));
+    EXPECT_FALSE(fs::exists(episode.path / "transcribed"));
+    ASSERT_TRUE(test::waitFor([&] { return !open.isAnalysing(); }));
+}
+
+TEST(EpisodeController, AnOlderBackgroundReadNeverReplacesANewerTranscript) {
+    Episode episode;
+    episode.writeTranscript();
+    EpisodeController& open = episode.openWithoutWaiting();
+    ASSERT_TRUE(open.isReadingTranscript());
+
+    VantrelJSON::write(test::timedTranscript(12), episode.path / "transcript.json");
+    open.reload();
+    EXPECT_FALSE(open.isReadingTranscript());
+    EXPECT_EQ(open.transcript()->words.size(), 12u);
+
+    // The read started on opening finishes now and is dropped.
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(100);
+    EXPECT_EQ(open.transcript()->words.size(), 12u);
+
+    // A transcript that no longer decodes, seen by the watcher, keeps the last good one.
+    test::writeFile(episode.path / "transcript.json", "{\"words\": 3}");
+    ASSERT_TRUE(test::waitFor([&] { return open.documentProblem().has_value(); }, 5000));
+    EXPECT_TRUE(open.documentProblem()->startsWith("transcript.json couldn't be read")) << open.documentProblem()->toStdString();
+    EXPECT_EQ(open.transcript()->words.size(), 12u);
 }
 
 TEST(EpisodeController, TheWatcherFollowsWritesOfOtherProgramsUntilCancelled) {
@@ -222,12 +287,7 @@ TEST(EpisodeController, ARenderCountsOnlyForTheClipsCurrentInputs) {
     Episode episode;
     episode.writeClips({"c01"}, ClipStatus::rendered);
     episode.writeTranscript();
-    const ProjectFolder folder(episode.path);
-    RenderManifest manifest;
-    manifest.clips["c01"].clipId = "c01";
-    manifest.clips["c01"].fingerprint = RenderInputs::load(folder, "c01").fingerprint();
-    VantrelJSON::write(manifest, folder.renderManifestFile());
-    test::writeFile(folder.renderFile("c01"), "video");
+    episode.writeCurrentRender("c01");
 
     EpisodeController& open = episode.open();
     EXPECT_TRUE(open.isRendered("c01"));
@@ -256,12 +316,12 @@ while true; do sleep 0.05; done
     queue.setParallel(1);
     open.enqueueRenders(QStringList{"c01"});
     ASSERT_TRUE(test::waitFor([&] { return queue.progress(open.folder(), "c01") == 0.2; }));
-    EXPECT_EQ(open.status(), EpisodeStatus::rendering);
+    EXPECT_EQ(open.status(), EpisodeStatus::Rendering);
 
     EXPECT_TRUE(open.deleteClip("c01"));
     ASSERT_TRUE(test::waitFor([&] { return !queue.isQueued(open.folder(), "c01"); }));
     EXPECT_NE(open.phase(Step::render), StepState::Phase::failed);
-    EXPECT_EQ(open.status(), EpisodeStatus::ready);
+    EXPECT_EQ(open.status(), EpisodeStatus::Ready);
 
     // A clip that is still there and fails does fail the render step.
     open.enqueueRenders();
@@ -269,7 +329,7 @@ while true; do sleep 0.05; done
     EXPECT_EQ(open.phase(Step::render), StepState::Phase::failed);
     EXPECT_EQ(open.info()->state(Step::render)->message, "Clip c02 didn't render");
     EXPECT_EQ(queue.failure(open.folder(), "c02"), QStringLiteral("Out of disk space"));
-    EXPECT_EQ(open.status(), EpisodeStatus::attention);
+    EXPECT_EQ(open.status(), EpisodeStatus::Attention);
 }
 
 TEST(EpisodeController, WaitingForMissingRendersReportsEachPassAndTheEnd) {
@@ -346,7 +406,7 @@ TEST(EpisodeController, AnEngineThatDiesLeavesItsStepFailed) {
         EXPECT_EQ(open.phase(Step::transcribe), StepState::Phase::failed);
         EXPECT_EQ(episode.storedInfo().state(Step::transcribe)->message, c.message);
         EXPECT_FALSE(open.isTranscribing());
-        EXPECT_EQ(open.status(), EpisodeStatus::attention);
+        EXPECT_EQ(open.status(), EpisodeStatus::Attention);
         EXPECT_FALSE(open.isAnalysing()); // nothing after a failed transcription
     }
 }

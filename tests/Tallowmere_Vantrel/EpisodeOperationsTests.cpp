@@ -165,7 +165,7 @@ TEST(NewEpisode, TheCoreImporterMakesAWorkingEpisodeFromARealVideo) {
     ASSERT_EQ(model->episodes().size(), 1u);
     EXPECT_EQ(model->episodes().front().title, "Video 30");
     EXPECT_EQ(model->episodes().front().number, 1);
-    EXPECT_EQ(model->episodes().front().status, EpisodeStatus::notStarted);
+    EXPECT_EQ(model->episodes().front().status, EpisodeStatus::NotStarted);
 
     const Result missing = await([&](auto done) {
         model->newEpisode(qpath(place.folder / "nowhere.mp4"), std::nullopt, true, std::nullopt, done);

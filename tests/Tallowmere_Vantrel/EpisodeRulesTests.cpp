@@ -59,12 +59,12 @@ TEST(EpisodeRules, StatusPutsAPauseAndPlanningBeforeTheStepsAndCountsOnlyItsOwnR
         EpisodeStatus status;
     };
     const Case cases[] = {
-        {std::nullopt, true, true, true, EpisodeStatus::idle},
-        {failed, true, false, false, EpisodeStatus::paused},
-        {failed, false, true, false, EpisodeStatus::planning},
-        {failed, false, false, false, EpisodeStatus::attention},
-        {done, false, false, true, EpisodeStatus::rendering},
-        {done, false, false, false, EpisodeStatus::ready},
+        {std::nullopt, true, true, true, EpisodeStatus::Idle},
+        {failed, true, false, false, EpisodeStatus::Paused},
+        {failed, false, true, false, EpisodeStatus::Planning},
+        {failed, false, false, false, EpisodeStatus::Attention},
+        {done, false, false, true, EpisodeStatus::Rendering},
+        {done, false, false, false, EpisodeStatus::Ready},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EpisodeRules::status({c.info, c.paused, c.planning, 3, c.rendering, schedule}), c.status);
@@ -72,7 +72,7 @@ TEST(EpisodeRules, StatusPutsAPauseAndPlanningBeforeTheStepsAndCountsOnlyItsOwnR
     ScheduledPost posted;
     posted.state = ScheduledPost::State::posted;
     schedule.posts = {posted};
-    EXPECT_EQ(EpisodeRules::status({done, false, false, 3, false, schedule}), EpisodeStatus::posted);
+    EXPECT_EQ(EpisodeRules::status({done, false, false, 3, false, schedule}), EpisodeStatus::Posted);
 }
 
 TEST(EpisodeRules, HeaderDetailsJoinTheKnownParts) {

@@ -34,21 +34,21 @@ TEST(EpisodeStatusRule, FirstMatchingLineDecides) {
         S expected;
     };
     const std::vector<Case> cases{
-        {"transcribe failed beats a paused plan", {{"transcribe", P::failed}, {"plan", P::paused}}, 0, false, 0, 0, false, S::attention},
-        {"plan failed", {{"plan", P::failed}}, 3, false, 0, 0, false, S::attention},
-        {"render failed", {{"render", P::failed}}, 3, false, 0, 0, false, S::attention},
-        {"paused plan beats running transcription", {{"plan", P::paused}, {"transcribe", P::running}}, 0, false, 0, 0, false, S::paused},
-        {"transcribing", {{"transcribe", P::running}}, 0, false, 0, 0, false, S::transcribing},
-        {"pending without clips", {{"transcribe", P::pending}}, 0, false, 0, 0, false, S::notStarted},
-        {"pending with clips goes on", {{"transcribe", P::pending}}, 2, false, 0, 0, false, S::ready},
-        {"planning", {{"transcribe", P::done}, {"plan", P::running}}, 0, false, 0, 0, false, S::planning},
-        {"rendering", {{"transcribe", P::done}}, 2, true, 1, 1, true, S::rendering},
-        {"posted, even when exported", {}, 2, false, 0, 1, true, S::posted},
-        {"scheduled beats posted", {}, 2, false, 1, 2, false, S::scheduled},
-        {"exported without clips", {}, 0, false, 0, 0, true, S::exported},
-        {"no clips", {{"transcribe", P::done}}, 0, false, 0, 0, false, S::idle},
-        {"analyse and write failures are not looked at", {{"analyse", P::failed}, {"write", P::failed}}, 1, false, 0, 0, false, S::ready},
-        {"absent steps never match", {}, 1, false, 0, 0, false, S::ready},
+        {"transcribe failed beats a paused plan", {{"transcribe", P::failed}, {"plan", P::paused}}, 0, false, 0, 0, false, S::Attention},
+        {"plan failed", {{"plan", P::failed}}, 3, false, 0, 0, false, S::Attention},
+        {"render failed", {{"render", P::failed}}, 3, false, 0, 0, false, S::Attention},
+        {"paused plan beats running transcription", {{"plan", P::paused}, {"transcribe", P::running}}, 0, false, 0, 0, false, S::Paused},
+        {"transcribing", {{"transcribe", P::running}}, 0, false, 0, 0, false, S::Transcribing},
+        {"pending without clips", {{"transcribe", P::pending}}, 0, false, 0, 0, false, S::NotStarted},
+        {"pending with clips goes on", {{"transcribe", P::pending}}, 2, false, 0, 0, false, S::Ready},
+        {"planning", {{"transcribe", P::done}, {"plan", P::running}}, 0, false, 0, 0, false, S::Planning},
+        {"rendering", {{"transcribe", P::done}}, 2, true, 1, 1, true, S::Rendering},
+        {"posted, even when exported", {}, 2, false, 0, 1, true, S::Posted},
+        {"scheduled beats posted", {}, 2, false, 1, 2, false, S::Scheduled},
+        {"exported without clips", {}, 0, false, 0, 0, true, S::Exported},
+        {"no clips", {{"transcribe", P::done}}, 0, false, 0, 0, false, S::Idle},
+        {"analyse and write failures are not looked at", {{"analyse", P::failed}, {"write", P::failed}}, 1, false, 0, 0, false, S::Ready},
+        {"absent steps never match", {}, 1, false, 0, 0, false, S::Ready},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,9 +57,9 @@ TEST(EpisodeStatusRule, FirstMatchingLineDecides) {
 }
 
 TEST(EpisodeStatusRule, LabelsAreTheDisplayedWords) {
-    EXPECT_EQ(label(EpisodeStatus::planning), "Finding clips");
-    EXPECT_EQ(label(EpisodeStatus::attention), "Needs attention");
-    EXPECT_EQ(label(EpisodeStatus::notStarted), "Not started");
+    EXPECT_EQ(label(EpisodeStatus::Planning), "Finding clips");
+    EXPECT_EQ(label(EpisodeStatus::Attention), "Needs attention");
+    EXPECT_EQ(label(EpisodeStatus::NotStarted), "Not started");
 }
 
 TEST(EpisodeLibraryScan, HandMadeFoldersGiveTheirRowsAndStatuses) {
@@ -93,19 +93,19 @@ TEST(EpisodeLibraryScan, HandMadeFoldersGiveTheirRowsAndStatuses) {
     for (const auto& row : rows) titles.push_back(row.title);
     EXPECT_EQ(titles, (std::vector<QString>{"Fresh", "Idle", "Planned", "Damaged", "Hidden", "Exported"}));
 
-    EXPECT_EQ(rows[0].status, EpisodeStatus::notStarted);
-    EXPECT_EQ(rows[1].status, EpisodeStatus::idle);
+    EXPECT_EQ(rows[0].status, EpisodeStatus::NotStarted);
+    EXPECT_EQ(rows[1].status, EpisodeStatus::Idle);
     EXPECT_EQ(rows[1].clipCount, 0);
-    EXPECT_EQ(rows[2].status, EpisodeStatus::scheduled);
+    EXPECT_EQ(rows[2].status, EpisodeStatus::Scheduled);
     EXPECT_EQ(rows[2].clipCount, 3);
     EXPECT_EQ(rows[2].renderedCount, 2);
     EXPECT_EQ(rows[2].scheduledCount, 1);
     EXPECT_EQ(rows[2].postedCount, 2);
     EXPECT_EQ(rows[2].publishText(), "2 posted");
-    EXPECT_EQ(rows[3].status, EpisodeStatus::rendering);
+    EXPECT_EQ(rows[3].status, EpisodeStatus::Rendering);
     EXPECT_EQ(rows[3].scheduledCount, 0);
     EXPECT_EQ(rows[3].postedCount, 0);
-    EXPECT_EQ(rows[5].status, EpisodeStatus::exported);
+    EXPECT_EQ(rows[5].status, EpisodeStatus::Exported);
     EXPECT_TRUE(rows[5].exported);
     EXPECT_EQ(rows[5].publishText(), "Exported to a folder");
     EXPECT_EQ(rows[0].duration, 3.0);

@@ -133,9 +133,9 @@ TEST(LibraryView, ListsEpisodesNewestFirstWithTheirStatusWords) {
     std::vector<QString> chips;
     for (QQuickItem* chip : itemsNamed(screen.root(), "statusChip")) chips.push_back(chip->property("text").toString());
     EXPECT_EQ(chips, (std::vector<QString>{"Transcribing", "Needs attention", "Ready", "Paused"}));
-    std::vector<QString> tones;
-    for (QQuickItem* chip : itemsNamed(screen.root(), "statusChip")) tones.push_back(chip->property("tone").toString());
-    EXPECT_EQ(tones, (std::vector<QString>{"working", "error", "ready", "limit"}));
+    std::vector<Tone> tones;
+    for (QQuickItem* chip : itemsNamed(screen.root(), "statusChip")) tones.push_back(Tone(chip->property("tone").toInt()));
+    EXPECT_EQ(tones, (std::vector<Tone>{Tone::Working, Tone::Error, Tone::Ready, Tone::Limit}));
     const auto details = texts(screen.root(), "detail");
     ASSERT_EQ(details.size(), 4u);
     EXPECT_TRUE(details[2].startsWith(QString::fromUtf8("2 clips · Not scheduled · "))) << details[2].toStdString();

@@ -15,13 +15,13 @@ using vantrel::test::ModelPlace;
 using vantrel::test::qpath;
 
 TEST(SidebarRules, EpisodeStatusesMapToTheirDotTones) {
-    const std::vector<std::pair<EpisodeStatus, const char*>> table{
-        {EpisodeStatus::notStarted, "neutral"}, {EpisodeStatus::transcribing, "working"},
-        {EpisodeStatus::planning, "working"},   {EpisodeStatus::rendering, "working"},
-        {EpisodeStatus::ready, "ready"},        {EpisodeStatus::scheduled, "scheduled"},
-        {EpisodeStatus::posted, "scheduled"},   {EpisodeStatus::exported, "neutral"},
-        {EpisodeStatus::paused, "limit"},       {EpisodeStatus::attention, "error"},
-        {EpisodeStatus::idle, "neutral"},
+    const std::vector<std::pair<EpisodeStatus, Tone>> table{
+        {EpisodeStatus::NotStarted, Tone::Neutral}, {EpisodeStatus::Transcribing, Tone::Working},
+        {EpisodeStatus::Planning, Tone::Working},   {EpisodeStatus::Rendering, Tone::Working},
+        {EpisodeStatus::Ready, Tone::Ready},        {EpisodeStatus::Scheduled, Tone::Scheduled},
+        {EpisodeStatus::Posted, Tone::Scheduled},   {EpisodeStatus::Exported, Tone::Neutral},
+        {EpisodeStatus::Paused, Tone::Limit},       {EpisodeStatus::Attention, Tone::Error},
+        {EpisodeStatus::Idle, Tone::Neutral},
     };
     for (const auto& [status, tone] : table) EXPECT_EQ(statusTone(status), tone) << caseName(status).toStdString();
 }
@@ -151,15 +151,15 @@ TEST(SidebarModel, AnOpenEpisodeShowsItsControllersLiveStatusAndTitle) {
     SidebarPlace library(2);
     const QString first = library.model->episodes().front().url;
     ASSERT_EQ(first, library.folder("E2"));
-    EXPECT_EQ(library.cell(0, RecentEpisodesModel::ToneRole).toString(), "neutral");
+    EXPECT_EQ(Tone(library.cell(0, RecentEpisodesModel::ToneRole).toInt()), Tone::Neutral);
 
     // The agent starts planning: the controller sees it before any rescan.
     EpisodeController* open = library.model->controller(first);
     test::writeEpisode(library.place.root(), "E2", "Renamed on disk", {{"transcribe", "done"}, {"plan", "running"}},
                        "2026-03-02T10:00:00Z");
     open->reload();
-    EXPECT_EQ(library.cell(0, RecentEpisodesModel::StatusRole).toString(), "planning");
-    EXPECT_EQ(library.cell(0, RecentEpisodesModel::ToneRole).toString(), "working");
+    EXPECT_EQ(EpisodeStatus(library.cell(0, RecentEpisodesModel::StatusRole).toInt()), EpisodeStatus::Planning);
+    EXPECT_EQ(Tone(library.cell(0, RecentEpisodesModel::ToneRole).toInt()), Tone::Working);
     EXPECT_EQ(library.cell(0, RecentEpisodesModel::StatusLabelRole).toString(), "Finding clips");
     EXPECT_EQ(library.cell(0, RecentEpisodesModel::TitleRole).toString(), "Renamed on disk");
     EXPECT_EQ(library.cell(0, RecentEpisodesModel::HelpRole).toString(), "Episode 2");
@@ -174,7 +174,7 @@ TEST(SidebarModel, AnOpenEpisodeShowsItsControllersLiveStatusAndTitle) {
     // A forgotten controller hands the row back to the library's values.
     library.model->forget(first);
     library.model->reloadEpisodes();
-    EXPECT_EQ(library.cell(0, RecentEpisodesModel::StatusRole).toString(), "planning"); // the rescan saw it too
+    EXPECT_EQ(EpisodeStatus(library.cell(0, RecentEpisodesModel::StatusRole).toInt()), EpisodeStatus::Planning); // the rescan saw it too
     EXPECT_EQ(library.cell(0, RecentEpisodesModel::TitleRole).toString(), "Renamed on disk");
 }
 

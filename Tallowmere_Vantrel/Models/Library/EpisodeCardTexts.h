@@ -16,7 +16,7 @@ namespace vantrel {
 
 // The live values of an open episode that the card reads.
 struct LiveEpisode {
-    EpisodeStatus status = EpisodeStatus::idle;
+    EpisodeStatus status = EpisodeStatus::Idle;
     bool isTranscribing = false;
     bool isPlanning = false;
     std::optional<QString> infoTitle;   // none while project.json is not loaded

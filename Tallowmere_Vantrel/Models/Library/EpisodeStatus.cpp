@@ -4,34 +4,34 @@ namespace vantrel {
 
 QString label(EpisodeStatus status) {
     switch (status) {
-    case EpisodeStatus::notStarted: return QStringLiteral("Not started");
-    case EpisodeStatus::transcribing: return QStringLiteral("Transcribing");
-    case EpisodeStatus::planning: return QStringLiteral("Finding clips");
-    case EpisodeStatus::rendering: return QStringLiteral("Rendering");
-    case EpisodeStatus::ready: return QStringLiteral("Ready");
-    case EpisodeStatus::scheduled: return QStringLiteral("Scheduled");
-    case EpisodeStatus::posted: return QStringLiteral("Posted");
-    case EpisodeStatus::exported: return QStringLiteral("Exported");
-    case EpisodeStatus::paused: return QStringLiteral("Paused");
-    case EpisodeStatus::attention: return QStringLiteral("Needs attention");
-    case EpisodeStatus::idle: return QStringLiteral("Idle");
+    case EpisodeStatus::NotStarted: return QStringLiteral("Not started");
+    case EpisodeStatus::Transcribing: return QStringLiteral("Transcribing");
+    case EpisodeStatus::Planning: return QStringLiteral("Finding clips");
+    case EpisodeStatus::Rendering: return QStringLiteral("Rendering");
+    case EpisodeStatus::Ready: return QStringLiteral("Ready");
+    case EpisodeStatus::Scheduled: return QStringLiteral("Scheduled");
+    case EpisodeStatus::Posted: return QStringLiteral("Posted");
+    case EpisodeStatus::Exported: return QStringLiteral("Exported");
+    case EpisodeStatus::Paused: return QStringLiteral("Paused");
+    case EpisodeStatus::Attention: return QStringLiteral("Needs attention");
+    case EpisodeStatus::Idle: return QStringLiteral("Idle");
     }
     return {};
 }
 
 QString caseName(EpisodeStatus status) {
     switch (status) {
-    case EpisodeStatus::notStarted: return QStringLiteral("notStarted");
-    case EpisodeStatus::transcribing: return QStringLiteral("transcribing");
-    case EpisodeStatus::planning: return QStringLiteral("planning");
-    case EpisodeStatus::rendering: return QStringLiteral("rendering");
-    case EpisodeStatus::ready: return QStringLiteral("ready");
-    case EpisodeStatus::scheduled: return QStringLiteral("scheduled");
-    case EpisodeStatus::posted: return QStringLiteral("posted");
-    case EpisodeStatus::exported: return QStringLiteral("exported");
-    case EpisodeStatus::paused: return QStringLiteral("paused");
-    case EpisodeStatus::attention: return QStringLiteral("attention");
-    case EpisodeStatus::idle: return QStringLiteral("idle");
+    case EpisodeStatus::NotStarted: return QStringLiteral("notStarted");
+    case EpisodeStatus::Transcribing: return QStringLiteral("transcribing");
+    case EpisodeStatus::Planning: return QStringLiteral("planning");
+    case EpisodeStatus::Rendering: return QStringLiteral("rendering");
+    case EpisodeStatus::Ready: return QStringLiteral("ready");
+    case EpisodeStatus::Scheduled: return QStringLiteral("scheduled");
+    case EpisodeStatus::Posted: return QStringLiteral("posted");
+    case EpisodeStatus::Exported: return QStringLiteral("exported");
+    case EpisodeStatus::Paused: return QStringLiteral("paused");
+    case EpisodeStatus::Attention: return QStringLiteral("attention");
+    case EpisodeStatus::Idle: return QStringLiteral("idle");
     }
     return {};
 }
@@ -44,36 +44,36 @@ EpisodeStatus deriveStatus(const ProjectInfo& info, int clipCount, bool renderin
         const auto state = info.state(step);
         return state && state->phase == phase;
     };
-    if (is(Step::transcribe, StepPhase::failed)) return EpisodeStatus::attention;
-    if (is(Step::plan, StepPhase::failed)) return EpisodeStatus::attention;
-    if (is(Step::render, StepPhase::failed)) return EpisodeStatus::attention;
-    if (is(Step::plan, StepPhase::paused)) return EpisodeStatus::paused;
-    if (is(Step::transcribe, StepPhase::running)) return EpisodeStatus::transcribing;
-    if (is(Step::transcribe, StepPhase::pending) && clipCount == 0) return EpisodeStatus::notStarted;
-    if (is(Step::plan, StepPhase::running)) return EpisodeStatus::planning;
-    if (rendering) return EpisodeStatus::rendering;
-    if (postedCount > 0 && scheduledCount == 0) return EpisodeStatus::posted;
-    if (scheduledCount > 0) return EpisodeStatus::scheduled;
-    if (exported) return EpisodeStatus::exported;
-    if (clipCount == 0) return EpisodeStatus::idle;
-    return EpisodeStatus::ready;
+    if (is(Step::transcribe, StepPhase::failed)) return EpisodeStatus::Attention;
+    if (is(Step::plan, StepPhase::failed)) return EpisodeStatus::Attention;
+    if (is(Step::render, StepPhase::failed)) return EpisodeStatus::Attention;
+    if (is(Step::plan, StepPhase::paused)) return EpisodeStatus::Paused;
+    if (is(Step::transcribe, StepPhase::running)) return EpisodeStatus::Transcribing;
+    if (is(Step::transcribe, StepPhase::pending) && clipCount == 0) return EpisodeStatus::NotStarted;
+    if (is(Step::plan, StepPhase::running)) return EpisodeStatus::Planning;
+    if (rendering) return EpisodeStatus::Rendering;
+    if (postedCount > 0 && scheduledCount == 0) return EpisodeStatus::Posted;
+    if (scheduledCount > 0) return EpisodeStatus::Scheduled;
+    if (exported) return EpisodeStatus::Exported;
+    if (clipCount == 0) return EpisodeStatus::Idle;
+    return EpisodeStatus::Ready;
 }
 
-QString statusTone(EpisodeStatus status) {
+Tone statusTone(EpisodeStatus status) {
     switch (status) {
-    case EpisodeStatus::transcribing:
-    case EpisodeStatus::planning:
-    case EpisodeStatus::rendering: return QStringLiteral("working");
-    case EpisodeStatus::ready: return QStringLiteral("ready");
-    case EpisodeStatus::scheduled:
-    case EpisodeStatus::posted: return QStringLiteral("scheduled");
-    case EpisodeStatus::paused: return QStringLiteral("limit");
-    case EpisodeStatus::attention: return QStringLiteral("error");
-    case EpisodeStatus::notStarted:
-    case EpisodeStatus::exported:
-    case EpisodeStatus::idle: return QStringLiteral("neutral");
+    case EpisodeStatus::Transcribing:
+    case EpisodeStatus::Planning:
+    case EpisodeStatus::Rendering: return Tone::Working;
+    case EpisodeStatus::Ready: return Tone::Ready;
+    case EpisodeStatus::Scheduled:
+    case EpisodeStatus::Posted: return Tone::Scheduled;
+    case EpisodeStatus::Paused: return Tone::Limit;
+    case EpisodeStatus::Attention: return Tone::Error;
+    case EpisodeStatus::NotStarted:
+    case EpisodeStatus::Exported:
+    case EpisodeStatus::Idle: return Tone::Neutral;
     }
-    return QStringLiteral("neutral");
+    return Tone::Neutral;
 }
 
 } // namespace vantrel

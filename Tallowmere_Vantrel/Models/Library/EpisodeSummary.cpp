@@ -118,7 +118,7 @@ QVariantMap EpisodeSummary::toVariant() const {
         {QStringLiteral("scheduledCount"), scheduledCount},
         {QStringLiteral("postedCount"), postedCount},
         {QStringLiteral("exported"), exported},
-        {QStringLiteral("status"), caseName(status)},
+        {QStringLiteral("status"), int(status)},
         {QStringLiteral("statusLabel"), label(status)},
         {QStringLiteral("updatedAt"), updatedAt},
         {QStringLiteral("bytesOnDisk"), static_cast<qint64>(bytesOnDisk)},

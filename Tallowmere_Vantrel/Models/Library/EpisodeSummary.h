@@ -25,7 +25,7 @@ struct EpisodeSummary {
     int scheduledCount = 0;
     int postedCount = 0;
     bool exported = false;
-    EpisodeStatus status = EpisodeStatus::idle;
+    EpisodeStatus status = EpisodeStatus::Idle;
     QDateTime updatedAt;
     std::int64_t bytesOnDisk = 0;
 

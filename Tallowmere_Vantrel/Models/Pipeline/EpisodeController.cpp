@@ -4,7 +4,6 @@
 #include "Pipeline/EpisodeController.h"
 
 #include "App/AppModel.h"
-#include "Model/DocumentError.h"
 #include "Model/VantrelJSON.h"
 #include "Pipeline/ChangeBatch.h"
 #include "Pipeline/ClipDisplayOrder.h"
@@ -14,6 +13,8 @@
 #include "Render/RenderInputs.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace vantrel {
 
@@ -30,15 +31,6 @@ constexpr std::array<EpisodeController::Document, EpisodeController::documentCou
     EpisodeController::Document::schedule, EpisodeController::Document::postingPlan};
 
 std::size_t indexOf(EpisodeController::Document document) { return std::size_t(document); }
-
-// How a document that exists but doesn't decode is shown.
-QString decodeProblem(const std::filesystem::path& file, const std::exception& error) {
-    const QString name = QString::fromStdString(file.filename().string());
-    if (const auto* document = dynamic_cast<const DocumentError*>(&error))
-        return QStringLiteral("%1 couldn't be read at %2: %3")
-            .arg(name, QString::fromStdString(document->path()), QString::fromStdString(document->reason()));
-    return QStringLiteral("%1 couldn't be read: %2").arg(name, QString::fromUtf8(error.what()));
-}
 
 } // namespace
 
@@ -64,7 +56,8 @@ EpisodeController::EpisodeController(QString folder, AppModel* app, QObject* par
     progressFlush_.setInterval(progressIntervalMs);
     connect(&progressFlush_, &QTimer::timeout, this, &EpisodeController::flushProgress);
 
-    reload();
+    // Opening costs the interface thread only the small documents.
+    readAll(true, TranscriptRead::inBackground);
     posters_ = new PosterCache(project_.url(), this);
     connect(this, &EpisodeController::changed, this, &EpisodeController::feedPosters);
     feedPosters();
@@ -100,32 +93,36 @@ std::filesystem::path EpisodeController::documentFile(Document document) const {
     return {};
 }
 
-void EpisodeController::reload() {
+void EpisodeController::reload() { readAll(true, TranscriptRead::now); }
+
+bool EpisodeController::reloadChanged() { return readChanged(TranscriptRead::now); }
+
+void EpisodeController::watchTick() { readChanged(TranscriptRead::inBackground); }
+
+// Every document but the transcript is read when forced; the transcript only
+// when its file changed.
+void EpisodeController::readAll(bool force, TranscriptRead transcriptRead) {
     ChangeBatch batch(*this);
-    for (const Document document : allDocuments) readDocument(document, document != Document::transcript);
+    for (const Document document : allDocuments)
+        readDocument(document, force && document != Document::transcript, transcriptRead);
     storeClipOrder(false);
     refreshCurrentRenders();
 }
 
-bool EpisodeController::reloadChanged() {
+bool EpisodeController::readChanged(TranscriptRead transcriptRead) {
     bool any = false;
     for (const Document document : allDocuments)
         if (!readOnce_[indexOf(document)] || stampOf(documentFile(document)) != stamps_[indexOf(document)]) any = true;
     if (!any) return false;
-    ChangeBatch batch(*this);
-    for (const Document document : allDocuments) readDocument(document, false);
-    storeClipOrder(false);
-    refreshCurrentRenders();
+    readAll(false, transcriptRead);
     return true;
 }
-
-void EpisodeController::watchTick() { reloadChanged(); }
 
 // Reads one document when forced or when its file changed since the last read.
 // A missing file gives the document's empty value (the plan and the style keep
 // theirs); a file that doesn't decode keeps the last good value and is named
 // in the document problem.
-void EpisodeController::readDocument(Document document, bool force) {
+void EpisodeController::readDocument(Document document, bool force, TranscriptRead transcriptRead) {
     const std::size_t index = indexOf(document);
     const std::filesystem::path file = documentFile(document);
     // Stamped before reading: a write during the read shows up at the next tick.
@@ -133,6 +130,11 @@ void EpisodeController::readDocument(Document document, bool force) {
     if (!force && readOnce_[index] && stamp == stamps_[index]) return;
     stamps_[index] = stamp;
     readOnce_[index] = true;
+    if (document == Document::transcript) {
+        ++transcriptRequest_; // a background read still going is older than this one
+        if (stamp && transcriptRead == TranscriptRead::inBackground) return readTranscriptInBackground();
+        finishTranscriptRead();
+    }
 
     if (!stamp) {
         recordDocumentProblem(document, std::nullopt);
@@ -171,6 +173,45 @@ void EpisodeController::readDocument(Document document, bool force) {
     }
 }
 
+// The other documents were read before the transcript, so the renders are
+// fingerprinted against the plan, manifest and style as they are now.
+void EpisodeController::readTranscriptInBackground() {
+    if (!std::exchange(readingTranscript_, true)) touch();
+    const int request = transcriptRequest_;
+    auto* watcher = new QFutureWatcher<TranscriptLoad>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        transcriptLoaded(request, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [file = project_.transcriptFile(), plan = plan_, manifest = manifest_, style = style_] {
+            return loadTranscript(file, plan, manifest, style);
+        }));
+}
+
+void EpisodeController::transcriptLoaded(int request, TranscriptLoad load) {
+    if (request != transcriptRequest_) return;
+    ChangeBatch batch(*this);
+    if (load.problem) {
+        recordDocumentProblem(Document::transcript, load.problem);
+    } else {
+        recordDocumentProblem(Document::transcript, std::nullopt);
+        if (assign(transcript_, std::move(load.transcript))) fingerprints_.clear();
+        // Fingerprints made with a style that changed meanwhile are made again here.
+        if (load.style == style_) fingerprints_.merge(load.fingerprints);
+    }
+    finishTranscriptRead();
+    refreshCurrentRenders();
+}
+
+void EpisodeController::finishTranscriptRead() {
+    if (!std::exchange(readingTranscript_, false)) return;
+    touch();
+    // Whether to transcribe was waiting for this answer.
+    if (std::exchange(pipelineWaiting_, false))
+        QMetaObject::invokeMethod(this, &EpisodeController::startPipeline, Qt::QueuedConnection);
+}
+
 void EpisodeController::recordDocumentProblem(Document document, const std::optional<QString>& problem) {
     documentProblems_[indexOf(document)] = problem;
     std::optional<QString> first;
@@ -185,18 +226,10 @@ void EpisodeController::recordDocumentProblem(Document document, const std::opti
 void EpisodeController::refreshCurrentRenders() {
     QSet<QString> current;
     if (transcript_) {
+        fingerprintRenderedClips(fingerprints_, plan_, manifest_, style_, *transcript_);
         for (const Clip& clip : plan_.clips) {
-            const auto entry = manifest_.clips.find(clip.id);
-            if (entry == manifest_.clips.end()) continue; // never rendered: nothing to fingerprint
-            // The status is no input of the render: the engine's status changes cost nothing.
-            Clip key = clip;
-            key.status = ClipStatus::planned;
-            auto cached = fingerprints_.find(clip.id);
-            if (cached == fingerprints_.end() || !(cached->second.first == key)) {
-                const RenderInputs inputs{key, key.effectiveStyle(style_), *transcript_, ProjectInfo{}};
-                cached = fingerprints_.insert_or_assign(clip.id, std::pair(key, inputs.fingerprint())).first;
-            }
-            if (currentRender(project_, manifest_, clip.id, cached->second.second))
+            const auto cached = fingerprints_.find(clip.id);
+            if (cached != fingerprints_.end() && currentRender(project_, manifest_, clip.id, cached->second.second))
                 current.insert(QString::fromStdString(clip.id));
         }
     }
@@ -215,7 +248,8 @@ EpisodeStatus EpisodeController::status() const {
 StepState::Phase EpisodeController::phase(Step step) const { return EpisodeRules::phase(info_, step); }
 
 bool EpisodeController::isTranscribing() const {
-    return EpisodeRules::isTranscribing(forcedState_, info_, transcript_.has_value());
+    // A transcript being read counts as one: no flash of "transcribing" on opening.
+    return EpisodeRules::isTranscribing(forcedState_, info_, transcript_.has_value() || readingTranscript_);
 }
 
 bool EpisodeController::isPlanning() const { return EpisodeRules::isPlanning(forcedState_, runningSkill_); }

@@ -19,6 +19,7 @@
 #include "Model/Transcript.h"
 #include "Pipeline/DocumentStamp.h"
 #include "Pipeline/RenderQueue.h"
+#include "Pipeline/TranscriptLoad.h"
 #include "Project/ProjectFolder.h"
 #include "Project/ProjectInfo.h"
 #include "Render/RenderManifest.h"
@@ -48,7 +49,7 @@ class EpisodeController : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString folder READ folder CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY changed)
-    Q_PROPERTY(QString status READ statusName NOTIFY changed)
+    Q_PROPERTY(vantrel::EpisodeStatuses::EpisodeStatus status READ status NOTIFY changed)
     Q_PROPERTY(bool isTranscribing READ isTranscribing NOTIFY changed)
     Q_PROPERTY(bool isPlanning READ isPlanning NOTIFY changed)
     Q_PROPERTY(bool isPaused READ isPaused NOTIFY changed)
@@ -67,7 +68,8 @@ public:
     enum class Document { project, clips, copy, style, manifest, transcript, schedule, postingPlan };
     static constexpr std::size_t documentCount = 8;
 
-    // Reads the documents and starts watching the folder; starts no work.
+    // Reads the documents and starts watching the folder; starts no work. The
+    // transcript is decoded in the background (see isReadingTranscript).
     EpisodeController(QString folder, AppModel* app, QObject* parent = nullptr);
     ~EpisodeController() override;
 
@@ -94,13 +96,17 @@ public:
     // The document that no longer decodes, with the failing value's path; the
     // last good one stays in use. None while all read.
     const std::optional<QString>& documentProblem() const { return documentProblem_; }
+    // True while transcript.json is decoded away from the interface thread (on
+    // opening, and when the watcher saw it change); what depends on the
+    // transcript follows when it arrives. reload() and reloadChanged() read it
+    // at once and make any read still going count for nothing.
+    bool isReadingTranscript() const { return readingTranscript_; }
     QString documentProblemText() const { return documentProblem_.value_or(QString()); }
 
     // --- Derived answers ------------------------------------------------------
     // The project title, or the folder's name while project.json isn't read.
     QString title() const;
     EpisodeStatus status() const;
-    QString statusName() const { return caseName(status()); }
     StepState::Phase phase(Step step) const;
     bool isTranscribing() const;
     bool isPlanning() const;
@@ -197,7 +203,13 @@ private:
     void touch();
     template <class T>
     bool assign(T& field, T value);
-    void readDocument(Document document, bool force);
+    enum class TranscriptRead { now, inBackground };
+    void readAll(bool force, TranscriptRead transcriptRead);
+    bool readChanged(TranscriptRead transcriptRead);
+    void readDocument(Document document, bool force, TranscriptRead transcriptRead = TranscriptRead::now);
+    void readTranscriptInBackground();
+    void transcriptLoaded(int request, TranscriptLoad load);
+    void finishTranscriptRead();
     void recordDocumentProblem(Document document, const std::optional<QString>& problem);
     std::filesystem::path documentFile(Document document) const;
     void watchTick();
@@ -232,7 +244,12 @@ private:
     QSet<QString> currentRenders_;
     // Each clip's render fingerprint with the clip it was made from; dropped
     // whenever the style or the transcript changes.
-    std::map<std::string, std::pair<Clip, std::string>> fingerprints_;
+    ClipFingerprints fingerprints_;
+    // The latest transcript read; a background read that finishes after a
+    // newer one started is dropped.
+    int transcriptRequest_ = 0;
+    bool readingTranscript_ = false;
+    bool pipelineWaiting_ = false;
 
     std::optional<QString> problem_;
     bool awaitingSetup_ = false;

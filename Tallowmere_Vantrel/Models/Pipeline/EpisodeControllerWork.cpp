@@ -36,6 +36,11 @@ std::function<bool(ProjectInfo&)> failIfStillRunning(Step step, const QString& f
 
 void EpisodeController::startPipeline() {
     if (pipelineRunning_) return;
+    // Whether to transcribe is known once the transcript on disk is read.
+    if (readingTranscript_) {
+        pipelineWaiting_ = true;
+        return;
+    }
     ChangeBatch batch(*this);
     setProblem(std::nullopt);
     pipelineRunning_ = true;
@@ -115,6 +120,7 @@ void EpisodeController::flushProgress() {
 
 void EpisodeController::cancelAll() {
     watcher_.stop();
+    pipelineWaiting_ = false;
     if (transcribeJob_) transcribeJob_->cancel();
     if (analysisJob_) analysisJob_->cancel();
     if (queue_) queue_->cancel(folder_);

@@ -32,9 +32,9 @@ bool isPaused(const std::optional<QString>& forced, bool pauseRecorded) {
 }
 
 EpisodeStatus status(const StatusInputs& inputs) {
-    if (!inputs.info) return EpisodeStatus::idle;
-    if (inputs.paused) return EpisodeStatus::paused;
-    if (inputs.planning) return EpisodeStatus::planning;
+    if (!inputs.info) return EpisodeStatus::Idle;
+    if (inputs.paused) return EpisodeStatus::Paused;
+    if (inputs.planning) return EpisodeStatus::Planning;
     int scheduled = 0;
     int posted = 0;
     for (const ScheduledPost& post : inputs.schedule.posts) {

@@ -14,9 +14,9 @@ QVariant RecentEpisodesModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case TitleRole: return row.title;
     case HelpRole: return row.help;
-    case StatusRole: return caseName(row.status);
+    case StatusRole: return int(row.status);
     case StatusLabelRole: return row.statusLabel();
-    case ToneRole: return row.tone();
+    case ToneRole: return int(row.tone());
     case SelectedRole: return row.selected;
     case AccessibleNameRole: return row.accessibleName();
     default: return {};

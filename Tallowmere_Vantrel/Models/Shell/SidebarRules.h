@@ -46,11 +46,11 @@ struct RecentRow {
     QString url;
     QString title; // the open episode's own title when it has one
     QString help;  // the library title
-    EpisodeStatus status = EpisodeStatus::idle;
+    EpisodeStatus status = EpisodeStatus::Idle;
     bool selected = false;
     bool operator==(const RecentRow&) const = default;
 
-    QString tone() const { return statusTone(status); }
+    Tone tone() const { return statusTone(status); }
     QString statusLabel() const { return label(status); }
     QString accessibleName() const { return help + QStringLiteral(", ") + statusLabel(); }
 };

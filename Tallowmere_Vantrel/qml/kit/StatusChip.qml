@@ -1,24 +1,25 @@
 import QtQuick
 import Vantrel
 
-// A pill with a dot (or a spinner while working) and a word, coloured by tone:
-// ready, scheduled, working, waiting, limit, error, neutral.
+// A pill with a dot (or a spinner while working) and a word, coloured by its
+// Tone.
 Rectangle {
     id: root
     property string text: ""
-    property string tone: "neutral"
+    property int tone: Tone.Neutral
     property bool plain: false
 
-    readonly property var tones: ({
-        ready: [Theme.ok, Theme.okSoft],
-        scheduled: [Theme.info, Theme.infoSoft],
-        working: [Theme.accentText, Theme.accentSoft],
-        waiting: [Theme.accentText, Theme.accentSoft],
-        limit: [Theme.warn, Theme.warnSoft],
-        error: [Theme.danger, Theme.dangerSoft],
-        neutral: [Theme.textSecondary, Theme.bgRaised]
-    })
-    readonly property var colours: tones[tone] || tones.neutral
+    readonly property var colours: {
+        switch (tone) {
+        case Tone.Ready: return [Theme.ok, Theme.okSoft]
+        case Tone.Scheduled: return [Theme.info, Theme.infoSoft]
+        case Tone.Working:
+        case Tone.Waiting: return [Theme.accentText, Theme.accentSoft]
+        case Tone.Limit: return [Theme.warn, Theme.warnSoft]
+        case Tone.Error: return [Theme.danger, Theme.dangerSoft]
+        default: return [Theme.textSecondary, Theme.bgRaised]
+        }
+    }
     readonly property color foreground: colours[0]
 
     implicitWidth: row.implicitWidth + 16
@@ -36,7 +37,7 @@ Rectangle {
         spacing: 6
         Spinner {
             anchors.verticalCenter: parent.verticalCenter
-            visible: !root.plain && root.tone === "working"
+            visible: !root.plain && root.tone === Tone.Working
             size: 8
             line: 1.5
             color: Theme.accentText
@@ -44,7 +45,7 @@ Rectangle {
         }
         Rectangle {
             anchors.verticalCenter: parent.verticalCenter
-            visible: !root.plain && root.tone !== "working"
+            visible: !root.plain && root.tone !== Tone.Working
             width: 6
             height: 6
             radius: 3

@@ -4,20 +4,26 @@ import Vantrel
 // A 6-pt dot in a status tone's colour.
 Rectangle {
     id: root
-    property string tone: "neutral"
+    property int tone: Tone.Neutral
     property string label: ""
 
-    readonly property var tones: ({
-        ready: Theme.ok, scheduled: Theme.info, working: Theme.accent, waiting: Theme.accent,
-        limit: Theme.warn, error: Theme.danger, neutral: Theme.textMuted
-    })
 
     implicitWidth: 6
     implicitHeight: 6
     width: 6
     height: 6
     radius: 3
-    color: tones[tone] || tones.neutral
+    color: {
+        switch (tone) {
+        case Tone.Ready: return Theme.ok
+        case Tone.Scheduled: return Theme.info
+        case Tone.Working:
+        case Tone.Waiting: return Theme.accent
+        case Tone.Limit: return Theme.warn
+        case Tone.Error: return Theme.danger
+        default: return Theme.textMuted
+        }
+    }
     Accessible.role: Accessible.StaticText
     Accessible.name: label
 }

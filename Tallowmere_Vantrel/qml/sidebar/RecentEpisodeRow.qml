@@ -11,7 +11,7 @@ AbstractButton {
     property string episodeUrl: ""
     property string shownTitle: ""
     property string helpText: ""
-    property string statusTone: "neutral"
+    property int statusTone: Tone.Neutral
     property string statusText: ""
     property bool isSelected: false
     property string accessibleText: ""

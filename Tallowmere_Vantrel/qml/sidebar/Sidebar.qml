@@ -89,7 +89,7 @@ Rectangle {
                 required property string url
                 required property string title
                 required property string help
-                required property string tone
+                required property int tone
                 required property string statusLabel
                 required property bool selected
                 required property string accessibleName

@@ -93,7 +93,7 @@ Item {
             Stepper4 { id: stepper; steps: ["Agent", "Sign in", "Folder", "Done"]; current: 1 }
             BadgeIcon { id: badge29; size: 29 }
             BadgeIcon { id: badge30; size: 30 }
-            StatusChip { id: chipWorking; text: "Working"; tone: "working" }
+            StatusChip { id: chipWorking; text: "Working"; tone: Tone.Working }
             VLProgressBar { id: progress; width: 100 }
             AgentTag { id: agentTag; name: "" }
         }

@@ -20,7 +20,7 @@ Item {
         width: 212
         shownTitle: "<b>An interview that runs far too long for one sidebar row</b>"
         helpText: "<i>Library title</i>"
-        statusTone: "working"
+        statusTone: Tone.Working
         statusText: "Finding clips"
         accessibleText: "Library title, Finding clips"
     }
@@ -96,7 +96,7 @@ Item {
             const title = findNamed(row, "title")
             compare(title.textFormat, Text.PlainText)
             verify(title.truncated)
-            compare(findNamed(row, "dot").tone, "working")
+            compare(findNamed(row, "dot").tone, Tone.Working)
             compare(row.Accessible.name, "Library title, Finding clips")
 
             mouseMove(row, 40, 15)
