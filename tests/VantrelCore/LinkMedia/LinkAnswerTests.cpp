@@ -12,7 +12,7 @@ namespace {
 const json h264 = {{"format_id", "18"}, {"ext", "mp4"}, {"vcodec", "avc1.42001E"}, {"acodec", "mp4a.40.2"},
                    {"width", 640},      {"height", 360}, {"filesize", 1000}};
 
-std::optional<Kind> refusal(const std::string& text) {
+std::optional<Kind> answerRefusal(const std::string& text) {
     try {
         LinkMedia::parse(text, false);
         return std::nullopt;
@@ -48,7 +48,7 @@ TEST(LinkAnswer, RefusalsComeInOrderBeforeAnyField) {
         {"empty formats", json{{"formats", json::array()}}.dump(), Kind::noPlayableFormat},
         {"a format not an object", json{{"formats", json::array({h264, 3})}}.dump(), Kind::noPlayableFormat},
     };
-    for (const Case& c : cases) EXPECT_EQ(refusal(c.text), c.expected) << c.label;
+    for (const Case& c : cases) EXPECT_EQ(answerRefusal(c.text), c.expected) << c.label;
     EXPECT_STREQ(LinkMediaError(Kind::playlist).what(), "That's a link to a playlist. Paste the link to one video.");
 }
 

@@ -35,7 +35,7 @@ std::vector<Offer> offers(const json& list, bool av1 = false) {
     for (const LinkChoice& c : LinkMedia::choices(formats(list), av1)) result.push_back({c.label, c.id()});
     return result;
 }
-std::optional<LinkMediaError::Kind> refusal(const json& list) {
+std::optional<LinkMediaError::Kind> choicesRefusal(const json& list) {
     try {
         LinkMedia::choices(formats(list), false);
         return std::nullopt;
@@ -115,12 +115,12 @@ TEST(LinkChoices, Offers) {
 
 TEST(LinkChoices, RefusalSaysWhy) {
     using Kind = LinkMediaError::Kind;
-    EXPECT_EQ(refusal({sound("140", "mp4a"), {{"format_id", "sb0"}, {"ext", "mhtml"}, {"vcodec", "none"}}}),
+    EXPECT_EQ(choicesRefusal({sound("140", "mp4a"), {{"format_id", "sb0"}, {"ext", "mhtml"}, {"vcodec", "none"}}}),
               Kind::noPlayableFormat);
-    EXPECT_EQ(refusal({video("137", 1920, 1080, "avc1"), video("136", 1280, 720, "avc1")}), Kind::noSound);
-    EXPECT_EQ(refusal({video("137", 1920, 1080, "avc1"), sound("251", "opus")}), Kind::noPlayableFormat);
-    EXPECT_EQ(refusal(json::array({video("vp", 1920, 1080, "vp9")})), Kind::noSound);
-    EXPECT_EQ(refusal(json::array({video("vp", 1920, 1080, "vp9", {{"acodec", "opus"}})})), Kind::noPlayableFormat);
+    EXPECT_EQ(choicesRefusal({video("137", 1920, 1080, "avc1"), video("136", 1280, 720, "avc1")}), Kind::noSound);
+    EXPECT_EQ(choicesRefusal({video("137", 1920, 1080, "avc1"), sound("251", "opus")}), Kind::noPlayableFormat);
+    EXPECT_EQ(choicesRefusal(json::array({video("vp", 1920, 1080, "vp9")})), Kind::noSound);
+    EXPECT_EQ(choicesRefusal(json::array({video("vp", 1920, 1080, "vp9", {{"acodec", "opus"}})})), Kind::noPlayableFormat);
 }
 
 TEST(LinkChoices, ChoiceFieldsAndTiers) {
