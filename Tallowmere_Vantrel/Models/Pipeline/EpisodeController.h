@@ -43,7 +43,6 @@ namespace vantrel {
 
 class AppModel;
 class EngineJob;
-class PosterCache;
 
 class EpisodeController : public QObject {
     Q_OBJECT
@@ -134,9 +133,6 @@ public:
     // A status word that overrides the derived answers (screenshots only).
     void setForcedState(std::optional<QString> word);
 
-    // The clips' posters, fed with the style, project info and transcript as they change.
-    PosterCache& posters() const { return *posters_; }
-
     // --- Engine work ----------------------------------------------------------
     double transcribeProgress() const { return transcribeProgress_; }
     const QString& transcribePhase() const { return transcribePhase_; }
@@ -219,7 +215,6 @@ private:
     void transcriptionEnded(bool ok, const QString& failure);
     void continuePipeline();
     void flushProgress();
-    void feedPosters();
     RenderQueue* queue() const;
     bool writeClips(const std::function<bool(ClipPlan&)>& change);
     bool writeProject(const std::function<bool(ProjectInfo&)>& change);
@@ -265,10 +260,6 @@ private:
     bool pipelineRunning_ = false;
     QPointer<EngineJob> transcribeJob_;
     QPointer<EngineJob> analysisJob_;
-
-    PosterCache* posters_ = nullptr;
-    // The stamps of project.json, style.json and transcript.json the posters were last fed from.
-    std::optional<std::array<std::optional<DocumentStamp>, 3>> postersFedFrom_;
 
     QTimer watcher_;
     QTimer progressFlush_;
