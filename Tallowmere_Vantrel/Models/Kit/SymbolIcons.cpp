@@ -95,6 +95,8 @@ const std::pair<const char*, const char*> table[] = {
     {"apple.terminal", "utilities-terminal-symbolic"},
     {"gearshape", "emblem-system-symbolic"},
     {"powerplug", "application-x-addon-symbolic"},
+    {"display", "video-display-symbolic"},
+    {"gamecontroller", "input-gaming-symbolic"},
 };
 
 // Alpha masks by icon name, loaded once per size.

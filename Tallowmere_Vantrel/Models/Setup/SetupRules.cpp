@@ -67,6 +67,30 @@ QString layoutHelp(LayoutMode mode) {
     return layoutOptions().front().help;
 }
 
+LayoutTile layoutTile(LayoutMode mode) {
+    switch (mode) {
+    case LayoutMode::autoLayout:
+        return {QStringLiteral("Auto"),
+                QStringLiteral("Follows whoever is talking and changes layout as the conversation does"),
+                QStringLiteral("sparkles")};
+    case LayoutMode::fill:
+        return {QStringLiteral("Fill"), QStringLiteral("One person fills the frame"), QStringLiteral("rectangle.portrait")};
+    case LayoutMode::split:
+        return {QStringLiteral("Split"), QStringLiteral("Two people stacked"), QStringLiteral("rectangle.split.1x2")};
+    case LayoutMode::screenshare:
+        return {QStringLiteral("Screen"), QStringLiteral("The screen on top, the speaker below"),
+                QStringLiteral("display")};
+    case LayoutMode::three:
+        return {QStringLiteral("Three"), QStringLiteral("Three people stacked"), QStringLiteral("rectangle.split.3x1")};
+    case LayoutMode::four:
+        return {QStringLiteral("Four"), QStringLiteral("Four people in a grid"), QStringLiteral("square.grid.2x2")};
+    case LayoutMode::gameplay:
+        return {QStringLiteral("Gameplay"), QStringLiteral("The game on top, the facecam below"),
+                QStringLiteral("gamecontroller")};
+    }
+    return {};
+}
+
 PlanRequest fallbackRequest() {
     PlanRequest request;
     request.minLength = 30;
@@ -140,7 +164,7 @@ std::optional<QString> refusal(AgentKind kind, const std::optional<AgentSignIn>&
     switch (state->state) {
     case AgentSignIn::State::notInstalled:
         return displayName(kind) +
-               QStringLiteral(" isn't installed on this Mac. Install it in Settings, or pick another agent.");
+               QStringLiteral(" isn't installed on this computer. Install it in Settings, or pick another agent.");
     case AgentSignIn::State::signedOut:
         return QStringLiteral("Sign in to ") + accountName(kind) +
                QStringLiteral(" first. Settings has a Sign in button.");

@@ -42,6 +42,15 @@ const std::array<LayoutOption, 4>& layoutOptions();
 // The help line under the layout choice; Auto's for a layout not offered.
 QString layoutHelp(LayoutMode mode);
 
+// The layout picker's tile for a mode: its title, the description shown as
+// its tooltip, and its symbol.
+struct LayoutTile {
+    QString title;
+    QString description;
+    QString symbol;
+};
+LayoutTile layoutTile(LayoutMode mode);
+
 // --- First fill and the stored request -------------------------------------------
 // What the sheet asks for while project.json isn't read.
 PlanRequest fallbackRequest();

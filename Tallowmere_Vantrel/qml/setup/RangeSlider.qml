@@ -1,0 +1,89 @@
+import QtQuick
+import Vantrel
+
+// Two thumbs over lo…hi. `lower` and `upper` are the owner's; a drag hands
+// the new value out through lowerMoved or upperMoved, kept `minimumSpan`
+// apart and inside the track.
+Item {
+    id: root
+    property real lower: 0
+    property real upper: 1
+    property real lo: 0
+    property real hi: 1
+    property real minimumSpan: 0
+    signal lowerMoved(real value)
+    signal upperMoved(real value)
+
+    implicitHeight: 20
+    implicitWidth: 200
+
+    Item {
+        id: track
+        objectName: "track"
+        x: 8
+        width: Math.max(parent.width - 16, 1)
+        height: 20
+        readonly property real span: root.hi - root.lo
+        readonly property real xLower: span > 0 ? width * (root.lower - root.lo) / span : 0
+        readonly property real xUpper: span > 0 ? width * (root.upper - root.lo) / span : 0
+
+        Rectangle {
+            width: parent.width
+            height: 4
+            radius: 2
+            y: (parent.height - height) / 2
+            color: Theme.bgHover
+        }
+        Rectangle {
+            objectName: "chosen"
+            x: track.xLower
+            width: Math.max(track.xUpper - track.xLower, 0)
+            height: 4
+            radius: 2
+            y: (parent.height - height) / 2
+            color: Theme.accent
+        }
+        Repeater {
+            model: [
+                { name: "Start", upperEnd: false },
+                { name: "End", upperEnd: true }
+            ]
+            Item {
+                required property var modelData
+                readonly property real value: modelData.upperEnd ? root.upper : root.lower
+                objectName: "thumb" + modelData.name
+                x: (modelData.upperEnd ? track.xUpper : track.xLower) - 14
+                y: (track.height - 28) / 2
+                width: 28
+                height: 28
+                Accessible.role: Accessible.Slider
+                Accessible.name: modelData.name
+                Accessible.description: Kit.durationLabel(value)
+
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 16
+                    height: 16
+                    radius: 8
+                    color: Theme.textPrimary
+                    border.width: 3
+                    border.color: Theme.accent
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    preventStealing: true
+                    function dragTo(mouse) {
+                        const x = mapToItem(track, mouse.x, mouse.y).x
+                        const v = SetupKit.sliderValue(x, track.width, root.lo, root.hi)
+                        if (parent.modelData.upperEnd)
+                            root.upperMoved(SetupKit.dragUpper(v, root.hi, root.lower, root.minimumSpan))
+                        else
+                            root.lowerMoved(SetupKit.dragLower(v, root.lo, root.upper, root.minimumSpan))
+                    }
+                    onPressed: (mouse) => dragTo(mouse)
+                    onPositionChanged: (mouse) => dragTo(mouse)
+                }
+            }
+        }
+    }
+}
