@@ -141,7 +141,9 @@ Rectangle {
                     }
                     Component {
                         id: setupScreen
+                        // The episode screen while its episode awaits set-up.
                         ColumnLayout {
+                            objectName: "episodeScreen"
                             spacing: 0
                             WindowBar {
                                 parentTitle: "Episodes"
