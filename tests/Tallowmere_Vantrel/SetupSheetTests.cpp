@@ -285,10 +285,23 @@ TEST(SetupScreen, ADroppedVideoOpensTheSheetAndGetClipsStartsThePipeline) {
     click(window, findItem(root, "lengthChip3"));
     EXPECT_EQ(sheet->lengthList(), (QVariantList{1, 2}));
     sheet->setFrom(1);
+    // A failure shows in the banner, its text as plain text.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isPipelineRunning(); }, 30000));
+    controller->setProblem(QStringLiteral("Transcription stopped: <b>No sound</b>"));
+    QQuickItem* banner = findItem(root, "problemBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->property("text").toString(), "Transcription stopped: <b>No sound</b>");
+    EXPECT_NE(findItem(root, "stoppedChip"), nullptr);
     QTest::qWait(100);
     const QImage grabbed = window->grabWindow();
     ASSERT_TRUE(grabbed.save(qpath(place.folder / "setup-sheet.png")));
     if (const char* keep = std::getenv("VANTREL_KEEP_GRABS")) grabbed.save(QString::fromUtf8(keep) + "/setup-sheet.png");
+
+    // "Try again" clears it and starts over.
+    click(window, findItem(root, "tryAgain"));
+    EXPECT_EQ(controller->problem(), std::nullopt);
+    EXPECT_EQ(findItem(root, "problemBanner"), nullptr);
+    EXPECT_NE(findItem(root, "transcribingStatus"), nullptr);
 
     // Codex isn't installed: refused inline, nothing stored.
     sheet->chooseAgent("codex");

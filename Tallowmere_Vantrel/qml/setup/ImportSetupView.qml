@@ -188,12 +188,10 @@ ScrollView {
                         Layout.fillWidth: true
                         Layout.preferredHeight: 40
                         readonly property real whole: Math.max(setupSheet.sourceDuration, 1)
-                        Rectangle {
+                        Item {
                             id: stripShape
                             anchors.fill: parent
-                            radius: 6
-                            color: "transparent"
-                            layer.enabled: true
+                            clip: true
                             Filmstrip {
                                 objectName: "filmstrip"
                                 anchors.fill: parent
