@@ -79,6 +79,10 @@ QString remainingProblems(int count) {
            QStringLiteral(" problems. Ask for a fix in the prompt bar, or edit the clips.");
 }
 
+QString busy() {
+    return QStringLiteral("The agent is busy with another task. Try again once it has finished.");
+}
+
 std::optional<Step> stepOf(const QString& skill) {
     if (skill == clipFinder) return Step::plan;
     if (skill == writer) return Step::write;

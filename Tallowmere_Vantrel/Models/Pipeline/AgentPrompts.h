@@ -39,6 +39,9 @@ QString clipReference(const QString& clipID, int number);
 // "The clip plan still has N problems. Ask for a fix …" (plural for every count).
 QString remainingProblems(int count);
 
+// Why a request was refused while another run goes.
+QString busy();
+
 // The step a skill's run is shown on: plan for the clip finder, write for the
 // writer, none for the others.
 std::optional<Step> stepOf(const QString& skill);

@@ -20,12 +20,6 @@
 
 namespace vantrel {
 
-namespace {
-
-const QString busyText = QStringLiteral("The agent is busy with another task. Try again once it has finished.");
-
-} // namespace
-
 void EpisodeController::runnerChanged() {
     std::optional<QString> skill;
     if (agent_->isRunning() && agent_->current()) skill = QString::fromStdString(agent_->current()->skill);
@@ -54,7 +48,7 @@ bool EpisodeController::runAgent(const QString& skill, const QString& prompt, st
                                  const std::optional<QString>& session) {
     // The runner would start nothing; the step must not read running for it.
     if (agent_->isRunning()) {
-        setProblem(busyText);
+        setProblem(AgentPrompts::busy());
         return false;
     }
     const AgentKind kind = agentKind();
@@ -94,7 +88,7 @@ void EpisodeController::planMoreClips(AgentKind kind) {
         assign(info_, std::optional(kept));
     }
     if (!isPaused()) return;
-    if (agent_->isRunning()) return setProblem(busyText);
+    if (agent_->isRunning()) return setProblem(AgentPrompts::busy());
     setPausedUntil(std::nullopt);
     cancelResume();
     runAgent(AgentPrompts::clipFinder, AgentPrompts::planMoreClips(), Step::plan);

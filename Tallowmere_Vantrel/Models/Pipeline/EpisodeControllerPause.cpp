@@ -14,8 +14,6 @@ namespace vantrel {
 
 namespace {
 
-const QString busyText = QStringLiteral("The agent is busy with another task. Try again once it has finished.");
-
 QDateTime toDateTime(PipelineEffects::Instant instant) {
     using namespace std::chrono;
     return QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(instant.time_since_epoch()).count(),
@@ -90,7 +88,7 @@ void EpisodeController::resumeAfterLimit() {
         return;
     }
     // Kept paused rather than losing the pause to a run that can't start now.
-    if (agent_->isRunning()) return setProblem(busyText);
+    if (agent_->isRunning()) return setProblem(AgentPrompts::busy());
     setPausedUntil(std::nullopt);
     cancelResume();
     const QString skill = QString::fromStdString(note->skill);
