@@ -234,6 +234,47 @@ TEST(AgentRuns, ARequestWhileARunGoesIsRefusedAndMarksNothing) {
     EXPECT_EQ(episode.world.calls().size(), 2u); // the writer, after planning
 }
 
+TEST(AgentRuns, TheEpisodesAgentIsTheStoredOneSpelledExactlyElseTheApplicationsChoice) {
+    AgentEpisode episode;
+    EpisodeController& open = episode.open();
+    EXPECT_EQ(open.agentKind(), AgentKind::claude);
+    EXPECT_EQ(open.property("agentKind").toString(), QStringLiteral("claude"));
+    EXPECT_EQ(open.property("agent").value<AgentRunner*>(), open.agent());
+    episode.model->setAgent(AgentKind::codex);
+    for (const char* stored : {"Codex", "", "gemini"}) {
+        open.changeProject([&](ProjectInfo& info) {
+            info.agent = stored;
+            return true;
+        });
+        EXPECT_EQ(open.agentKind(), AgentKind::codex) << stored;
+    }
+    open.changeProject([](ProjectInfo& info) {
+        info.agent = "claude";
+        return true;
+    });
+    EXPECT_EQ(open.agentKind(), AgentKind::claude);
+}
+
+TEST(AgentRunFinish, AfterTheFixRunsAreUsedAChangeThatLeavesProblemsGetsOnlyTheSentence) {
+    AgentEpisode episode({{"transcribe", "done"}, {"plan", "done"}});
+    test::writeFile(episode.path / "copy.json", validCopy);
+    for (int n = 1; n <= 3; ++n)
+        episode.world.givesRun(n, {test::initEvent("S"), test::resultEvent("S", "Wrote.")}, threeErrors);
+    episode.world.givesRun(4, {test::initEvent("S"), test::resultEvent("S", "Changed.")}, fourErrors);
+    EpisodeController& open = episode.open();
+    open.planClips();
+    ASSERT_TRUE(episode.waitForRuns(open, 3));
+    ASSERT_TRUE(test::waitFor([&] { return open.fixAttempts() == 2 && open.problem(); }));
+    open.requestChange(QStringLiteral("shorter"), QStringLiteral("c02"));
+    ASSERT_TRUE(episode.waitForRuns(open, 4));
+    ASSERT_TRUE(test::waitFor([&] { return open.agentSummary() == QStringLiteral("Changed."); }));
+    EXPECT_EQ(episode.world.calls().size(), 4u);
+    EXPECT_EQ(open.problem(), AgentPrompts::remainingProblems(4));
+    EXPECT_EQ(prompt(episode.world.calls()[3]),
+              AgentPrompts::change(QStringLiteral("clip c02 (shown as clip 2)"), QStringLiteral("shorter"))
+                  .toStdString());
+}
+
 TEST(UsageLimit, PausesOnThePlanStepAndResumesAMinuteAfterTheResetInTheSameSession) {
     AgentEpisode episode;
     episode.world.now += hours(3); // 13:00
@@ -249,6 +290,7 @@ TEST(UsageLimit, PausesOnThePlanStepAndResumesAMinuteAfterTheResetInTheSameSessi
 
     EXPECT_EQ(open.status(), EpisodeStatus::Paused);
     EXPECT_TRUE(open.hasResetTime());
+    EXPECT_EQ(open.property("pausedUntil").toDateTime(), QDateTime::fromSecsSinceEpoch(resetEpoch, QTimeZone::utc()));
     EXPECT_EQ(open.pausedUntilDate(), QDateTime::fromSecsSinceEpoch(resetEpoch, QTimeZone::utc()));
     const StepState paused = episode.step(Step::plan);
     EXPECT_EQ(paused.phase, StepState::Phase::paused);

@@ -68,6 +68,13 @@ TEST(ClipSpans, OnlyUncoveredSpansRunAndASharedSpanRunsOnce) {
     EXPECT_TRUE(open.isPreparing());
     ASSERT_TRUE(test::waitFor([&] { return !open.isPreparing(); }));
     EXPECT_EQ(episode.runs(), (std::vector<std::string>{"analyse " + episode.path.string() + " --start 12.0 --end 40.5"}));
+    const auto analysed = open.visualAnalysis();
+    ASSERT_TRUE(analysed);
+    EXPECT_TRUE(analysed->covers({12.0, 40.5}));
+    // Read again only when the file changed.
+    EXPECT_EQ(open.visualAnalysis(), analysed);
+    PreparedEpisode::writeAnalysis(episode.path / "analysis.json", {{0, 60}});
+    EXPECT_NE(open.visualAnalysis(), analysed);
     EXPECT_TRUE(open.visualAnalysis()->covers({12.0, 40.5}));
 
     // All covered now: a new pass runs nothing.
