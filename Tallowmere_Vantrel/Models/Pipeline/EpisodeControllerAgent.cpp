@@ -12,6 +12,7 @@
 #include "Pipeline/ChangeBatch.h"
 #include "Project/StandardFolders.h"
 #include "Render/ClipRenderRun.h"
+#include "Setup/EpisodeAgent.h"
 #include "Shell/DoneNotifications.h"
 
 #include <QFileInfo>
@@ -27,9 +28,7 @@ void EpisodeController::runnerChanged() {
 }
 
 AgentKind EpisodeController::agentKind() const {
-    if (info_ && info_->agent == "claude") return AgentKind::claude;
-    if (info_ && info_->agent == "codex") return AgentKind::codex;
-    return app_ ? app_->agent() : AgentKind::claude;
+    return episodeAgent(info_, app_ ? app_->agent() : AgentKind::claude);
 }
 
 QString EpisodeController::agentKindRaw() const { return rawValue(agentKind()); }
