@@ -126,7 +126,7 @@ Rectangle {
             // One screen per episode folder: choosing another episode builds a fresh one.
             Repeater {
                 model: [root.selectionFolder]
-                EpisodeScreenPlaceholder {
+                EpisodeView {
                     required property string modelData
                     width: parent ? parent.width : 0
                     height: parent ? parent.height : 0
