@@ -10,7 +10,7 @@ namespace vantrel::ExportTexts {
 
 std::vector<Row> rows(int clipCount, int unrendered, std::int64_t estimatedBytes, bool copyWritten) {
     QString clipsDetail = QStringLiteral("MP4, 1080 × 1920");
-    if (unrendered > 0) clipsDetail += QStringLiteral(". %1 render first, on this Mac.").arg(unrendered);
+    if (unrendered > 0) clipsDetail += QStringLiteral(". %1 render first, on this computer.").arg(unrendered);
     return {
         {QStringLiteral("clips"), QStringLiteral("%1 clip%2").arg(clipCount).arg(clipCount == 1 ? "" : "s"),
          clipsDetail, QStringLiteral("About ") + byteCountText(estimatedBytes)},

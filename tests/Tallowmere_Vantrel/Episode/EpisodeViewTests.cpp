@@ -189,6 +189,18 @@ TEST(EpisodeView, TheScreenShowsHeaderTabsAndTimeline) {
         << textOf(window, "selectionQuote").toStdString();
     ASSERT_TRUE(window->grabWindow().save(QString::fromStdString((test::binFolder() / "episode-selection.png").string())));
 
+    // Export opens the sheet over the screen with the episode's rows.
+    QTest::mouseClick(window, Qt::LeftButton, {}, shown(window, "exportButton")->mapToScene({10, 10}).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "exportNow") != nullptr; }, 3000));
+    QTest::qWait(300); // the popup's entrance
+    std::vector<QString> titles;
+    for (QQuickItem* item : shownItems(window->contentItem(), "optionTitle")) titles.push_back(item->property("text").toString());
+    EXPECT_EQ(titles.size(), 5u);
+    const QString sheetPng = QString::fromStdString((test::binFolder() / "episode-export.png").string());
+    ASSERT_TRUE(window->grabWindow().save(sheetPng));
+    QTest::mouseClick(window, Qt::LeftButton, {}, shown(window, "cancelExport")->mapToScene({10, 10}).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "exportNow") == nullptr; }, 3000));
+
     // A click on a block opens its clip: the editor's place shows.
     QQuickItem* first = shownItems(window->contentItem(), "clipBlock").front();
     QTest::mouseClick(window, Qt::LeftButton, {}, first->mapToScene({first->width() / 2, 13}).toPoint());
@@ -294,7 +306,7 @@ TEST(EpisodeView, ExportingRendersMissingAndStaleClipsThenWritesTheFolder) {
     // Desktop by default; c02 missing and c03 stale render first.
     EXPECT_EQ(sheet.folder(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     EXPECT_EQ(sheet.unrenderedCount(), 2);
-    EXPECT_EQ(sheet.rows()[0].toMap()["detail"].toString(), "MP4, 1080 × 1920. 2 render first, on this Mac.");
+    EXPECT_EQ(sheet.rows()[0].toMap()["detail"].toString(), "MP4, 1080 × 1920. 2 render first, on this computer.");
     EXPECT_EQ(sheet.rows()[0].toMap()["title"].toString(), "3 clips");
     EXPECT_EQ(sheet.estimatedBytes(), 1'000'000 + 2 * 2'533'000); // c01 from the manifest, 3.4 s each for the others
 

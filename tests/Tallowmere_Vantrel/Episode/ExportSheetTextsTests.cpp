@@ -33,7 +33,7 @@ TEST(ExportSheetTexts, RowsNameCountsAndWhatRendersFirst) {
 
     const auto three = rows(3, 2, 0, true);
     EXPECT_EQ(three[0].title, "3 clips");
-    EXPECT_EQ(three[0].detail, "MP4, 1080 × 1920. 2 render first, on this Mac.");
+    EXPECT_EQ(three[0].detail, "MP4, 1080 × 1920. 2 render first, on this computer.");
     EXPECT_EQ(three[1].count, "3 files");
     EXPECT_EQ(three[2].count, "9 files");
 }
