@@ -12,6 +12,7 @@
 #include <QSvgRenderer>
 #include <QUuid>
 
+#include <libheif/heif.h>
 #include <poppler-qt6.h>
 
 #include <cmath>
@@ -78,6 +79,35 @@ std::optional<Picture> loadPdf(const QString& file) {
                    }};
 }
 
+// HEIC photos: Qt's readers don't know them; libheif decodes the primary image.
+std::optional<Picture> loadHeic(const QString& file) {
+    std::shared_ptr<heif_context> context(heif_context_alloc(), heif_context_free);
+    if (!context || heif_context_read_from_file(context.get(), QFile::encodeName(file).constData(), nullptr).code !=
+                        heif_error_Ok)
+        return std::nullopt;
+    heif_image_handle* rawHandle = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok) return std::nullopt;
+    std::shared_ptr<heif_image_handle> handle(rawHandle, heif_image_handle_release);
+    const int width = heif_image_handle_get_width(handle.get());
+    const int height = heif_image_handle_get_height(handle.get());
+    return Picture{double(width), double(height), [context, handle](QPainter& painter, const QRectF& box) {
+                       heif_image* rawImage = nullptr;
+                       if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+                                             heif_chroma_interleaved_RGBA, nullptr)
+                               .code != heif_error_Ok)
+                           return;
+                       std::unique_ptr<heif_image, void (*)(const heif_image*)> image(rawImage, heif_image_release);
+                       int stride = 0;
+                       const uint8_t* pixels =
+                           heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+                       if (!pixels) return;
+                       const QImage decoded(pixels, heif_image_get_width(image.get(), heif_channel_interleaved),
+                                            heif_image_get_height(image.get(), heif_channel_interleaved), stride,
+                                            QImage::Format_RGBA8888);
+                       painter.drawImage(box, decoded); // drawn before the decoded planes go
+                   }};
+}
+
 std::optional<Picture> loadRaster(const QString& file) {
     auto reader = std::make_shared<QImageReader>(file);
     reader->setAutoTransform(true);
@@ -115,6 +145,8 @@ Imported importBrandImage(const QString& file, const QString& support) {
         picture = loadSvg(file);
     else if (extension == QLatin1String("pdf"))
         picture = loadPdf(file);
+    else if (extension == QLatin1String("heic") || extension == QLatin1String("heif"))
+        picture = loadHeic(file);
     else
         picture = loadRaster(file);
     if (!picture) return {std::nullopt, unreadable};
@@ -145,7 +177,7 @@ Imported importBrandImage(const QString& file, const QString& support) {
 Imported importBrandFile(const QString& file, const QString& support) { return copied(file, support); }
 
 QStringList brandImageFilters() {
-    return {QStringLiteral("Images (*.png *.svg *.pdf *.jpg *.jpeg *.tif *.tiff)")};
+    return {QStringLiteral("Images (*.png *.svg *.pdf *.jpg *.jpeg *.heic *.heif *.tif *.tiff)")};
 }
 
 QStringList brandVideoFilters() {

@@ -3,7 +3,7 @@
 // one the user picks is copied into the application's Brand folder under a
 // fresh tag, and the style keeps the copy's path. Logos other than PNG and
 // JPEG are drawn 1024 pixels wide into a PNG (SVG, the first page of a PDF,
-// and whatever Qt's image readers read).
+// HEIC photos through libheif, and whatever Qt's image readers read).
 
 #include <QString>
 #include <QStringList>

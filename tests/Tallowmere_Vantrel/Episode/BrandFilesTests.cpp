@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <libheif/heif.h>
 
 using namespace vantrel;
 using vantrel::test::qpath;
@@ -37,6 +38,34 @@ QString nameAfterTag(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]{6}-").match(name).hasMatch()) << name.toStdString();
     return name.mid(7);
+}
+
+// A HEIC photo of one colour, encoded by libheif's HEVC encoder.
+bool writeHeic(const QString& path, int width, int height) {
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* image = nullptr;
+    bool ok = heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
+              heif_image_create(width, height, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code ==
+                  heif_error_Ok &&
+              heif_image_add_plane(image, heif_channel_interleaved, width, height, 8).code == heif_error_Ok;
+    if (ok) {
+        int stride = 0;
+        uint8_t* pixels = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                pixels[y * stride + x * 3] = 255;
+                pixels[y * stride + x * 3 + 1] = 0;
+                pixels[y * stride + x * 3 + 2] = 0;
+            }
+        heif_encoder_set_lossy_quality(encoder, 90);
+        ok = heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok &&
+             heif_context_write_to_file(context, QFile::encodeName(path).constData()).code == heif_error_Ok;
+    }
+    if (image) heif_image_release(image);
+    if (encoder) heif_encoder_release(encoder);
+    heif_context_free(context);
+    return ok;
 }
 
 } // namespace
@@ -70,6 +99,7 @@ TEST(BrandFiles, OtherImagesAreDrawn1024PixelsWide) {
         QPainter painter(&pdf);
         painter.fillRect(QRect(0, 0, pdf.width(), pdf.height()), Qt::blue);
     }
+    ASSERT_TRUE(writeHeic(place.file("photo.HEIC"), 64, 32));
     struct Case {
         const char* file;
         QString name;
@@ -81,6 +111,7 @@ TEST(BrandFiles, OtherImagesAreDrawn1024PixelsWide) {
         {"scan.tiff", "scan.png", {1024, 256}, Qt::red},
         {"noextension", "noextension.png", {1024, 1024}, Qt::red},
         {"card.pdf", "card.png", {1024, 512}, Qt::blue}, // the first page
+        {"photo.HEIC", "photo.png", {1024, 512}, Qt::red},
     };
     for (const Case& c : cases) {
         const auto imported = BrandFiles::importBrandImage(place.file(c.file), place.support);
@@ -88,7 +119,12 @@ TEST(BrandFiles, OtherImagesAreDrawn1024PixelsWide) {
         EXPECT_EQ(nameAfterTag(*imported.path), c.name);
         const QImage written(*imported.path, "PNG");
         EXPECT_EQ(written.size(), c.size) << c.file;
-        EXPECT_EQ(written.pixelColor(512, c.size.height() / 2).name(), c.centre.name()) << c.file;
+        // Lossy HEVC: near the colour, not exactly it.
+        const QColor centre = written.pixelColor(512, c.size.height() / 2);
+        EXPECT_LE(std::abs(centre.red() - c.centre.red()) + std::abs(centre.green() - c.centre.green()) +
+                      std::abs(centre.blue() - c.centre.blue()),
+                  24)
+            << c.file << " " << centre.name().toStdString();
     }
 }
 
