@@ -384,3 +384,111 @@ TEST(EpisodeView, AFailedRenderExportsNothingAndEveryOptionOffStillRuns) {
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_TRUE(sheet.result().startsWith("The export stopped: ")) << sheet.result().toStdString();
 }
+
+namespace {
+
+struct ShownEpisode {
+    EpisodePlace episode;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+
+    ShownEpisode() {
+        episode.model->setSelection(SidebarItem::episode(episode.folder()));
+        window = app::loadMainWindow(engine, episode.model.get());
+        if (window) QTest::qWaitForWindowExposed(window);
+    }
+    std::string storedTitle() const {
+        return VantrelJSON::read<ProjectInfo>(episode.path / "project.json").title;
+    }
+    void click(const QString& name, int clicks = 1) {
+        QQuickItem* item = shown(window, name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        const QPoint at = item->mapToScene({std::min(10.0, item->width() / 2), item->height() / 2}).toPoint();
+        if (clicks == 2)
+            QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    }
+    bool editing() const { return shown(window, "titleInput") != nullptr; }
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+    }
+};
+
+} // namespace
+
+TEST(EpisodeView, TheTitleIsRenamedInPlaceAndBySuggestion) {
+    ShownEpisode s;
+    ASSERT_NE(s.window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "suggestedTitle") != nullptr; }, 5000));
+
+    // Double click, then Return without a change: nothing stored.
+    s.click("episodeTitle", 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.editing(); }, 2000));
+    QTest::keyClick(s.window, Qt::Key_Return);
+    EXPECT_FALSE(s.editing());
+    EXPECT_EQ(s.storedTitle(), "talk-final-v2");
+
+    // Escape after typing puts the old title back.
+    s.click("renameButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.editing(); }, 2000));
+    s.type("Something else");
+    QTest::keyClick(s.window, Qt::Key_Escape);
+    EXPECT_FALSE(s.editing());
+    EXPECT_EQ(s.storedTitle(), "talk-final-v2");
+    EXPECT_EQ(textOf(s.window, "episodeTitle"), "talk-final-v2");
+
+    // Spaces only: refused silently.
+    s.click("renameButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.editing(); }, 2000));
+    s.type("   ");
+    QTest::keyClick(s.window, Qt::Key_Return);
+    EXPECT_EQ(s.storedTitle(), "talk-final-v2");
+
+    // Leaving the field stores the typed title, trimmed; the file-like title
+    // is gone, and with it the suggestion.
+    s.click("renameButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.editing(); }, 2000));
+    s.type("x"); // replaces the selected title
+    shown(s.window, "titleInput")->setProperty("text", "\tNew <b>name</b>  ");
+    shown(s.window, "tabBar")->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.editing(); }, 2000));
+    EXPECT_EQ(s.storedTitle(), "New <b>name</b>");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(s.window, "episodeTitle") == "New <b>name</b>"; }, 3000));
+    EXPECT_EQ(shown(s.window, "episodeTitle")->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(shown(s.window, "suggestedTitle"), nullptr);
+}
+
+TEST(EpisodeView, TheSuggestionChipRenamesAndGoes) {
+    ShownEpisode s;
+    ASSERT_NE(s.window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "suggestedTitle") != nullptr; }, 5000));
+    s.click("suggestedTitle");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "suggestedTitle") == nullptr; }, 3000));
+    EXPECT_EQ(s.storedTitle(), "How we ship on Fridays");
+    EXPECT_EQ(textOf(s.window, "episodeTitle"), "How we ship on Fridays");
+}
+
+TEST(EpisodeView, DiscardingAnImportMovesItToTheTrash) {
+    ShownEpisode s;
+    ASSERT_NE(s.window, nullptr);
+    test::TrashPlace trash(s.episode.place.folder / "data");
+    EpisodeController* controller = s.episode.model->controller(s.episode.folder());
+    controller->setAwaitingSetup(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "setupLayout") != nullptr; }, 3000));
+    EXPECT_NE(shown(s.window, "setupSlot"), nullptr);
+
+    // "Keep setting up" changes nothing.
+    s.click("cancelSetup");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "keepSettingUp") != nullptr; }, 3000));
+    s.click("keepSettingUp");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "keepSettingUp") == nullptr; }, 3000));
+    EXPECT_TRUE(fs::exists(s.episode.path / "project.json"));
+
+    s.click("cancelSetup");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "discardImport") != nullptr; }, 3000));
+    s.click("discardImport");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fs::exists(s.episode.path); }, 5000));
+    EXPECT_TRUE(fs::exists(s.episode.place.folder / "data" / "Trash" / "files" / "Talk" / "project.json"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.episode.model->selectionKind() == "library"; }, 3000));
+}
