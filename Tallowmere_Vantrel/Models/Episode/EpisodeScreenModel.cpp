@@ -5,7 +5,7 @@
 #include "Library/EpisodeStatus.h"
 #include "Library/EpisodeSummary.h"
 #include "Pipeline/EpisodeController.h"
-#include "Shell/FileManager.h"
+#include "Episode/RevealItem.h"
 
 #include <QVariantMap>
 
@@ -14,11 +14,7 @@ namespace vantrel {
 using namespace EpisodeScreen;
 
 EpisodeScreenModel::EpisodeScreenModel(QObject* parent)
-    : QObject(parent), clock_([] { return QDateTime::currentDateTimeUtc(); }), showItem_([](const QString& path) {
-          auto* files = new FileManager();
-          QObject::connect(files, &FileManager::finished, files, &QObject::deleteLater);
-          files->showItem(path);
-      }) {}
+    : QObject(parent), clock_([] { return QDateTime::currentDateTimeUtc(); }), showItem_(revealInFileManager) {}
 
 QObject* EpisodeScreenModel::appModelObject() const { return app_; }
 
@@ -63,19 +59,15 @@ void EpisodeScreenModel::setOpenClip(const QString& clipID) {
     changedState();
 }
 
-double EpisodeScreenModel::makingStart() const {
-    if (!making_) return 0;
+TimeSpan EpisodeScreenModel::makingSpanNow() const {
     const auto duration = controller_ && controller_->info() ? std::optional<double>(controller_->info()->source.duration)
                                                              : std::nullopt;
-    return makingSpan(*making_, duration).start;
+    return makingSpan(making_.value_or(std::nullopt), duration);
 }
 
-double EpisodeScreenModel::makingEnd() const {
-    if (!making_) return 0;
-    const auto duration = controller_ && controller_->info() ? std::optional<double>(controller_->info()->source.duration)
-                                                             : std::nullopt;
-    return makingSpan(*making_, duration).end;
-}
+double EpisodeScreenModel::makingStart() const { return making_ ? makingSpanNow().start : 0; }
+
+double EpisodeScreenModel::makingEnd() const { return making_ ? makingSpanNow().end : 0; }
 
 void EpisodeScreenModel::setShowExport(bool on) {
     if (on == showExport_) return;

@@ -106,6 +106,8 @@ signals:
 private:
     void changedState();
     bool openClipInPlan() const;
+    // Where the hand clip maker starts, for the span asked for.
+    TimeSpan makingSpanNow() const;
 
     QPointer<AppModel> app_;
     QPointer<EpisodeController> controller_;

@@ -2,7 +2,7 @@
 
 #include "Episode/ExportSheetTexts.h"
 #include "Pipeline/EpisodeController.h"
-#include "Shell/FileManager.h"
+#include "Episode/RevealItem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,11 +27,7 @@ using ExportOutcome = std::variant<Written, QString>;
 
 ExportSheetModel::ExportSheetModel(QObject* parent)
     : QObject(parent), folder_(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)),
-      reveal_([](const QString& path) {
-          auto* files = new FileManager();
-          QObject::connect(files, &FileManager::finished, files, &QObject::deleteLater);
-          files->showItem(path);
-      }) {}
+      reveal_(revealInFileManager) {}
 
 QObject* ExportSheetModel::controllerObject() const { return controller_; }
 
