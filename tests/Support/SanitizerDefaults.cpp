@@ -15,5 +15,7 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libgobject\n"
            "leak:libharfbuzz\n"
            "leak:libQt6\n"
-           "leak:libdbus\n";
+           "leak:libdbus\n"
+           // The HEVC encoder keeps its thread pool's tables until exit.
+           "leak:libx265\n";
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import QtQuick.Dialogs
 import Vantrel
 
@@ -127,44 +126,12 @@ Rectangle {
             // One screen per episode folder: choosing another episode builds a fresh one.
             Repeater {
                 model: [root.selectionFolder]
-                Item {
-                    id: episodeSlot
+                EpisodeView {
                     required property string modelData
-                    readonly property QtObject controller: rootActions.controllerFor(modelData)
                     width: parent ? parent.width : 0
                     height: parent ? parent.height : 0
-                    // A new import is set up before anything else of it shows.
-                    Loader {
-                        anchors.fill: parent
-                        sourceComponent: episodeSlot.controller && episodeSlot.controller.awaitingSetup
-                                         ? setupScreen : episodeDetail
-                    }
-                    Component {
-                        id: setupScreen
-                        // The episode screen while its episode awaits set-up.
-                        ColumnLayout {
-                            objectName: "episodeScreen"
-                            spacing: 0
-                            WindowBar {
-                                parentTitle: "Episodes"
-                                parentAction: function() { if (root.appModel) root.appModel.select("library") }
-                                path: "Set up"
-                            }
-                            ImportSetupView {
-                                Layout.fillWidth: true
-                                Layout.fillHeight: true
-                                appModel: root.appModel
-                                controller: episodeSlot.controller
-                            }
-                        }
-                    }
-                    Component {
-                        id: episodeDetail
-                        EpisodeScreenPlaceholder {
-                            appModel: root.appModel
-                            controller: episodeSlot.controller
-                        }
-                    }
+                    appModel: root.appModel
+                    controller: rootActions.controllerFor(modelData)
                 }
             }
         }

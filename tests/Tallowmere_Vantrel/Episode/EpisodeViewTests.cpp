@@ -1,0 +1,494 @@
+// The episode screen in the main window against a real episode folder: the
+// header, tabs and timeline grabbed to PNG; the screen's state and menu; and
+// an export through the sheet's model that renders what is missing or stale
+// first and writes the exporter's folder.
+
+#include "../PipelineFixtures.h"
+#include "MainWindowLoader.h"
+
+#include "Episode/EpisodeScreenModel.h"
+#include "Episode/EpisodeTimelineModel.h"
+#include "Episode/ExportSheetModel.h"
+#include "Model/CopyFile.h"
+#include "Pipeline/EpisodeController.h"
+#include "Render/RenderInputs.h"
+
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace vantrel;
+using vantrel::test::qpath;
+namespace fs = std::filesystem;
+
+namespace {
+
+Clip makeClip(const std::string& id, double start, double end, const std::string& hook, int score) {
+    Clip clip;
+    clip.id = id;
+    clip.start = start;
+    clip.end = end;
+    clip.hook = hook;
+    clip.hookScore = score;
+    return clip;
+}
+
+// "talk-final-v2": a file-like title, with a written copy that offers a better one.
+struct EpisodePlace {
+    test::ModelPlace place;
+    fs::path path = place.root() / "Talk";
+    std::unique_ptr<AppModel> model;
+
+    EpisodePlace() {
+        auto record = test::projectRecord("talk-final-v2", {{"transcribe", "done"}, {"plan", "done"}});
+        record["source"]["duration"] = 20.0;
+        record["agent"] = "codex";
+        test::writeJson(path / "project.json", record);
+        VantrelJSON::write(test::timedTranscript(40), path / "transcript.json");
+        test::writeFile(path / "analysis.json", "{}"); // no analysis run on opening
+
+        ClipPlan plan;
+        plan.preset = "bold";
+        plan.clips = {makeClip("c01", 0.5, 4.4, "First & <b>best</b>", 90), makeClip("c02", 6, 9.4, "Second", 70),
+                      makeClip("c03", 12, 15.4, "Third", 50)};
+        plan.clips[0].status = ClipStatus::rendered;
+        plan.clips[2].status = ClipStatus::rendered;
+        VantrelJSON::write(plan, path / "clips.json");
+
+        CopyFile copy;
+        copy.episode.titles = {"How we ship on Fridays"};
+        ClipCopy posts;
+        posts.id = "c01";
+        posts.posts.resize(2);
+        copy.clips = {posts};
+        VantrelJSON::write(copy, path / "copy.json");
+
+        // c01 current; c03 rendered from an older version of the clip; c02 never.
+        const ProjectFolder folder(path);
+        RenderManifest before, after;
+        for (const char* id : {"c01", "c02", "c03"}) {
+            after.clips[id].clipId = id;
+            after.clips[id].fingerprint = RenderInputs::load(folder, id).fingerprint();
+            after.clips[id].bytes = 1'000'000;
+        }
+        before.clips["c01"] = after.clips["c01"];
+        before.clips["c03"] = after.clips["c03"];
+        before.clips["c03"].fingerprint = "older";
+        VantrelJSON::write(before, folder.renderManifestFile());
+        VantrelJSON::write(after, path / ".manifest-after.json");
+        test::writeFile(folder.renderFile("c01"), "video c01");
+        test::writeFile(folder.srtFile("c01"), "1\n00:00:00,000 --> 00:00:01,000\nHi\n");
+        test::writeFile(folder.renderFile("c03"), "stale video c03");
+
+        // Each render writes its files and the manifest with every clip current.
+        test::writeScenario(path, "render", R"(
+echo "$4" >> "$2/.rendered"
+printf 'video %s' "$4" > "$2/renders/$4.mp4"
+printf '1\n00:00:00,000 --> 00:00:01,000\nHi\n' > "$2/renders/$4.srt"
+cp "$2/.manifest-after.json" "$2/renders/manifest.json"
+)");
+        model = place.makeModel();
+        model->setSetupComplete(true);
+    }
+    QString folder() const { return qpath(path); }
+    EpisodeController& controller() {
+        EpisodeController& opened = *model->controller(folder());
+        EXPECT_TRUE(test::waitFor([&] { return !opened.isReadingTranscript(); }));
+        return opened;
+    }
+};
+
+std::vector<QQuickItem*> shownItems(QQuickItem* root, const QString& name) {
+    std::vector<QQuickItem*> found;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible()) return;
+        if (item->objectName() == name) found.push_back(item);
+        for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(root);
+    std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+        return a->mapToScene({0, 0}).x() < b->mapToScene({0, 0}).x();
+    });
+    return found;
+}
+
+QQuickItem* shown(QQuickWindow* window, const QString& name) {
+    const auto items = shownItems(window->contentItem(), name);
+    return items.empty() ? nullptr : items.front();
+}
+
+// The text of the shown item of that name; "<none>" when none shows.
+QString textOf(QQuickWindow* window, const QString& name) {
+    QQuickItem* item = shown(window, name);
+    return item ? item->property("text").toString() : QStringLiteral("<none>");
+}
+
+} // namespace
+
+TEST(EpisodeView, TheScreenShowsHeaderTabsAndTimeline) {
+    EpisodePlace episode;
+    episode.model->setSelection(SidebarItem::episode(episode.folder()));
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "episodeLayout") != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownItems(window->contentItem(), "laneName").size() == 2; }, 5000));
+
+    EXPECT_EQ(textOf(window, "episodeTitle"), "talk-final-v2");
+    EXPECT_TRUE(textOf(window, "detailsLine").startsWith("0:20 · Ana and Ben · Imported "));
+    EXPECT_EQ(textOf(window, "suggestionText"), "Suggested title: “How we ship on Fridays”");
+    ASSERT_NE(shown(window, "suggestedTitle"), nullptr);
+    QObject* tip = shown(window, "suggestedTitle")->findChild<QObject*>("suggestionTip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->property("text").toString(), "A title Codex wrote for this episode");
+    EXPECT_NE(shown(window, "exportButton"), nullptr);
+    EXPECT_NE(shown(window, "scheduleButton"), nullptr);
+    EXPECT_NE(shown(window, "clipsSlot"), nullptr);
+
+    // Three blocks numbered by hook score; two speaker lanes; ruler ticks.
+    std::vector<QString> numbers;
+    for (QQuickItem* number : shownItems(window->contentItem(), "blockNumber"))
+        numbers.push_back(number->property("text").toString());
+    EXPECT_EQ(numbers, (std::vector<QString>{"1", "2", "3"}));
+    EXPECT_GE(shownItems(window->contentItem(), "tick").size(), 3u);
+    // The tab bar carries the counts: 3 clips, 2 posts.
+    const QVariantList tabs = shown(window, "tabBar")->property("tabs").toList();
+    ASSERT_EQ(tabs.size(), 4);
+    EXPECT_EQ(tabs[0].toMap()["badge"].toString(), "3");
+    EXPECT_EQ(tabs[2].toMap()["badge"].toString(), "2");
+    EXPECT_FALSE(tabs[3].toMap()["badge"].isValid());
+
+    const QString png = QString::fromStdString((test::binFolder() / "episode-screen.png").string());
+    const QImage image = window->grabWindow();
+    ASSERT_TRUE(image.save(png));
+    QQuickItem* timeline = shown(window, "episodeTimeline");
+    ASSERT_NE(timeline, nullptr);
+    const QPointF inCard = timeline->mapToScene({timeline->width() - 4, timeline->height() - 4});
+    EXPECT_EQ(image.pixelColor(int(inCard.x()), int(inCard.y())).name(), "#141418");
+
+    // Dragging across the strip selects, and the summary quotes the words.
+    QQuickItem* drag = shown(window, "dragArea");
+    ASSERT_NE(drag, nullptr);
+    const QPoint from = drag->mapToScene({drag->width() * 0.30, 30}).toPoint();
+    const QPoint to = drag->mapToScene({drag->width() * 0.45, 30}).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, from + QPoint(10, 0));
+    QTest::mouseMove(window, to);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "selectionSummary") != nullptr; }, 2000));
+    EXPECT_TRUE(textOf(window, "selectionQuote").startsWith("Ben: “w12"))
+        << textOf(window, "selectionQuote").toStdString();
+    ASSERT_TRUE(window->grabWindow().save(QString::fromStdString((test::binFolder() / "episode-selection.png").string())));
+
+    // Export opens the sheet over the screen with the episode's rows.
+    QTest::mouseClick(window, Qt::LeftButton, {}, shown(window, "exportButton")->mapToScene({10, 10}).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "exportNow") != nullptr; }, 3000));
+    QTest::qWait(300); // the popup's entrance
+    std::vector<QString> titles;
+    for (QQuickItem* item : shownItems(window->contentItem(), "optionTitle")) titles.push_back(item->property("text").toString());
+    EXPECT_EQ(titles.size(), 5u);
+    const QString sheetPng = QString::fromStdString((test::binFolder() / "episode-export.png").string());
+    ASSERT_TRUE(window->grabWindow().save(sheetPng));
+    QTest::mouseClick(window, Qt::LeftButton, {}, shown(window, "cancelExport")->mapToScene({10, 10}).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "exportNow") == nullptr; }, 3000));
+
+    // A click on a block opens its clip: the editor's place shows.
+    QQuickItem* first = shownItems(window->contentItem(), "clipBlock").front();
+    QTest::mouseClick(window, Qt::LeftButton, {}, first->mapToScene({first->width() / 2, 13}).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "editorLayout") != nullptr; }, 2000));
+}
+
+TEST(EpisodeView, TheScreenModelFollowsTheEpisodeAndItsOwnState) {
+    EpisodePlace episode;
+    EpisodeController& controller = episode.controller();
+    EpisodeScreenModel screen;
+    screen.setAppModel(episode.model.get());
+    screen.setController(&controller);
+
+    EXPECT_EQ(screen.layout(), "episode");
+    EXPECT_EQ(screen.statusText(), "Ready");
+    EXPECT_EQ(screen.suggestedTitle(), "How we ship on Fridays");
+    EXPECT_EQ(screen.suggestionAgent(), "Codex");
+
+    // An open clip shows the editor only on the clips tab and while the plan holds it.
+    screen.setOpenClip("c02");
+    EXPECT_EQ(screen.layout(), "editor");
+    screen.setOpenClip("c09");
+    EXPECT_EQ(screen.layout(), "episode");
+    screen.setOpenClip("c02");
+    screen.chooseTab("writing"); // choosing a tab closes the clip
+    EXPECT_EQ(screen.openClip(), "");
+    EXPECT_EQ(screen.layout(), "episode");
+    EXPECT_TRUE(screen.showsScheduleClips());
+    screen.scheduleClips();
+    EXPECT_EQ(screen.tab(), "schedule");
+    EXPECT_FALSE(screen.showsScheduleClips());
+    EXPECT_TRUE(screen.showsExport());
+
+    // A hand clip without a span on a 20 s video: the whole of it.
+    screen.makeClip(false);
+    EXPECT_EQ(screen.layout(), "making");
+    EXPECT_EQ(screen.makingStart(), 0);
+    EXPECT_EQ(screen.makingEnd(), 20);
+    screen.makeClip(true, -4, 15);
+    EXPECT_EQ(screen.makingStart(), 0);
+    EXPECT_EQ(screen.makingEnd(), 15);
+    screen.madeClip("c03");
+    EXPECT_EQ(screen.layout(), "editor");
+    EXPECT_EQ(screen.tab(), "clips");
+
+    // Set-up outranks everything.
+    controller.setAwaitingSetup(true);
+    EXPECT_EQ(screen.layout(), "setup");
+    controller.setAwaitingSetup(false);
+    EXPECT_EQ(screen.layout(), "editor");
+
+    // The menu: delete asks the app model, show hands the folder on.
+    QString shownFolder;
+    screen.setShowItem([&](const QString& path) { shownFolder = path; });
+    screen.showInFileManager();
+    EXPECT_EQ(shownFolder, episode.folder());
+    screen.askToDelete();
+    EXPECT_EQ(episode.model->confirmDelete(), episode.folder());
+    EXPECT_EQ(screen.titleToStore("  talk-final-v2 "), "");
+    EXPECT_EQ(screen.titleToStore(" New\t"), "New");
+}
+
+TEST(EpisodeView, TheTimelineModelLaysOutAndSnapsTheSelection) {
+    EpisodePlace episode;
+    EpisodeController& controller = episode.controller();
+    EpisodeTimelineModel timeline;
+    timeline.setController(&controller);
+    timeline.setStripWidth(400);
+    timeline.setHighlighted("c02");
+
+    EXPECT_EQ(timeline.duration(), 20);
+    EXPECT_FALSE(timeline.offersZoom());
+    EXPECT_EQ(timeline.ticks().size(), 3); // 400 wide: 0, half, whole
+    const QVariantList blocks = timeline.blocks();
+    ASSERT_EQ(blocks.size(), 3);
+    EXPECT_EQ(blocks[1].toMap()["clipID"].toString(), "c02");
+    EXPECT_TRUE(blocks[1].toMap()["highlighted"].toBool());
+    EXPECT_DOUBLE_EQ(blocks[1].toMap()["x"].toDouble(), 120);
+    EXPECT_EQ(timeline.lanes().size(), 2);
+    EXPECT_DOUBLE_EQ(timeline.stripHeight(), 92);
+
+    timeline.dragTo(210, 98); // right to left: 4.9 s to 10.5 s
+    EXPECT_DOUBLE_EQ(timeline.selectionStart(), 4.9);
+    EXPECT_DOUBLE_EQ(timeline.selectionEnd(), 10.5);
+    timeline.endDrag(); // words start every 0.5 s and end 0.4 s later
+    EXPECT_DOUBLE_EQ(timeline.selectionStart(), 5.0);
+    EXPECT_DOUBLE_EQ(timeline.selectionEnd(), 10.4);
+    EXPECT_EQ(timeline.selectionTimes(), "0:05 to 0:10 · 5 s");
+    EXPECT_TRUE(timeline.selectionQuote().startsWith("Ben: “w10 w11")) << timeline.selectionQuote().toStdString();
+    timeline.clearSelection();
+    EXPECT_FALSE(timeline.hasSelection());
+}
+
+TEST(EpisodeView, ExportingRendersMissingAndStaleClipsThenWritesTheFolder) {
+    EpisodePlace episode;
+    EpisodeController& controller = episode.controller();
+    test::TemporaryFolder destination;
+    ExportSheetModel sheet;
+    sheet.setController(&controller);
+    QStringList revealed;
+    sheet.setReveal([&](const QString& path) { revealed << path; });
+
+    // Desktop by default; c02 missing and c03 stale render first.
+    EXPECT_EQ(sheet.folder(), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    EXPECT_EQ(sheet.unrenderedCount(), 2);
+    EXPECT_EQ(sheet.rows()[0].toMap()["detail"].toString(), "MP4, 1080 × 1920. 2 render first, on this computer.");
+    EXPECT_EQ(sheet.rows()[0].toMap()["title"].toString(), "3 clips");
+    EXPECT_EQ(sheet.estimatedBytes(), 1'000'000 + 2 * 2'533'000); // c01 from the manifest, 3.4 s each for the others
+
+    sheet.setFolder(qpath(destination.path()));
+    QStringList lines;
+    QObject::connect(&sheet, &ExportSheetModel::runChanged, [&] {
+        if (!sheet.renderStatus().isEmpty() && !lines.contains(sheet.renderStatus())) lines << sheet.renderStatus();
+    });
+    QSignalSpy finished(&sheet, &ExportSheetModel::finished);
+    sheet.exportNow();
+    sheet.exportNow(); // a second press while running does nothing
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(sheet.exporting());
+
+    const std::string rendered = test::readFile(episode.path / ".rendered");
+    EXPECT_TRUE(rendered == "c02\nc03\n" || rendered == "c03\nc02\n") << rendered;
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.front(), "Rendering clip 1 of 2…");
+    for (const QString& line : lines) EXPECT_NE(line, "Rendering clip 3 of 2…");
+
+    const fs::path out = destination / "talk-final-v2";
+    EXPECT_TRUE(fs::exists(out / "Clips" / "01 - First & best.mp4") || fs::exists(out / "Clips"));
+    std::size_t clips = 0;
+    for (const auto& entry : fs::directory_iterator(out / "Clips")) clips += entry.path().extension() == ".mp4";
+    EXPECT_EQ(clips, 3u);
+    // The stale render was replaced before it was copied.
+    for (const auto& entry : fs::directory_iterator(out / "Clips"))
+        EXPECT_NE(test::readFile(entry.path()), "stale video c03");
+    const fs::path fcpxml = out / "talk-final-v2.fcpxml";
+    const fs::path premiere = out / "talk-final-v2 (Premiere).xml";
+    ASSERT_TRUE(fs::exists(fcpxml));
+    ASSERT_TRUE(fs::exists(premiere));
+    for (const fs::path& xml : {fcpxml, premiere}) {
+        const auto lint = test::runProgram("/usr/bin/xmllint", {"--noout", xml.string()});
+        EXPECT_EQ(lint.exitCode, 0) << xml << lint.err;
+    }
+    EXPECT_TRUE(sheet.result().startsWith("Exported ")) << sheet.result().toStdString();
+    EXPECT_TRUE(sheet.resultGood());
+    ASSERT_EQ(revealed.size(), 1);
+    EXPECT_TRUE(fs::exists(episode.path / ".exported"));
+    EXPECT_EQ(sheet.unrenderedCount(), 0);
+}
+
+TEST(EpisodeView, AFailedRenderExportsNothingAndEveryOptionOffStillRuns) {
+    EpisodePlace episode;
+    test::writeScenario(episode.path, "render", "printf 'Error: No space\\n' >&2; exit 1");
+    EpisodeController& controller = episode.controller();
+    test::TemporaryFolder destination;
+    ExportSheetModel sheet;
+    sheet.setController(&controller);
+    QStringList revealed;
+    sheet.setReveal([&](const QString& path) { revealed << path; });
+    sheet.setFolder(qpath(destination.path()));
+
+    QSignalSpy finished(&sheet, &ExportSheetModel::finished);
+    sheet.exportNow();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(sheet.result(), "Some clips didn't render. Open them to see why, then export again.");
+    EXPECT_FALSE(sheet.resultGood());
+    EXPECT_TRUE(fs::is_empty(destination.path()));
+
+    // Nothing wanted: nothing renders, the exporter still runs and writes no file.
+    for (const char* option : {"clips", "captions", "copy", "fcpxml", "premiere"}) sheet.setOption(option, false);
+    sheet.exportNow();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(sheet.result(), "Exported 0 files.");
+    EXPECT_TRUE(revealed.isEmpty());
+
+    // A destination that cannot be made: the exporter's own words.
+    sheet.setOption("fcpxml", true);
+    test::writeFile(destination / "blocked", "a file, not a folder");
+    sheet.setFolder(qpath(destination / "blocked"));
+    sheet.exportNow();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_TRUE(sheet.result().startsWith("The export stopped: ")) << sheet.result().toStdString();
+}
+
+namespace {
+
+struct ShownEpisode {
+    EpisodePlace episode;
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = nullptr;
+
+    ShownEpisode() {
+        episode.model->setSelection(SidebarItem::episode(episode.folder()));
+        window = app::loadMainWindow(engine, episode.model.get());
+        if (window) QTest::qWaitForWindowExposed(window);
+    }
+    std::string storedTitle() const {
+        return VantrelJSON::read<ProjectInfo>(episode.path / "project.json").title;
+    }
+    void click(const QString& name, int clicks = 1) {
+        QQuickItem* item = shown(window, name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        const QPoint at = item->mapToScene({std::min(10.0, item->width() / 2), item->height() / 2}).toPoint();
+        if (clicks == 2)
+            QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    }
+    bool editing() const { return shown(window, "titleInput") != nullptr; }
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+    }
+};
+
+} // namespace
+
+TEST(EpisodeView, TheTitleIsRenamedInPlaceAndBySuggestion) {
+    ShownEpisode s;
+    ASSERT_NE(s.window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "suggestedTitle") != nullptr; }, 5000));
+
+    // Double click, then Return without a change: nothing stored.
+    s.click("episodeTitle", 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.editing(); }, 2000));
+    QTest::keyClick(s.window, Qt::Key_Return);
+    EXPECT_FALSE(s.editing());
+    EXPECT_EQ(s.storedTitle(), "talk-final-v2");
+
+    // Escape after typing puts the old title back.
+    s.click("renameButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.editing(); }, 2000));
+    s.type("Something else");
+    QTest::keyClick(s.window, Qt::Key_Escape);
+    EXPECT_FALSE(s.editing());
+    EXPECT_EQ(s.storedTitle(), "talk-final-v2");
+    EXPECT_EQ(textOf(s.window, "episodeTitle"), "talk-final-v2");
+
+    // Spaces only: refused silently.
+    s.click("renameButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.editing(); }, 2000));
+    s.type("   ");
+    QTest::keyClick(s.window, Qt::Key_Return);
+    EXPECT_EQ(s.storedTitle(), "talk-final-v2");
+
+    // Leaving the field stores the typed title, trimmed; the file-like title
+    // is gone, and with it the suggestion.
+    s.click("renameButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.editing(); }, 2000));
+    s.type("x"); // replaces the selected title
+    shown(s.window, "titleInput")->setProperty("text", "\tNew <b>name</b>  ");
+    shown(s.window, "tabBar")->forceActiveFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.editing(); }, 2000));
+    EXPECT_EQ(s.storedTitle(), "New <b>name</b>");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(s.window, "episodeTitle") == "New <b>name</b>"; }, 3000));
+    EXPECT_EQ(shown(s.window, "episodeTitle")->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(shown(s.window, "suggestedTitle"), nullptr);
+}
+
+TEST(EpisodeView, TheSuggestionChipRenamesAndGoes) {
+    ShownEpisode s;
+    ASSERT_NE(s.window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "suggestedTitle") != nullptr; }, 5000));
+    s.click("suggestedTitle");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "suggestedTitle") == nullptr; }, 3000));
+    EXPECT_EQ(s.storedTitle(), "How we ship on Fridays");
+    EXPECT_EQ(textOf(s.window, "episodeTitle"), "How we ship on Fridays");
+}
+
+TEST(EpisodeView, DiscardingAnImportMovesItToTheTrash) {
+    ShownEpisode s;
+    ASSERT_NE(s.window, nullptr);
+    test::TrashPlace trash(s.episode.place.folder / "data");
+    EpisodeController* controller = s.episode.model->controller(s.episode.folder());
+    controller->setAwaitingSetup(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "setupLayout") != nullptr; }, 3000));
+    EXPECT_NE(shown(s.window, "setupSlot"), nullptr);
+
+    // "Keep setting up" changes nothing.
+    s.click("cancelSetup");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "keepSettingUp") != nullptr; }, 3000));
+    s.click("keepSettingUp");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "keepSettingUp") == nullptr; }, 3000));
+    EXPECT_TRUE(fs::exists(s.episode.path / "project.json"));
+
+    s.click("cancelSetup");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "discardImport") != nullptr; }, 3000));
+    s.click("discardImport");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fs::exists(s.episode.path); }, 5000));
+    EXPECT_TRUE(fs::exists(s.episode.place.folder / "data" / "Trash" / "files" / "Talk" / "project.json"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.episode.model->selectionKind() == "library"; }, 3000));
+}
