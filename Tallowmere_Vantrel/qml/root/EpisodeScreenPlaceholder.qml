@@ -44,7 +44,18 @@ Item {
                 elide: Text.ElideMiddle
             }
         }
+        // The clips tab, once the episode is set up.
+        ClipsTab {
+            objectName: "clipsTab"
+            visible: root.controller !== null && !root.controller.awaitingSetup
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.topMargin: 12
+            appModel: root.appModel
+            controller: visible ? root.controller : null
+        }
         Item {
+            visible: !(root.controller !== null && !root.controller.awaitingSetup)
             Layout.fillWidth: true
             Layout.fillHeight: true
             Text {
