@@ -287,6 +287,7 @@ TEST(ClipsTabView, TheGridShowsEveryClipWithItsFactsAndFollowsFilterAndSort) {
     EXPECT_EQ(textsOf(root, "layoutChip").front(), "Four");
     EXPECT_EQ(textsOf(root, "durationChip").front(), "0:31");
     EXPECT_NE(shownItem(root, "posterImage"), nullptr);
+    keepGrab(window.view.get(), "clips-tab-normal.png");
 
     // The filter: All and each layout with clips; Split keeps the order and drops the rest.
     const QVariantList options = window.tab->filterOptions();

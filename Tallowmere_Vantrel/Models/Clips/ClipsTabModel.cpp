@@ -382,10 +382,10 @@ bool ClipsTabModel::isTextItem(QObject* item) const {
 QVariantMap ClipsTabModel::cardRow(const Clip& clip, int number) {
     const QString id = QString::fromStdString(clip.id);
     ClipCardTexts::Facts facts;
-    if (const auto poster = port_->poster(clip)) {
-        facts.posterLayouts = poster->layouts;
-        facts.posterDuration = poster->duration;
-        if (!poster->image.isNull()) posterImages_.insert(id, poster->image);
+    if (const auto held = posters_.find(clip.id); held != posters_.end() && held->second) {
+        const PosterCache::Poster& poster = *held->second;
+        facts.posterLayouts = poster.layouts;
+        facts.posterDuration = poster.duration;
     }
     facts.renderProgress = port_->renderProgress(id);
     facts.renderFailure = port_->renderFailure(id);
@@ -428,6 +428,8 @@ void ClipsTabModel::refresh() {
         ordered_.clear();
         visible_.clear();
         shownLayouts_.clear();
+        posters_.clear();
+        posterImages_.clear();
         cards_->setRows({});
         processingCards_->setRows({});
         emit changed();
@@ -437,12 +439,16 @@ void ClipsTabModel::refresh() {
     const std::vector<Clip>& planClips = port_->plan().clips;
 
     // Every clip counts under the layout its card names.
+    // The posters are asked for once per refresh; the cards read what was held then.
     shownLayouts_.clear();
+    posters_.clear();
+    posterImages_.clear();
     posterCount_ = 0;
     std::map<std::string, LayoutMode> shown;
     for (const Clip& clip : planClips) {
-        const auto poster = port_->poster(clip);
+        const auto& poster = posters_[clip.id] = port_->poster(clip);
         if (poster) ++posterCount_;
+        if (poster && !poster->image.isNull()) posterImages_.insert(QString::fromStdString(clip.id), poster->image);
         const LayoutMode mode =
             ClipGrid::shownLayout(poster ? std::optional(poster->layouts) : std::nullopt, clip.layout);
         shown[clip.id] = mode;
@@ -474,11 +480,6 @@ void ClipsTabModel::refreshCards() {
     } else {
         cards_->setRows(rowsOf(visible_));
     }
-    // Pictures of clips that left the plan are let go.
-    QSet<QString> ids;
-    for (const Clip& clip : port_->plan().clips) ids.insert(QString::fromStdString(clip.id));
-    for (auto it = posterImages_.begin(); it != posterImages_.end();)
-        it = ids.contains(it.key()) ? std::next(it) : posterImages_.erase(it);
 }
 
 } // namespace vantrel

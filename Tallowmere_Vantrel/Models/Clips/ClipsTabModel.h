@@ -19,6 +19,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace vantrel {
@@ -208,6 +209,7 @@ private:
     std::vector<Clip> ordered_;
     std::vector<Clip> visible_;
     std::vector<LayoutMode> shownLayouts_;
+    std::map<std::string, std::optional<PosterCache::Poster>> posters_;
     QHash<QString, QImage> posterImages_;
     QHash<QString, int> posterRevisions_;
     int posterCount_ = 0;
