@@ -4,6 +4,7 @@
 #include "Pipeline/EpisodeController.h"
 #include "Pipeline/RenderQueue.h"
 #include "Project/ProjectFolder.h"
+#include "Setup/EpisodeAgent.h"
 
 #include <QFileInfo>
 
@@ -119,10 +120,7 @@ std::optional<QString> ControllerClipsPort::problem() const { return controller_
 void ControllerClipsPort::setProblem(std::optional<QString> problem) { controller_->setProblem(std::move(problem)); }
 
 AgentKind ControllerClipsPort::agentKind() const {
-    const auto& info = controller_->info();
-    if (info && (info->agent == "claude" || info->agent == "codex"))
-        return agentKindFromStored(QString::fromStdString(info->agent));
-    return controller_->app() ? controller_->app()->agent() : AgentKind::claude;
+    return episodeAgent(controller_->info(), controller_->app() ? controller_->app()->agent() : AgentKind::claude);
 }
 
 std::map<AgentKind, AgentSignIn> ControllerClipsPort::agentStates() const {
