@@ -5,6 +5,7 @@
 
 #include "EpisodeFixtures.h"
 #include "PipelineFixtures.h"
+#include "ShownItems.h"
 
 #include "Agents/AgentInstaller.h"
 #include "App/AppFolders.h"
@@ -35,31 +36,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Visible items of that name below `root`, top to bottom, then left to right.
-std::vector<QQuickItem*> shownItems(QQuickItem* root, const QString& name) {
-    std::vector<QQuickItem*> found;
-    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-        if (!item->isVisible()) return;
-        if (item->objectName() == name) found.push_back(item);
-        for (QQuickItem* child : item->childItems()) walk(child);
-    };
-    walk(root);
-    std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
-        const QPointF pa = a->mapToScene({0, 0}), pb = b->mapToScene({0, 0});
-        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
-    });
-    return found;
-}
-
 QQuickItem* shownItem(QQuickItem* root, const QString& name) {
-    const auto items = shownItems(root, name);
+    const auto items = test::shownItems(root, name);
     return items.empty() ? nullptr : items.front();
-}
-
-std::vector<QString> textsOf(QQuickItem* root, const QString& name) {
-    std::vector<QString> texts;
-    for (QQuickItem* item : shownItems(root, name)) texts.push_back(item->property("text").toString());
-    return texts;
 }
 
 Clip clipOf(const std::string& id, double start, double end, int hook, std::optional<LayoutMode> layout,
@@ -185,7 +164,7 @@ struct TabWindow {
         QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         settle();
     }
-    std::vector<QString> cardTitles() const { return textsOf(root(), "clipTitle"); }
+    std::vector<QString> cardTitles() const { return test::shownTexts(root(), "clipTitle"); }
 };
 
 } // namespace
@@ -259,15 +238,15 @@ TEST(ClipsTabView, TheGridShowsEveryClipWithItsFactsAndFollowsFilterAndSort) {
     // Order added: best hooks first; titles as plain text, the hook for the untitled one.
     EXPECT_EQ(window.cardTitles(), (std::vector<QString>{"Hook of c02", "Numbers that matter", "Why rent <b>keeps</b> rising",
                                                          "The first hire", "A strong opinion"}));
-    for (QQuickItem* title : shownItems(root, "clipTitle")) EXPECT_EQ(title->property("textFormat").toInt(), Qt::PlainText);
-    EXPECT_EQ(textsOf(root, "topChip"), std::vector<QString>{"Story \u00B7 2 parts"});
-    EXPECT_EQ(textsOf(root, "layoutChip"), (std::vector<QString>{"Fill", "Fill", "Split", "Screen", "Split"}));
-    EXPECT_EQ(textsOf(root, "durationChip"), (std::vector<QString>{"0:01", "0:01", "0:02", "0:02", "0:01"}));
-    EXPECT_EQ(shownItems(root, "hookScore").size(), 5u);
+    for (QQuickItem* title : test::shownItems(root, "clipTitle")) EXPECT_EQ(title->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(test::shownTexts(root, "topChip"), std::vector<QString>{"Story \u00B7 2 parts"});
+    EXPECT_EQ(test::shownTexts(root, "layoutChip"), (std::vector<QString>{"Fill", "Fill", "Split", "Screen", "Split"}));
+    EXPECT_EQ(test::shownTexts(root, "durationChip"), (std::vector<QString>{"0:01", "0:01", "0:02", "0:02", "0:01"}));
+    EXPECT_EQ(test::shownItems(root, "hookScore").size(), 5u);
     EXPECT_EQ(shownItem(root, "emptyState"), nullptr);
 
     // Render states and posters change cards in place.
-    QPointer<QQuickItem> firstCard = shownItems(root, "clipCard").at(0);
+    QPointer<QQuickItem> firstCard = test::shownItems(root, "clipCard").at(0);
     port.progress["c04"] = 0.999;
     port.failures["c04"] = "Out of space";
     port.failures["c03"] = "Out of space";
@@ -280,12 +259,12 @@ TEST(ClipsTabView, TheGridShowsEveryClipWithItsFactsAndFollowsFilterAndSort) {
     port.posters["c02"] = poster;
     port.tell();
     window.settle();
-    EXPECT_EQ(firstCard.data(), shownItems(root, "clipCard").at(0)) << "the card is kept";
-    EXPECT_EQ(textsOf(root, "renderingChip"), std::vector<QString>{"Rendering 99%"});
-    EXPECT_EQ(shownItems(root, "failedChip").size(), 1u);
-    EXPECT_EQ(shownItems(root, "renderedLine").size(), 1u);
-    EXPECT_EQ(textsOf(root, "layoutChip").front(), "Four");
-    EXPECT_EQ(textsOf(root, "durationChip").front(), "0:31");
+    EXPECT_EQ(firstCard.data(), test::shownItems(root, "clipCard").at(0)) << "the card is kept";
+    EXPECT_EQ(test::shownTexts(root, "renderingChip"), std::vector<QString>{"Rendering 99%"});
+    EXPECT_EQ(test::shownItems(root, "failedChip").size(), 1u);
+    EXPECT_EQ(test::shownItems(root, "renderedLine").size(), 1u);
+    EXPECT_EQ(test::shownTexts(root, "layoutChip").front(), "Four");
+    EXPECT_EQ(test::shownTexts(root, "durationChip").front(), "0:31");
     EXPECT_NE(shownItem(root, "posterImage"), nullptr);
     keepGrab(window.view.get(), "clips-tab-normal.png");
 
@@ -295,7 +274,7 @@ TEST(ClipsTabView, TheGridShowsEveryClipWithItsFactsAndFollowsFilterAndSort) {
     for (const QVariant& option : options)
         names.push_back(option.toMap()["name"].toString() + " " + option.toMap()["count"].toString());
     EXPECT_EQ(names, (std::vector<QString>{"All 5", "Fill 1", "Split 2", "Screen 1", "Four 1"}));
-    window.click(shownItems(root, "filterSegment").at(2));
+    window.click(test::shownItems(root, "filterSegment").at(2));
     EXPECT_EQ(window.tab->filter(), LayoutMode::split);
     EXPECT_EQ(window.cardTitles(), (std::vector<QString>{"Why rent <b>keeps</b> rising", "A strong opinion"}));
 
@@ -304,7 +283,7 @@ TEST(ClipsTabView, TheGridShowsEveryClipWithItsFactsAndFollowsFilterAndSort) {
     window.tab->setFilterKey("four");
     window.settle();
     EXPECT_TRUE(window.cardTitles().empty());
-    EXPECT_EQ(textsOf(root, "emptyFilter"), std::vector<QString>{"No Four clips. Pick All to see every clip."});
+    EXPECT_EQ(test::shownTexts(root, "emptyFilter"), std::vector<QString>{"No Four clips. Pick All to see every clip."});
     window.tab->setFilterKey("");
 
     window.tab->setSortName("length");
@@ -316,7 +295,7 @@ TEST(ClipsTabView, TheGridShowsEveryClipWithItsFactsAndFollowsFilterAndSort) {
                                                          "Hook of c02", "The first hire", "A strong opinion"}));
 
     // A click focuses and opens.
-    window.click(shownItems(root, "clipCell").at(1));
+    window.click(test::shownItems(root, "clipCell").at(1));
     EXPECT_EQ(window.opened, std::vector<QString>{"c04"});
     EXPECT_EQ(window.tab->focusedClip(), "c04");
     window.tab->setPort(episode.port);
@@ -337,8 +316,8 @@ TEST(ClipsTabView, OnlyTheRowsOnScreenBuildTheirCards) {
     window.tab->setPort(&port);
     window.settle();
     const int columns = window.tab->columnCount();
-    const auto built = [&] { return shownItems(window.root(), "clipCard").size(); };
-    EXPECT_EQ(shownItems(window.root(), "clipCell").size(), 200u);
+    const auto built = [&] { return test::shownItems(window.root(), "clipCard").size(); };
+    EXPECT_EQ(test::shownItems(window.root(), "clipCell").size(), 200u);
     EXPECT_GT(built(), 0u);
     EXPECT_LE(built(), static_cast<std::size_t>(columns * 4)) << "the rows on screen and one more";
 
@@ -427,7 +406,7 @@ TEST(ClipsTabView, AskingForMoreClipsRunsTheAgentWhoseLinesShowUntilStopped) {
     EXPECT_EQ(window.tab->ask(), "   ");
 
     // A chip fills the field; Return in the field sends it as a change request.
-    window.click(shownItems(root, "ideaChip").at(0));
+    window.click(test::shownItems(root, "ideaChip").at(0));
     EXPECT_EQ(window.tab->ask(), "Rent prices");
     window.click(shownItem(root, "askField"));
     QTest::keyClick(window.view.get(), Qt::Key_Return);
@@ -443,18 +422,18 @@ TEST(ClipsTabView, AskingForMoreClipsRunsTheAgentWhoseLinesShowUntilStopped) {
 
     // The running panel and the details feed follow the run's lines.
     window.settle();
-    EXPECT_EQ(textsOf(root, "workingTitle"), std::vector<QString>{"Claude Code is working"});
+    EXPECT_EQ(test::shownTexts(root, "workingTitle"), std::vector<QString>{"Claude Code is working"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return runner->activity().size() >= 3; }, 10000));
     window.click(shownItem(root, "detailsButton"));
     EXPECT_TRUE(window.tab->showDetails());
     window.settle();
     ASSERT_NE(shownItem(root, "agentDetails"), nullptr);
-    EXPECT_EQ(textsOf(root, "detailsTitle"), std::vector<QString>{"What Claude Code is doing"});
+    EXPECT_EQ(test::shownTexts(root, "detailsTitle"), std::vector<QString>{"What Claude Code is doing"});
     std::vector<QString> feed;
     for (const ActivityLine& line : runner->activity()) feed.push_back(line.text);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(root, "activityText").size() == feed.size(); }, 5000));
-    EXPECT_EQ(textsOf(root, "activityText"), feed);
-    EXPECT_EQ(textsOf(root, "workingLine"), std::vector<QString>{feed.back()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::shownTexts(root, "activityText").size() == feed.size(); }, 5000));
+    EXPECT_EQ(test::shownTexts(root, "activityText"), feed);
+    EXPECT_EQ(test::shownTexts(root, "workingLine"), std::vector<QString>{feed.back()});
     // While it runs, Return keeps a new request in the field.
     window.tab->setAsk("first hire");
     window.tab->sendRequest();
@@ -479,15 +458,15 @@ TEST(ClipsTabView, TheProcessingFaceShowsStepsCardsPlaceholdersAndThePausedBanne
     window.settle();
     ASSERT_NE(shownItem(root, "processingFace"), nullptr);
     EXPECT_EQ(shownItem(root, "normalFace"), nullptr);
-    EXPECT_EQ(shownItems(root, "clipCard").size(), 5u);
-    EXPECT_EQ(shownItems(root, "skeletonCard").size(), 3u);
-    const auto titles = textsOf(root, "stepTitle");
+    EXPECT_EQ(test::shownItems(root, "clipCard").size(), 5u);
+    EXPECT_EQ(test::shownItems(root, "skeletonCard").size(), 3u);
+    const auto titles = test::shownTexts(root, "stepTitle");
     ASSERT_EQ(titles.size(), 4u);
     EXPECT_EQ(titles[0], "Copied to this computer");
     EXPECT_EQ(titles[1], "Transcribed on this computer");
     EXPECT_EQ(titles[2], "Finding clips with Claude Code");
-    EXPECT_EQ(textsOf(root, "stepDetail")[1], "2 speakers \u00B7 6 words");
-    EXPECT_EQ(textsOf(root, "stepFigure"), std::vector<QString>{"5 of ~15"});
+    EXPECT_EQ(test::shownTexts(root, "stepDetail")[1], "2 speakers \u00B7 6 words");
+    EXPECT_EQ(test::shownTexts(root, "stepFigure"), std::vector<QString>{"5 of ~15"});
     EXPECT_NE(shownItem(root, "processingStop"), nullptr);
     keepGrab(window.view.get(), "clips-tab-processing.png");
 
@@ -501,9 +480,9 @@ TEST(ClipsTabView, TheProcessingFaceShowsStepsCardsPlaceholdersAndThePausedBanne
     EXPECT_EQ(banner->property("title").toString(), "You've reached your Claude plan's limit");
     EXPECT_EQ(banner->property("text").toString(),
               "Finding clips continues by itself when your plan resets. The 5 clips found so far are ready to edit.");
-    EXPECT_EQ(textsOf(root, "bannerAction"), std::vector<QString>{"Try now"});
-    EXPECT_TRUE(shownItems(root, "skeletonCard").empty());
-    EXPECT_EQ(textsOf(root, "stepTitle")[2], "Paused: plan limit");
+    EXPECT_EQ(test::shownTexts(root, "bannerAction"), std::vector<QString>{"Try now"});
+    EXPECT_TRUE(test::shownItems(root, "skeletonCard").empty());
+    EXPECT_EQ(test::shownTexts(root, "stepTitle")[2], "Paused: plan limit");
     EXPECT_EQ(shownItem(root, "processingStop"), nullptr);
     keepGrab(window.view.get(), "clips-tab-paused.png");
 
@@ -521,7 +500,7 @@ TEST(ClipsTabView, TheProcessingFaceShowsStepsCardsPlaceholdersAndThePausedBanne
     ASSERT_TRUE(episode.port->agent()->isRunning());
     EXPECT_TRUE(episode.controller->isPlanning());
     window.settle();
-    EXPECT_EQ(shownItems(root, "skeletonCard").size(), 3u);
+    EXPECT_EQ(test::shownItems(root, "skeletonCard").size(), 3u);
     episode.port->stopAgent();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !episode.port->agent()->isRunning(); }, 15000));
     EXPECT_FALSE(episode.controller->isPlanning());
@@ -540,7 +519,7 @@ TEST(ClipsTabView, AnEpisodeWithoutClipsOffersToGetThem) {
     ASSERT_TRUE(episode.port->agent()->isRunning());
     window.settle();
     EXPECT_NE(shownItem(root, "processingFace"), nullptr) << "finding clips takes the tab over";
-    EXPECT_EQ(shownItems(root, "skeletonCard").size(), 2u);
+    EXPECT_EQ(test::shownItems(root, "skeletonCard").size(), 2u);
     episode.port->stopAgent();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !episode.port->agent()->isRunning(); }, 15000));
 }

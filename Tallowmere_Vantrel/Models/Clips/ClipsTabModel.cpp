@@ -194,7 +194,7 @@ QString ClipsTabModel::emptyText() const {
            QStringLiteral(" to find them, or drag across the timeline to make your own.");
 }
 
-QVariantList ClipsTabModel::processingRows() const {
+QVariantList ClipsTabModel::workOutProcessingRows() const {
     QVariantList list;
     if (!port_) return list;
     ProcessingRows::Inputs in;
@@ -430,6 +430,7 @@ void ClipsTabModel::refresh() {
         shownLayouts_.clear();
         posters_.clear();
         posterImages_.clear();
+        processingRows_.clear();
         cards_->setRows({});
         processingCards_->setRows({});
         emit changed();
@@ -457,6 +458,7 @@ void ClipsTabModel::refresh() {
     std::vector<ClipGrid::LaidOutClip> laidOut;
     for (const Clip& clip : ClipGrid::sorted(sort_, ordered_, planClips)) laidOut.push_back({clip, shown[clip.id]});
     visible_ = ClipGrid::visible(laidOut, filter_);
+    processingRows_ = workOutProcessingRows();
     refreshCards();
     emit changed();
 }

@@ -127,7 +127,7 @@ public:
     QVariantList sortOptions() const;
     QString emptyFilterText() const;
     QString emptyText() const;
-    QVariantList processingRows() const;
+    QVariantList processingRows() const { return processingRows_; }
     QVariantList askModes() const;
     QStringList ideas() const;
     QString placeholder() const;
@@ -186,6 +186,7 @@ private:
     void watchRunner();
     QVariantMap cardRow(const Clip& clip, int number);
     std::optional<QString> lastActivity() const;
+    QVariantList workOutProcessingRows() const;
 
     QPointer<QObject> controller_;
     QPointer<ClipsPort> port_;
@@ -213,6 +214,7 @@ private:
     QHash<QString, QImage> posterImages_;
     QHash<QString, int> posterRevisions_;
     int posterCount_ = 0;
+    QVariantList processingRows_;
 };
 
 } // namespace vantrel
