@@ -3,6 +3,7 @@
 // what the screen looks like.
 
 #include "EpisodeFixtures.h"
+#include "ShownItems.h"
 
 #include "Library/CoverImage.h"
 #include "Library/CoverStills.h"
@@ -26,27 +27,9 @@ using vantrel::test::writeJson;
 
 namespace {
 
-// Visible items of that name below `root`, top to bottom, then left to right.
-std::vector<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) {
-    std::vector<QQuickItem*> found;
-    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-        if (!item->isVisible()) return;
-        if (item->objectName() == name) found.push_back(item);
-        for (QQuickItem* child : item->childItems()) walk(child);
-    };
-    walk(root);
-    std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
-        const QPointF pa = a->mapToScene({0, 0}), pb = b->mapToScene({0, 0});
-        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
-    });
-    return found;
-}
+std::vector<QQuickItem*> itemsNamed(QQuickItem* root, const QString& name) { return test::shownItems(root, name); }
 
-std::vector<QString> texts(QQuickItem* root, const QString& name) {
-    std::vector<QString> result;
-    for (QQuickItem* item : itemsNamed(root, name)) result.push_back(item->property("text").toString());
-    return result;
-}
+std::vector<QString> texts(QQuickItem* root, const QString& name) { return test::shownTexts(root, name); }
 
 // The library screen in a window of the main window's content size, over a
 // model whose episodes root the test fills first.

@@ -2,6 +2,7 @@
 // grabbed to PNG and checked pixel by pixel.
 
 #include "EpisodeFixtures.h"
+#include "ShownItems.h"
 #include "MainWindowLoader.h"
 
 #include "Library/CoverImage.h"
@@ -22,20 +23,8 @@ using vantrel::test::qpath;
 
 namespace {
 
-// Shown items of that name, top to bottom, then left to right.
 std::vector<QQuickItem*> shownItems(QQuickWindow* window, const QString& name) {
-    std::vector<QQuickItem*> found;
-    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-        if (!item->isVisible()) return;
-        if (item->objectName() == name) found.push_back(item);
-        for (QQuickItem* child : item->childItems()) walk(child);
-    };
-    walk(window->contentItem());
-    std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
-        const QPointF pa = a->mapToScene({0, 0}), pb = b->mapToScene({0, 0});
-        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
-    });
-    return found;
+    return test::shownItems(window->contentItem(), name);
 }
 
 QColor colourAt(const QImage& image, QQuickItem* item, QPointF local) {

@@ -78,6 +78,8 @@ const std::pair<const char*, const char*> table[] = {
     {"rectangle.split.1x2", "view-dual-symbolic"},
     {"rectangle.split.2x1", "view-dual-symbolic"},
     {"rectangle.split.3x1", "view-dual-symbolic"},
+    {"display", "video-display-symbolic"},
+    {"gamecontroller", "input-gaming-symbolic"},
     {"plus.magnifyingglass", "zoom-in-symbolic"},
     {"minus.magnifyingglass", "zoom-out-symbolic"},
     {"person.crop.circle", "avatar-default-symbolic"},

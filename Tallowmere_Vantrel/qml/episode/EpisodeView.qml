@@ -207,7 +207,14 @@ Item {
                         property QtObject appModel: root.appModel
                         property QtObject controller: root.controller
                         property EpisodeScreenModel screen: screenModel
-                        sourceComponent: clipsEmpty
+                        sourceComponent: ClipsTab {
+                            appModel: clipsSlot.appModel
+                            controller: clipsSlot.controller
+                            open: clipID => clipsSlot.screen.openClip = clipID
+                            make: (start, end) => start === undefined
+                                  ? clipsSlot.screen.makeClip(false)
+                                  : clipsSlot.screen.makeClip(true, start, end)
+                        }
                     }
                 }
                 Loader {
@@ -231,15 +238,6 @@ Item {
         }
     }
 
-    Component {
-        id: clipsEmpty
-        TabPlaceholder {
-            heading: root.controller && root.controller.clipCount > 0
-                     ? root.controller.clipCount + (root.controller.clipCount === 1 ? " clip" : " clips") + " in this episode"
-                     : "No clips yet"
-            message: "Drag across the timeline, then Make clip to set one exactly."
-        }
-    }
     Component {
         id: styleEmpty
         TabPlaceholder {

@@ -1,0 +1,37 @@
+#pragma once
+// Finding what a window shows, for the screen tests: the visible items of a
+// name in reading order, and their texts.
+
+#include <QQuickItem>
+#include <QString>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace vantrel::test {
+
+// Visible items of that name below `root`, top to bottom, then left to right.
+inline std::vector<QQuickItem*> shownItems(QQuickItem* root, const QString& name) {
+    std::vector<QQuickItem*> found;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible()) return;
+        if (item->objectName() == name) found.push_back(item);
+        for (QQuickItem* child : item->childItems()) walk(child);
+    };
+    walk(root);
+    std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
+        const QPointF pa = a->mapToScene({0, 0}), pb = b->mapToScene({0, 0});
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    return found;
+}
+
+// The `text` of each of those items, in the same order.
+inline std::vector<QString> shownTexts(QQuickItem* root, const QString& name) {
+    std::vector<QString> texts;
+    for (QQuickItem* item : shownItems(root, name)) texts.push_back(item->property("text").toString());
+    return texts;
+}
+
+} // namespace vantrel::test
