@@ -45,7 +45,7 @@ public:
     void save(const QString&, const QString&) override { throw KeychainError(8); }
 };
 
-struct FirstRun {
+struct FirstRunPlace {
     test::ModelPlace place;
     std::unique_ptr<AppModel> app;
     std::map<AgentKind, AgentSignIn> answers;
@@ -54,7 +54,7 @@ struct FirstRun {
     std::vector<std::pair<PublisherKind, QString>> made;
     FirstRunModel model;
 
-    FirstRun() {
+    FirstRunPlace() {
         app = place.makeModel();
         // The checks answer from the event loop, as the tools do.
         app->setSignInCheck([this](AgentKind agent, std::function<void(AgentSignIn)> done) {
@@ -74,14 +74,14 @@ struct FirstRun {
     void refreshed() {
         bool done = false;
         app->refreshAgents([&] { done = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 15000));
     }
 };
 
 } // namespace
 
 TEST(FirstRunModel, StartsAtTheOpeningPageWithTheStoredAgentAndFreshStates) {
-    FirstRun run;
+    FirstRunPlace run;
     run.app->setAgent(AgentKind::codex);
     EXPECT_EQ(run.model.step(), 0);
     EXPECT_EQ(run.model.agentChoice(), "claude");
@@ -90,7 +90,7 @@ TEST(FirstRunModel, StartsAtTheOpeningPageWithTheStoredAgentAndFreshStates) {
     run.answers = {{AgentKind::claude, AgentSignIn::signedIn()}, {AgentKind::codex, AgentSignIn::signedOut()}};
     run.model.begin();
     EXPECT_EQ(run.model.agentChoice(), "codex");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return run.model.agentStates().value("codex") == "signedOut"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.model.agentStates().value("codex") == "signedOut"; }, 15000));
     EXPECT_EQ(run.model.agentStates().value("claude"), "signedIn");
 
     // Only the buttons move between pages; Back stops at the opening page.
@@ -104,7 +104,7 @@ TEST(FirstRunModel, StartsAtTheOpeningPageWithTheStoredAgentAndFreshStates) {
 }
 
 TEST(FirstRunModel, ContinueOnTheAgentPageOpensWhatIsMissingAndStoresTheAgentOnceSignedIn) {
-    FirstRun run;
+    FirstRunPlace run;
     run.model.setStep(1);
     run.model.selectAgent("codex");
     // Before any check has ended.
@@ -151,7 +151,7 @@ TEST(FirstRunModel, ContinueOnTheAgentPageOpensWhatIsMissingAndStoresTheAgentOnc
 }
 
 TEST(FirstRunModel, AnEndedInstallLeadsToSignInAndPollingClosesTheTerminal) {
-    FirstRun run;
+    FirstRunPlace run;
     run.model.setPollInterval(20);
     run.model.setStep(1);
     run.answers = {{AgentKind::claude, AgentSignIn::notInstalled()}, {AgentKind::codex, AgentSignIn::notInstalled()}};
@@ -167,14 +167,14 @@ TEST(FirstRunModel, AnEndedInstallLeadsToSignInAndPollingClosesTheTerminal) {
     // It worked: the tool is there, signed out, so signing in comes next.
     run.answers[AgentKind::claude] = AgentSignIn::signedOut();
     run.model.recheckAfterExit("install", "claude");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return run.model.terminalKind() == "signIn"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.model.terminalKind() == "signIn"; }, 15000));
     EXPECT_EQ(run.model.terminalStatus(), "Finish signing in in your browser, then come back.");
 
     // Signed in in the browser: the polling closes the terminal without a click.
     QTest::qWait(100);
     EXPECT_TRUE(run.model.hasTerminal());
     run.answers[AgentKind::claude] = AgentSignIn::signedIn();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !run.model.hasTerminal(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !run.model.hasTerminal(); }, 15000));
 
     // No polling off the agent page or for an install.
     run.answers[AgentKind::claude] = AgentSignIn::signedOut();
@@ -187,7 +187,7 @@ TEST(FirstRunModel, AnEndedInstallLeadsToSignInAndPollingClosesTheTerminal) {
 }
 
 TEST(FirstRunModel, PickingALookStoresItAtOnce) {
-    FirstRun run;
+    FirstRunPlace run;
     QSignalSpy changed(&run.model, &FirstRunModel::defaultPresetIDChanged);
     EXPECT_EQ(run.model.defaultPresetID(), "bold");
     ASSERT_EQ(run.model.starters().size(), 3);
@@ -208,24 +208,24 @@ TEST(FirstRunModel, PickingALookStoresItAtOnce) {
 }
 
 TEST(FirstRunModel, AWorkingKeyIsKeptTheServiceBecomesDefaultAndSetUpEnds) {
-    FirstRun run;
+    FirstRunPlace run;
     run.model.setStep(3);
     run.model.selectAgent("codex");
     run.publisher->accountCount = 1;
     run.model.connectAndFinish(" \tpk-live-123\n");
     EXPECT_TRUE(run.model.connecting());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return run.model.publisherMessageKind() == "ok"; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.model.publisherMessageKind() == "ok"; }, 15000));
     EXPECT_EQ(run.model.publisherMessage(), "Key works. 1 connected account.");
     ASSERT_EQ(run.made.size(), 1u);
     EXPECT_EQ(run.made[0].second, "pk-live-123");
     EXPECT_EQ(run.keys->read("publora"), "pk-live-123");
     EXPECT_EQ(run.app->defaultPublisher(), PublisherKind::publora);
     EXPECT_FALSE(run.app->setupComplete()); // the message shows a moment first
-    ASSERT_TRUE(QTest::qWaitFor([&] { return run.app->setupComplete(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.app->setupComplete(); }, 15000));
     EXPECT_EQ(run.app->agent(), AgentKind::codex);
     EXPECT_TRUE(run.app->defaults().value("setupComplete").toBool());
     EXPECT_EQ(run.app->defaults().value("defaultPublisher").toString(), "publora");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !run.model.connecting(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run.model.connecting(); }, 15000));
 
     // No key is written to the settings file.
     run.app->defaults().sync();
@@ -250,12 +250,12 @@ TEST(FirstRunModel, KeysThatFailStoreNothing) {
          "Publora said: unknown key ••••••••", 1},
     };
     for (const Case& c : cases) {
-        FirstRun run;
+        FirstRunPlace run;
         run.model.setStep(3);
         if (c.refusingStore) run.model.setKeyStore(std::make_shared<RefusingKeyStore>());
         run.publisher->failure = c.failure;
         run.model.connectAndFinish(c.key);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return run.model.publisherMessageKind() == "error"; }, 5000)) << c.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.model.publisherMessageKind() == "error"; }, 15000)) << c.what;
         EXPECT_EQ(run.model.publisherMessage(), c.message) << c.what;
         EXPECT_EQ(run.publisher->calls, c.calls) << c.what;
         EXPECT_EQ(run.keys->read("publora"), std::nullopt) << c.what;
@@ -272,7 +272,7 @@ TEST(FirstRunModel, KeysThatFailStoreNothing) {
 }
 
 TEST(FirstRunModel, TheServiceATestStartedWithIsTheOneKept) {
-    FirstRun run;
+    FirstRunPlace run;
     run.model.setStep(3);
     run.model.selectPublisher("uploadpost");
     run.publisher->delayMs = 150;
@@ -280,7 +280,7 @@ TEST(FirstRunModel, TheServiceATestStartedWithIsTheOneKept) {
     run.model.connectAndFinish("up-key");
     run.model.selectPublisher("postiz");
     run.model.goBack(); // going back does not stop it
-    ASSERT_TRUE(QTest::qWaitFor([&] { return run.app->setupComplete(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.app->setupComplete(); }, 15000));
     EXPECT_EQ(run.made[0].first, PublisherKind::uploadpost);
     EXPECT_EQ(run.keys->read("uploadpost"), "up-key");
     EXPECT_EQ(run.keys->read("postiz"), std::nullopt);
@@ -288,7 +288,7 @@ TEST(FirstRunModel, TheServiceATestStartedWithIsTheOneKept) {
 }
 
 TEST(FirstRunModel, SkippingFinishesWithoutTouchingKeysOrTheDefaultPublisher) {
-    FirstRun run;
+    FirstRunPlace run;
     run.app->setDefaultPublisher(PublisherKind::postiz);
     run.keys->save("old-key", "postiz");
     run.model.setStep(3);

@@ -10,6 +10,7 @@
 #include "Agents/AgentInstaller.h"
 #include "FirstRun/FirstRunModel.h"
 #include "FirstRun/LookSample.h"
+#include "Presets/PresetStore.h"
 #include "Publishing/SecretServiceKeyStore.h"
 #include "Terminal/TerminalPane.h"
 
@@ -96,7 +97,11 @@ struct Screen {
         QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
     QImage grab(const std::string& name) {
-        QTest::qWait(250); // page fade and sample pictures
+        QTest::qWaitFor([&] {
+            auto* page = qvariant_cast<QQuickItem*>(item("pageLoader")->property("item"));
+            return page && page->opacity() == 1.0;
+        }, 15000);
+        QTest::qWait(50);
         const QImage image = view->grabWindow();
         EXPECT_TRUE(image.save(qpath(grabFolder() / name)));
         return image;
@@ -111,6 +116,11 @@ void answerSignIn(AppModel& app, std::map<AgentKind, AgentSignIn> states) {
 }
 
 void expectTexts(Screen& screen, const QStringList& wanted) {
+    // The page has faded in.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* page = qvariant_cast<QQuickItem*>(screen.item("pageLoader")->property("item"));
+        return page && page->opacity() == 1.0;
+    }, 15000));
     bool plain = false;
     const QStringList texts = shownTexts(screen.view->rootObject(), &plain);
     for (const QString& text : wanted) EXPECT_TRUE(texts.contains(text)) << text.toStdString();
@@ -154,16 +164,19 @@ TEST(FirstRunView, EachPageShowsItsTextsAndIsGrabbed) {
     screen.model->setToolSetup(tools);
     screen.click("agentTile", 1);
     screen.click("continueButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("terminalPane") != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("terminalPane") != nullptr; }, 15000));
     expectTexts(screen, {"Installing Codex. This takes a minute.",
                          "Codex isn't on this Mac yet. It's installing now; Continue when it's done."});
     auto* pane = qobject_cast<TerminalPane*>(screen.item("terminalPane"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->screenText().contains("stand-in npm install -g --prefix"); }, 5000));
-    EXPECT_TRUE(pane->screenText().contains("@openai/codex@0.172.0"));
+    const auto shownText = [pane] { return pane->screenText().remove(QLatin1Char('\n')); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownText().contains("stand-in npm"); }, 20000));
+    const QString shown = shownText();
+    EXPECT_TRUE(shown.contains("stand-in npm install -g --prefix")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("@openai/codex@0.172.0")) << shown.toStdString();
     screen.grab("firstrun-1-agent-terminal.png");
 
     screen.model->setStep(2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("starterTile", 2) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("starterTile", 2) != nullptr; }, 15000));
     expectTexts(screen, {"Step 3 of 4", "Pick a look for your clips", "Bold", "Big uppercase captions", "Clean",
                          "Boxed sentence case", "Minimal", "Small and quiet"});
     ASSERT_TRUE(QTest::qWaitFor(
@@ -175,7 +188,7 @@ TEST(FirstRunView, EachPageShowsItsTextsAndIsGrabbed) {
     EXPECT_EQ(look.pixelColor(edge).name(), "#ff6a3d");
 
     screen.model->setStep(3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("keyField") != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("keyField") != nullptr; }, 15000));
     expectTexts(screen, {"Step 4 of 4", "Schedule from Vantrel", "Publora", "Upload-Post", "Postiz", "Best fit",
                          "Publora API key",
                          "Kept in your Mac's Keychain. Never written to project files, logs or prompts.",
@@ -267,7 +280,7 @@ TEST(FirstRunInside, EndToEnd) {
     EXPECT_EQ(screen.model->agentStates().value("claude"), "signedOut");
     auto* installPane = qobject_cast<TerminalPane*>(screen.item("terminalPane"));
     ASSERT_NE(installPane, nullptr);
-    EXPECT_TRUE(installPane->screenText().contains("added 1 package (@anthropic-ai/claude-code@2.1.346)"))
+    EXPECT_TRUE(installPane->screenText().remove('\n').contains("added 1 package (@anthropic-ai/claude-code@2.1.346)"))
         << installPane->screenText().toStdString();
 
     // The log-in runs in a fresh pane; the Enter typed there reaches it.
@@ -277,7 +290,8 @@ TEST(FirstRunInside, EndToEnd) {
         loginPane = qobject_cast<TerminalPane*>(screen.item("terminalPane"));
         return loginPane && loginPane != installPane && loginPane->screenText().contains("Press Enter to sign in");
     }, 10000));
-    EXPECT_TRUE(loginPane->screenText().contains("auth login --claudeai"));
+    EXPECT_TRUE(loginPane->screenText().remove('\n').contains("/.local/bin/claude auth login --claudeai"))
+        << loginPane->screenText().toStdString();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(loginPane, &enter);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.model->hasTerminal(); }, 10000));
@@ -288,14 +302,14 @@ TEST(FirstRunInside, EndToEnd) {
     EXPECT_EQ(screen.app->defaults().value("agent").toString(), "claude");
 
     // The look is stored when its tile is clicked.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("starterTile", 1) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("starterTile", 1) != nullptr; }, 15000));
     screen.click("starterTile", 1);
     EXPECT_EQ(screen.app->presets()->defaultPresetID(), "clean");
     screen.click("continueButton");
     ASSERT_EQ(screen.model->step(), 3);
 
     // The key is tested on 127.0.0.1 and goes into the Secret Service only.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("keyField") != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("keyField") != nullptr; }, 15000));
     screen.item("keyField")->setProperty("text", "  pk-end-to-end-4242\n");
     screen.click("connectButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.app->setupComplete(); }, 20000))

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 #include <mutex>
@@ -99,8 +100,17 @@ QColor TerminalPane::selectionColor() const { return QColor(dark_ ? "#1D3A2E" : 
 
 void TerminalPane::componentComplete() {
     QQuickPaintedItem::componentComplete();
-    start();
+    // The program starts once the layout has given the pane its size, so its
+    // columns are right from the first line; at the latest after a moment.
+    if (hasUsableSize()) {
+        QMetaObject::invokeMethod(this, &TerminalPane::start, Qt::QueuedConnection);
+        return;
+    }
+    waitingForSize_ = true;
+    QTimer::singleShot(300, this, &TerminalPane::start);
 }
+
+bool TerminalPane::hasUsableSize() const { return width() >= 80 && height() >= 40; }
 
 QSizeF TerminalPane::cellSize() const {
     const QFontMetricsF metrics(font_);
@@ -117,7 +127,10 @@ std::pair<int, int> TerminalPane::gridFor(QSizeF size) const {
 void TerminalPane::start() {
     if (started_) return;
     started_ = true;
-    const auto [rows, cols] = gridFor(size());
+    waitingForSize_ = false;
+    const QSizeF given = size();
+    const auto [rows, cols] =
+        gridFor(given.width() > 0 && given.height() > 0 ? given : QSizeF(startWidth, startHeight));
     screen_.resize(rows, cols);
     if (program_.isEmpty()) {
         QMetaObject::invokeMethod(this, [this] { emit exited(-1); }, Qt::QueuedConnection);
@@ -132,6 +145,10 @@ void TerminalPane::start() {
 
 void TerminalPane::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (waitingForSize_ && hasUsableSize()) {
+        QMetaObject::invokeMethod(this, &TerminalPane::start, Qt::QueuedConnection);
+        return;
+    }
     if (!started_ || newGeometry.size() == oldGeometry.size()) return;
     const auto [rows, cols] = gridFor(newGeometry.size());
     screen_.resize(rows, cols);

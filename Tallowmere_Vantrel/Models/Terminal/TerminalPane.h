@@ -76,6 +76,7 @@ protected:
 
 private:
     void start();
+    bool hasUsableSize() const;
     QSizeF cellSize() const;
     std::pair<int, int> gridFor(QSizeF size) const;
 
@@ -83,6 +84,7 @@ private:
     QStringList arguments_;
     bool dark_ = true;
     bool started_ = false;
+    bool waitingForSize_ = false;
     QFont font_;
     TerminalScreen screen_;
     PtyProcess process_;

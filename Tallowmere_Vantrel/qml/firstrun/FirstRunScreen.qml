@@ -75,7 +75,11 @@ Rectangle {
                 sourceComponent: firstRun.step === 0 ? openingPage
                                : firstRun.step === 1 ? agentPage
                                : firstRun.step === 2 ? lookPage : publishingPage
-                onSourceComponentChanged: fadeIn.restart()
+                // Each page fades in as it comes.
+                onLoaded: {
+                    item.opacity = 0
+                    fadeIn.restart()
+                }
                 NumberAnimation {
                     id: fadeIn
                     target: page.item

@@ -17,14 +17,15 @@ ColumnLayout {
     }
 
     RowLayout {
+        id: tiles
         Layout.fillWidth: true
         spacing: 12
         Repeater {
             model: root.model ? root.model.starters : []
             delegate: StarterTile {
                 required property var modelData
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
+                // Equal whole-point widths, so the three pictures end on one line.
+                Layout.preferredWidth: Math.floor((tiles.width - 2 * tiles.spacing) / 3)
                 Layout.alignment: Qt.AlignTop
                 presetID: modelData.id
                 name: modelData.name
