@@ -4,6 +4,7 @@
 // fake publisher and kept in the memory key store.
 
 #include "EpisodeFixtures.h"
+#include "FakePublisher.h"
 
 #include "FirstRun/FirstRunModel.h"
 #include "Presets/PresetStore.h"
@@ -19,26 +20,7 @@ using namespace vantrel;
 
 namespace {
 
-// A publisher that answers accounts as told, counting the calls.
-class FakePublisher : public Publisher {
-public:
-    explicit FakePublisher(PublisherKind kind) : kind_(kind) {}
-    PublisherKind kind() const override { return kind_; }
-    std::vector<PublisherAccount> accounts(std::stop_token) const override {
-        ++calls;
-        if (delayMs) QThread::msleep(delayMs);
-        if (failure) throw PublisherError(*failure);
-        return std::vector<PublisherAccount>(accountCount);
-    }
-    PublishResult publish(const PublishRequest&, std::stop_token) const override { return {}; }
-    PublishStatus status(const QString&, std::stop_token) const override { return PublishStatus::waiting(); }
-
-    PublisherKind kind_;
-    std::size_t accountCount = 0;
-    std::optional<QString> failure;
-    int delayMs = 0;
-    mutable std::atomic<int> calls{0};
-};
+using test::FakePublisher;
 
 class RefusingKeyStore : public MemoryKeyStore {
 public:
@@ -211,7 +193,7 @@ TEST(FirstRunModel, AWorkingKeyIsKeptTheServiceBecomesDefaultAndSetUpEnds) {
     FirstRunPlace run;
     run.model.setStep(3);
     run.model.selectAgent("codex");
-    run.publisher->accountCount = 1;
+    run.publisher->list.resize(1);
     run.model.connectAndFinish(" \tpk-live-123\n");
     EXPECT_TRUE(run.model.connecting());
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.model.publisherMessageKind() == "ok"; }, 15000));
@@ -276,7 +258,7 @@ TEST(FirstRunModel, TheServiceATestStartedWithIsTheOneKept) {
     run.model.setStep(3);
     run.model.selectPublisher("uploadpost");
     run.publisher->delayMs = 150;
-    run.publisher->accountCount = 3;
+    run.publisher->list.resize(3);
     run.model.connectAndFinish("up-key");
     run.model.selectPublisher("postiz");
     run.model.goBack(); // going back does not stop it

@@ -2,6 +2,7 @@
 // memory key store: the checks of each service, connect, and remove.
 
 #include "EpisodeFixtures.h"
+#include "FakePublisher.h"
 
 #include "Settings/IntegrationsModel.h"
 
@@ -15,25 +16,7 @@ using namespace vantrel;
 
 namespace {
 
-class FakePublisher : public Publisher {
-public:
-    explicit FakePublisher(PublisherKind kind) : kind_(kind) {}
-    PublisherKind kind() const override { return kind_; }
-    std::vector<PublisherAccount> accounts(std::stop_token) const override {
-        ++calls;
-        if (delayMs) QThread::msleep(delayMs);
-        if (failure) throw PublisherError(*failure);
-        return list;
-    }
-    PublishResult publish(const PublishRequest&, std::stop_token) const override { return {}; }
-    PublishStatus status(const QString&, std::stop_token) const override { return PublishStatus::waiting(); }
-
-    PublisherKind kind_;
-    std::vector<PublisherAccount> list;
-    std::optional<QString> failure;
-    int delayMs = 0;
-    mutable std::atomic<int> calls{0};
-};
+using test::FakePublisher;
 
 struct Integrations {
     test::ModelPlace place;

@@ -1,5 +1,7 @@
 #include "Terminal/PtyProcess.h"
 
+#include "Agents/ProcessHandles.h"
+
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -20,23 +22,6 @@
 namespace vantrel {
 
 namespace {
-
-int openPidfd(pid_t pid) {
-#ifdef SYS_pidfd_open
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-#else
-    (void)pid;
-    return -1;
-#endif
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-    std::vector<char*> result;
-    result.reserve(texts.size() + 1);
-    for (auto& text : texts) result.push_back(text.data());
-    result.push_back(nullptr);
-    return result;
-}
 
 // Reads an int the child wrote before exec failed; none when exec closed the pipe.
 std::optional<int> readExecError(int fd) {
@@ -83,8 +68,8 @@ bool PtyProcess::start(const QString& program, const QString& name, const QStrin
     for (const QString& argument : arguments) argumentTexts.push_back(argument.toStdString());
     std::vector<std::string> environmentTexts;
     for (const QString& entry : environment) environmentTexts.push_back(entry.toStdString());
-    auto argv = pointers(argumentTexts);
-    auto envp = pointers(environmentTexts);
+    auto argv = cStringPointers(argumentTexts);
+    auto envp = cStringPointers(environmentTexts);
 
     const auto failLater = [this] {
         QMetaObject::invokeMethod(this, [this] { emit finished(-1); }, Qt::QueuedConnection);
