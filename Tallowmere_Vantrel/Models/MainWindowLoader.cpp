@@ -1,5 +1,6 @@
 #include "MainWindowLoader.h"
 
+#include "FirstRun/LookSample.h"
 #include "KitSetup.h"
 #include "LinkImport/LinkThumbProvider.h"
 
@@ -21,6 +22,8 @@ QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, QObject* appModel) {
     prepareKit(engine);
     if (!engine.imageProvider(QStringLiteral("linkthumb")))
         engine.addImageProvider(QStringLiteral("linkthumb"), new LinkThumbProvider);
+    if (!engine.imageProvider(QStringLiteral("looksample")))
+        engine.addImageProvider(QStringLiteral("looksample"), new LookSampleProvider);
     if (appModel) engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(appModel)}});
     engine.load(QUrl(mainWindowUrl()));
     const auto roots = engine.rootObjects();

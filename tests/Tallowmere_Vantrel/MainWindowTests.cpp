@@ -193,11 +193,15 @@ TEST(MainWindow, FirstRunFillsTheWindowUntilSetUpIsComplete) {
     EXPECT_NE(shown.item("firstRun"), nullptr);
     EXPECT_EQ(shown.item("episodeScreen"), nullptr);
 
-    // Passing the welcome shows the working layout, but set-up is not stored
-    // as done: the full first run still comes on the next launch.
-    click(shown.window, shown.item("getStarted"));
-    EXPECT_FALSE(shown.model->setupComplete());
-    EXPECT_FALSE(shown.model->defaults().value("setupComplete").toBool());
+    // Finishing the first run (here skipping the key on its last page) stores
+    // set-up as done and shows the working layout on the episode.
+    QObject* firstRunModel = findObject(shown.window, "firstRunModel");
+    ASSERT_NE(firstRunModel, nullptr);
+    firstRunModel->setProperty("step", 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.item("skipButton") != nullptr; }, 2000));
+    click(shown.window, shown.item("skipButton"));
+    EXPECT_TRUE(shown.model->setupComplete());
+    EXPECT_TRUE(shown.model->defaults().value("setupComplete").toBool());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.item("sidebar") != nullptr; }, 2000));
     EXPECT_EQ(shown.item("firstRun"), nullptr);
     EXPECT_NE(shown.item("episodeScreen"), nullptr);

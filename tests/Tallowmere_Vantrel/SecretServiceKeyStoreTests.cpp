@@ -4,6 +4,7 @@
 // the matching inner test there.
 
 #include "Publishing/SecretServiceKeyStore.h"
+#include "KeyringSession.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
@@ -19,62 +20,10 @@ using namespace vantrel::test;
 
 namespace {
 
-const char* sessionFlag = "VANTREL_KEYRING_TEST";
+bool inside(const char* mode) { return insideKeyringSession(mode); }
 
-bool inside(const char* mode) { return qEnvironmentVariable(sessionFlag) == QLatin1String(mode); }
-
-struct InnerRun {
-    int exitCode = -1;
-    QString output;
-};
-
-// This program again, running one inner test with a private home folder.
-InnerRun runInner(const QString& test, const QString& mode, const QString& home, bool privateBus) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(sessionFlag, mode);
-    environment.insert("HOME", home);
-    environment.insert("XDG_DATA_HOME", home + "/data");
-    environment.insert("XDG_CONFIG_HOME", home + "/config");
-    environment.insert("XDG_CACHE_HOME", home + "/cache");
-    environment.insert("XDG_RUNTIME_DIR", home + "/run");
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    if (!privateBus) environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home + "/no-bus");
-    QDir().mkpath(home + "/run");
-    QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-
-    const QString self = QCoreApplication::applicationFilePath();
-    const QString filter = "--gtest_filter=SecretServiceInside." + test;
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    if (privateBus)
-        process.start("dbus-run-session",
-                      {"--", "sh", "-c",
-                       "printf vantrel-test | gnome-keyring-daemon --unlock --components=secrets >/dev/null && exec \"$0\" \"$1\"",
-                       self, filter});
-    else
-        process.start(self, {filter});
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAll())};
-}
-
-bool hasKeyringPrograms() {
-    return !QStandardPaths::findExecutable("dbus-run-session").isEmpty() &&
-           !QStandardPaths::findExecutable("gnome-keyring-daemon").isEmpty();
-}
-
-// Whether any file under the folder holds the text.
-bool anyFileHolds(const QString& folder, const QByteArray& text) {
-    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text)) return true;
-    }
-    return false;
+InnerRun runInside(const QString& test, const QString& mode, const QString& home, bool privateBus) {
+    return test::runInner("SecretServiceInside." + test, mode, home, privateBus);
 }
 
 } // namespace
@@ -83,7 +32,7 @@ TEST(SecretServiceKeyStore, SavesReadsAndDeletesKeysInAKeyringStartedForTheTest)
     if (!hasKeyringPrograms())
         GTEST_SKIP() << "dbus-run-session or gnome-keyring-daemon is missing (packages dbus and gnome-keyring)";
     TemporaryFolder home;
-    const InnerRun run = runInner("RoundTrips", "session", QString::fromStdString(home.path().string()), true);
+    const InnerRun run = runInside("RoundTrips", "session", QString::fromStdString(home.path().string()), true);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
     // The keyring file is encrypted: the key is in no file in the clear.
@@ -92,7 +41,7 @@ TEST(SecretServiceKeyStore, SavesReadsAndDeletesKeysInAKeyringStartedForTheTest)
 
 TEST(SecretServiceKeyStore, StoresNothingWhenNoSecretServiceAnswers) {
     TemporaryFolder home;
-    const InnerRun run = runInner("RefusesWithoutAService", "none", QString::fromStdString(home.path().string()), false);
+    const InnerRun run = runInside("RefusesWithoutAService", "none", QString::fromStdString(home.path().string()), false);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
     EXPECT_FALSE(anyFileHolds(QString::fromStdString(home.path().string()), "publora-key-no-service"));

@@ -1,5 +1,7 @@
 #include "Agents/ChildProcesses.h"
 
+#include "Agents/ProcessHandles.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -19,15 +21,6 @@ namespace vantrel {
 
 namespace {
 
-int openPidfd(pid_t pid) {
-#ifdef SYS_pidfd_open
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-#else
-    (void)pid;
-    return -1;
-#endif
-}
-
 // Owns the C handles of one posix_spawn call.
 struct SpawnSetup {
     posix_spawn_file_actions_t actions;
@@ -43,14 +36,6 @@ struct SpawnSetup {
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-    std::vector<char*> result;
-    result.reserve(texts.size() + 1);
-    for (auto& text : texts) result.push_back(text.data());
-    result.push_back(nullptr);
-    return result;
-}
 
 } // namespace
 
@@ -86,8 +71,8 @@ pid_t ChildProcesses::start(const Launch& launch) {
     for (const QString& argument : launch.arguments) argumentTexts.push_back(argument.toStdString());
     std::vector<std::string> environmentTexts;
     for (const QString& entry : launch.environment.toStringList()) environmentTexts.push_back(entry.toStdString());
-    auto argv = pointers(argumentTexts);
-    auto envp = pointers(environmentTexts);
+    auto argv = cStringPointers(argumentTexts);
+    auto envp = cStringPointers(environmentTexts);
 
     pid_t pid = 0;
     const int error = posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), envp.data());

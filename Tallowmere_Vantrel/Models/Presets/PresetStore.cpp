@@ -72,6 +72,19 @@ std::optional<Preset> PresetStore::preset(const QString& id) const {
     return std::nullopt;
 }
 
+void PresetStore::setDefaultPresetID(const QString& id) {
+    const bool changed = id != defaultPresetID_;
+    defaultPresetID_ = id;
+    if (changed) emit defaultPresetIDChanged();
+    const nlohmann::json document = {{"user_presets", userPresets_}, {"default_preset_id", defaultPresetID_.toStdString()}};
+    try {
+        QDir().mkpath(applicationSupport_);
+        writeFileAtomically(file().toStdString(), document.dump(2) + "\n");
+    } catch (const std::exception&) {
+        // The choice holds for this session; the next start reads the last saved one.
+    }
+}
+
 void PresetStore::noteEpisodeStarted(const QString& presetID) {
     for (auto& preset : userPresets_) {
         if (!preset.is_object() || preset.value("id", std::string()) != presetID.toStdString()) continue;

@@ -27,6 +27,9 @@ public:
     explicit PresetStore(QString applicationSupport, QObject* parent = nullptr);
 
     QString defaultPresetID() const { return defaultPresetID_; }
+    // Makes the preset every new episode starts from and saves presets.json,
+    // also when the id is already the default.
+    void setDefaultPresetID(const QString& id);
     QStringList userPresetIDs() const;
 
     // Reads presets.json; a missing or unreadable file leaves the store as it was.

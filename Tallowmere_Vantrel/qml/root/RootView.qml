@@ -14,9 +14,7 @@ Rectangle {
     property QtObject appModel: null
     readonly property RootViewActions actions: rootActions
 
-    // The welcome passed in this session; nothing is stored by it.
-    property bool welcomePassed: false
-    readonly property bool setupComplete: !appModel || appModel.setupComplete || welcomePassed
+    readonly property bool setupComplete: !appModel || appModel.setupComplete
     readonly property bool sidebarShown: !appModel || appModel.showSidebar
     readonly property string selectionKind: appModel ? appModel.selectionKind : "library"
     readonly property string selectionFolder: appModel ? appModel.selectionFolder : ""
@@ -46,8 +44,8 @@ Rectangle {
         objectName: "firstRunLoader"
         anchors.fill: parent
         active: !root.setupComplete
-        sourceComponent: FirstRunPlaceholder {
-            onPassed: root.welcomePassed = true
+        sourceComponent: FirstRunScreen {
+            appModel: root.appModel
         }
     }
 

@@ -1,0 +1,96 @@
+#pragma once
+// What the first-run pages decide and say, as plain functions: the terminal
+// job of each agent tool, the tools' states and texts, Continue on the agent
+// page, what an ended terminal command or a sign-in check changes, and the
+// publishing page's texts.
+
+#include "Agents/AgentInstaller.h"
+#include "Agents/AgentSignIn.h"
+#include "App/AgentKind.h"
+#include "App/PublisherKind.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <map>
+#include <optional>
+
+namespace vantrel::FirstRun {
+
+// What a terminal pane runs for an agent tool.
+struct TerminalJob {
+    enum class Kind { install, signIn };
+    Kind kind = Kind::install;
+    AgentKind agent = AgentKind::claude;
+    bool operator==(const TerminalJob&) const = default;
+};
+
+// Where the tools are looked for and how they are installed.
+struct ToolSetup {
+    AgentInstaller::Places places = AgentInstaller::Places::system();
+    QString claudeVersion;
+    QString codexVersion;
+    QProcessEnvironment environment;
+};
+
+// Install: the installer's fixed command. Sign in: the tool's log-in command
+// when the tool is found, else its install command.
+AgentInstaller::Command command(const TerminalJob& job, const ToolSetup& setup);
+
+// A tool's sign-in state as the pages tell it apart; pending until its first check ends.
+enum class ToolState { pending, notInstalled, signedOut, signedIn };
+ToolState toolState(const std::map<AgentKind, AgentSignIn>& states, AgentKind agent);
+// An entry exists and it is not "not installed".
+bool isInstalled(const std::map<AgentKind, AgentSignIn>& states, AgentKind agent);
+QString stateName(ToolState state);
+
+// "Checking", "Not installed", "Installed, not signed in", "Installed and signed in".
+QString stateText(ToolState state);
+// "Claude" / "ChatGPT".
+QString planProvider(AgentKind agent);
+// "C" / "X".
+QString badgeLetter(AgentKind agent);
+// "Uses your Claude Pro or Max plan" / "Uses your ChatGPT Plus or Pro plan".
+QString planLine(AgentKind agent);
+// The notice shown while no terminal is open.
+QString bannerText(AgentKind choice);
+// The line above the terminal.
+QString terminalStatusText(const TerminalJob& job, AgentKind choice);
+
+// What Continue on the agent page does.
+struct ContinueResult {
+    bool advance = false;                  // the agent is stored and the look page follows
+    std::optional<TerminalJob> terminal;   // the job to show; none leaves the terminal as it is
+    std::optional<QString> message;        // none clears the message
+};
+ContinueResult continueFromAgent(ToolState state, AgentKind choice);
+
+// After the job's command ended and the states were checked again: the
+// terminal's next job (none closes it), or no change.
+struct TerminalChange {
+    bool changes = false;
+    std::optional<TerminalJob> terminal;
+};
+TerminalChange afterExit(const TerminalJob& job, const std::map<AgentKind, AgentSignIn>& states, AgentKind choice);
+// A sign-in check while a log-in is open: true when the job's agent is now signed in.
+bool signInFinished(const TerminalJob& job, const std::map<AgentKind, AgentSignIn>& states);
+
+// The publishing page's texts for a service.
+struct ServiceTexts {
+    QString letter;
+    QString name;
+    QString price;
+    QString chip; // empty when the row has none
+    QString whereToFindKey;
+};
+ServiceTexts serviceTexts(PublisherKind kind);
+QString keyLabel(PublisherKind kind);
+QString keyPlaceholder(PublisherKind kind);
+QString emptyKeyMessage(PublisherKind kind);
+// "Key works. 1 connected account." / "Key works. 3 connected accounts."
+QString keyWorksMessage(std::size_t accounts);
+
+// "Step 1 of 4" for step 0.
+QString stepText(int step);
+
+} // namespace vantrel::FirstRun

@@ -1,0 +1,246 @@
+#include "Terminal/TerminalPane.h"
+
+#include "App/AppFolders.h"
+#include "Terminal/TerminalEnvironment.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <cmath>
+#include <mutex>
+
+namespace vantrel {
+
+namespace {
+
+std::mutex environmentMutex;
+std::optional<QProcessEnvironment> baseEnvironment;
+
+QProcessEnvironment childEnvironment() {
+    {
+        std::lock_guard lock(environmentMutex);
+        if (baseEnvironment) return *baseEnvironment;
+    }
+    return AppFolders::childEnvironment();
+}
+
+// The pane's first size: 520 × 180 points.
+constexpr qreal startWidth = 520;
+constexpr qreal startHeight = 180;
+constexpr qreal inset = 6;
+
+} // namespace
+
+TerminalPane::TerminalPane(QQuickItem* parent) : QQuickPaintedItem(parent), screen_(10, 60) {
+    setWidth(startWidth);
+    setHeight(startHeight);
+    setFlag(ItemAcceptsInputMethod, true);
+    setFlag(ItemIsFocusScope, false);
+    setActiveFocusOnTab(true);
+    setAcceptedMouseButtons(Qt::LeftButton);
+    setOpaquePainting(true);
+    font_ = QFont(fontFamily());
+    font_.setPixelSize(12);
+    font_.setStyleHint(QFont::Monospace);
+    font_.setFixedPitch(true);
+
+    screen_.onChange = [this] { update(); };
+    screen_.onInput = [this](const QByteArray& bytes) { process_.write(bytes); };
+    connect(&process_, &PtyProcess::output, this, [this](const QByteArray& bytes) { screen_.feed(bytes); });
+    connect(&process_, &PtyProcess::finished, this, [this](std::optional<int> status) {
+        emit runningChanged();
+        emit exited(status ? QVariant(*status) : QVariant());
+    });
+}
+
+TerminalPane::~TerminalPane() = default;
+
+QString TerminalPane::fontFamily() {
+    static const QString family = [] {
+        const QString wanted = QStringLiteral("JetBrains Mono");
+        if (QFontDatabase::families().contains(wanted)) return wanted;
+        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    }();
+    return family;
+}
+
+void TerminalPane::setBaseEnvironment(std::optional<QProcessEnvironment> environment) {
+    std::lock_guard lock(environmentMutex);
+    baseEnvironment = std::move(environment);
+}
+
+void TerminalPane::setProgram(const QString& program) {
+    if (program == program_) return;
+    program_ = program;
+    emit commandChanged();
+}
+
+void TerminalPane::setArguments(const QStringList& arguments) {
+    if (arguments == arguments_) return;
+    arguments_ = arguments;
+    emit commandChanged();
+}
+
+void TerminalPane::setDark(bool dark) {
+    if (dark == dark_) return;
+    dark_ = dark;
+    emit darkChanged();
+    update();
+}
+
+QColor TerminalPane::backgroundColor() const { return QColor(dark_ ? "#0B0C0E" : "#F9F9F9"); }
+QColor TerminalPane::textColor() const { return QColor(dark_ ? "#D7DADF" : "#202020"); }
+QColor TerminalPane::caretColor() const { return QColor(dark_ ? "#3DDC97" : "#111113"); }
+QColor TerminalPane::selectionColor() const { return QColor(dark_ ? "#1D3A2E" : "#E0E0E0"); }
+
+void TerminalPane::componentComplete() {
+    QQuickPaintedItem::componentComplete();
+    // The program starts once the layout has given the pane its size, so its
+    // columns are right from the first line; at the latest after a moment.
+    if (hasUsableSize()) {
+        QMetaObject::invokeMethod(this, &TerminalPane::start, Qt::QueuedConnection);
+        return;
+    }
+    waitingForSize_ = true;
+    QTimer::singleShot(300, this, &TerminalPane::start);
+}
+
+bool TerminalPane::hasUsableSize() const { return width() >= 80 && height() >= 40; }
+
+QSizeF TerminalPane::cellSize() const {
+    const QFontMetricsF metrics(font_);
+    return {std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('M'))), std::max<qreal>(1, std::ceil(metrics.height()))};
+}
+
+std::pair<int, int> TerminalPane::gridFor(QSizeF size) const {
+    const QSizeF cell = cellSize();
+    const int rows = std::max(2, static_cast<int>((size.height() - 2 * inset) / cell.height()));
+    const int cols = std::max(10, static_cast<int>((size.width() - 2 * inset) / cell.width()));
+    return {rows, cols};
+}
+
+void TerminalPane::start() {
+    if (started_) return;
+    started_ = true;
+    waitingForSize_ = false;
+    const QSizeF given = size();
+    const auto [rows, cols] =
+        gridFor(given.width() > 0 && given.height() > 0 ? given : QSizeF(startWidth, startHeight));
+    screen_.resize(rows, cols);
+    if (program_.isEmpty()) {
+        QMetaObject::invokeMethod(this, [this] { emit exited(-1); }, Qt::QueuedConnection);
+        return;
+    }
+    // The command is shown before it runs.
+    screen_.feed("\x1b[2m$ " + displayedCommand(program_, arguments_).toUtf8() + "\x1b[0m\r\n");
+    const QString name = QFileInfo(program_).fileName();
+    process_.start(program_, name, arguments_, terminalEnvironment(childEnvironment()), QDir::homePath(), rows, cols);
+    emit runningChanged();
+}
+
+void TerminalPane::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (waitingForSize_ && hasUsableSize()) {
+        QMetaObject::invokeMethod(this, &TerminalPane::start, Qt::QueuedConnection);
+        return;
+    }
+    if (!started_ || newGeometry.size() == oldGeometry.size()) return;
+    const auto [rows, cols] = gridFor(newGeometry.size());
+    screen_.resize(rows, cols);
+    process_.resize(rows, cols);
+}
+
+void TerminalPane::keyPressEvent(QKeyEvent* event) {
+    if (!process_.isRunning()) {
+        event->ignore();
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool alt = mods & Qt::AltModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const bool shift = mods & Qt::ShiftModifier;
+    using Key = TerminalScreen::Key;
+    std::optional<Key> key;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = Key::enter; break;
+    case Qt::Key_Tab: key = Key::tab; break;
+    case Qt::Key_Backspace: key = Key::backspace; break;
+    case Qt::Key_Escape: key = Key::escape; break;
+    case Qt::Key_Up: key = Key::up; break;
+    case Qt::Key_Down: key = Key::down; break;
+    case Qt::Key_Left: key = Key::left; break;
+    case Qt::Key_Right: key = Key::right; break;
+    case Qt::Key_Home: key = Key::home; break;
+    case Qt::Key_End: key = Key::end; break;
+    case Qt::Key_PageUp: key = Key::pageUp; break;
+    case Qt::Key_PageDown: key = Key::pageDown; break;
+    case Qt::Key_Delete: key = Key::del; break;
+    case Qt::Key_Insert: key = Key::insert; break;
+    default: break;
+    }
+    if (key) {
+        screen_.typeKey(*key, alt, ctrl, shift);
+    } else if (ctrl && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
+        screen_.typeText(QString(QChar(u'a' + (event->key() - Qt::Key_A))), alt, true);
+    } else if (!event->text().isEmpty()) {
+        screen_.typeText(event->text(), alt, false);
+    } else {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TerminalPane::inputMethodEvent(QInputMethodEvent* event) {
+    if (!event->commitString().isEmpty() && process_.isRunning()) screen_.typeText(event->commitString(), false, false);
+    event->accept();
+}
+
+void TerminalPane::mousePressEvent(QMouseEvent* event) {
+    forceActiveFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void TerminalPane::paint(QPainter* painter) {
+    painter->fillRect(boundingRect(), backgroundColor());
+    painter->setFont(font_);
+    const QSizeF cell = cellSize();
+    const QFontMetricsF metrics(font_);
+    for (int row = 0; row < screen_.rows(); ++row) {
+        const qreal top = inset + row * cell.height();
+        for (int col = 0; col < screen_.cols(); ++col) {
+            const TerminalScreen::Cell c = screen_.cell(row, col);
+            QColor fore = c.foreground.isValid() ? c.foreground : textColor();
+            QColor back = c.background;
+            if (c.reverse) {
+                const QColor swapped = back.isValid() ? back : backgroundColor();
+                back = fore;
+                fore = swapped;
+            }
+            const QRectF box(inset + col * cell.width(), top, cell.width() * std::max(1, c.width), cell.height());
+            if (back.isValid()) painter->fillRect(box, back);
+            const bool caretHere = process_.isRunning() && screen_.cursorVisible() && row == screen_.cursorRow() &&
+                                   col == screen_.cursorCol();
+            if (caretHere) {
+                painter->fillRect(box, caretColor());
+                fore = backgroundColor();
+            }
+            if (c.text.isEmpty() || c.text == QLatin1String(" ")) continue;
+            QFont face = font_;
+            face.setBold(c.bold);
+            face.setItalic(c.italic);
+            face.setUnderline(c.underline);
+            painter->setFont(face);
+            painter->setPen(fore);
+            painter->drawText(QPointF(box.left(), top + metrics.ascent()), c.text);
+        }
+    }
+}
+
+} // namespace vantrel

@@ -1,0 +1,263 @@
+// The terminal pane: a command in a real pseudo-terminal started directly
+// from an argument list, its exit status, the keys typed reaching it, its
+// environment and folder, the emulation of its screen, and how it looks.
+
+#include "Terminal/TerminalEnvironment.h"
+#include "Terminal/TerminalPane.h"
+#include "Terminal/TerminalScreen.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+using namespace vantrel;
+
+namespace {
+
+QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+// A pane made the way the views make it: its command starts once it is complete.
+struct Pane {
+    QQmlEngine engine;
+    std::unique_ptr<TerminalPane> pane;
+    std::unique_ptr<QSignalSpy> exits;
+    bool exitOnMainThread = false;
+    int exitCount = 0;
+
+    Pane(const QString& program, const QStringList& arguments) {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import Vantrel\nTerminalPane {}", QUrl());
+        QObject* made = component.beginCreate(engine.rootContext());
+        EXPECT_NE(made, nullptr) << component.errorString().toStdString();
+        pane.reset(qobject_cast<TerminalPane*>(made));
+        pane->setProgram(program);
+        pane->setArguments(arguments);
+        QObject::connect(pane.get(), &TerminalPane::exited, [this] {
+            ++exitCount;
+            exitOnMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        });
+        exits = std::make_unique<QSignalSpy>(pane.get(), &TerminalPane::exited);
+        component.completeCreate();
+    }
+    // The status the command ended with; invalid for none.
+    QVariant waitForExit(int ms = 20000) {
+        if (exits->isEmpty() && !exits->wait(ms)) return QStringLiteral("timed out");
+        return exits->at(0).at(0);
+    }
+    bool screenShows(const QString& text, int ms = 10000) {
+        return QTest::qWaitFor([&] { return pane->screenText().contains(text); }, ms);
+    }
+    void type(const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(pane.get(), &press);
+        }
+    }
+    void key(int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(pane.get(), &press);
+    }
+};
+
+// Sets an environment variable while it lives.
+struct EnvironmentValue {
+    QByteArray name, previous;
+    bool had;
+    EnvironmentValue(const char* n, const QByteArray& value) : name(n), previous(qgetenv(n)), had(qEnvironmentVariableIsSet(n)) {
+        qputenv(n, value);
+    }
+    ~EnvironmentValue() {
+        if (had) qputenv(name.constData(), previous);
+        else qunsetenv(name.constData());
+    }
+};
+
+} // namespace
+
+TEST(TerminalPane, ReportsTheExitStatusOnceOnTheMainThread) {
+    const std::vector<std::pair<QStringList, QVariant>> cases{
+        {{"-c", "exit 0"}, 0},
+        {{"-c", "exit 3"}, 3},
+        {{"-c", "echo done; exit 42"}, 42},
+        // Ended by a signal: the terminal reports no status.
+        {{"-c", "kill -9 $$"}, QVariant()},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        Pane pane("/bin/sh", arguments);
+        const QVariant status = pane.waitForExit();
+        EXPECT_EQ(status, expected) << arguments.join(' ').toStdString();
+        EXPECT_EQ(status.isValid(), expected.isValid());
+        QTest::qWait(50);
+        EXPECT_EQ(pane.exitCount, 1);
+        EXPECT_TRUE(pane.exitOnMainThread);
+        EXPECT_FALSE(pane.pane->running());
+    }
+}
+
+TEST(TerminalPane, AProgramThatCannotStartReportsMinusOne) {
+    test::TemporaryFolder folder;
+    test::writeFile(folder / "not-executable", "#!/bin/sh\necho no\n");
+    for (const QString& program : {qpath(folder / "missing-tool"), qpath(folder / "not-executable"), QString()}) {
+        Pane pane(program, {});
+        EXPECT_EQ(pane.waitForExit(), -1) << program.toStdString();
+        QTest::qWait(50);
+        EXPECT_EQ(pane.exitCount, 1);
+    }
+}
+
+TEST(TerminalPane, ShowsTheCommandBeforeItRunsAndArgumentsStayWhole) {
+    // One argument with spaces and shell characters arrives as one argument, unread by any shell.
+    Pane pane("/usr/bin/printf", {"[%s]\\n", "a b; echo injected", "$HOME"});
+    ASSERT_EQ(pane.waitForExit(), 0);
+    const QString screen = pane.pane->screenText();
+    EXPECT_TRUE(screen.startsWith("$ /usr/bin/printf '[%s]\\n' 'a b; echo injected' '$HOME'")) << screen.toStdString();
+    EXPECT_TRUE(screen.contains("[a b; echo injected]")) << screen.toStdString();
+    EXPECT_TRUE(screen.contains("[$HOME]")) << screen.toStdString();
+    EXPECT_FALSE(screen.contains("\ninjected")) << screen.toStdString();
+}
+
+TEST(TerminalPane, KeysTypedInThePaneReachTheProgram) {
+    Pane pane("/bin/sh", {"-c", "printf 'name? '; read line; echo \"got:$line\"; exit 7"});
+    ASSERT_TRUE(pane.screenShows("name?"));
+    pane.type("héllo");
+    pane.key(Qt::Key_Backspace);
+    pane.type("O");
+    pane.key(Qt::Key_Return);
+    EXPECT_EQ(pane.waitForExit(), 7);
+    EXPECT_TRUE(pane.pane->screenText().contains("got:héllO")) << pane.pane->screenText().toStdString();
+
+    // Ctrl+C interrupts a program that waits.
+    Pane waiting("/bin/sh", {"-c", "echo ready; sleep 30"});
+    ASSERT_TRUE(waiting.screenShows("ready"));
+    QKeyEvent interrupt(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    QCoreApplication::sendEvent(waiting.pane.get(), &interrupt);
+    EXPECT_EQ(waiting.waitForExit(), QVariant());
+}
+
+TEST(TerminalPane, RunsInTheHomeFolderWithTheTerminalsEnvironment) {
+    test::TemporaryFolder home;
+    EnvironmentValue homeValue("HOME", qpath(home.path()).toUtf8());
+    QProcessEnvironment base;
+    base.insert("PATH", "/usr/bin:/bin");
+    base.insert("NO_COLOR", "1");
+    base.insert("TERM", "dumb");
+    base.insert("COLORTERM", "no");
+    base.insert("KEEP", "kept");
+    TerminalPane::setBaseEnvironment(base);
+
+    Pane pane("/bin/sh", {"-c", "pwd; echo \"T=$TERM C=$COLORTERM N=$NO_COLOR K=$KEEP P=$PATH\"; tty"});
+    ASSERT_EQ(pane.waitForExit(), 0);
+    TerminalPane::setBaseEnvironment(std::nullopt);
+    const QString screen = pane.pane->screenText();
+    EXPECT_TRUE(screen.contains("\n" + qpath(home.path()) + "\n")) << screen.toStdString();
+    EXPECT_TRUE(screen.contains("T=xterm-256color C=truecolor N=1 K=kept P=/usr/bin:/bin")) << screen.toStdString();
+    EXPECT_TRUE(screen.contains("/dev/pts/")) << screen.toStdString(); // a real terminal
+
+    const QStringList entries = terminalEnvironment(base);
+    EXPECT_TRUE(entries.contains("TERM=xterm-256color"));
+    EXPECT_TRUE(entries.contains("COLORTERM=truecolor"));
+    EXPECT_FALSE(entries.contains("TERM=dumb"));
+    EXPECT_EQ(entries.size(), 5);
+}
+
+TEST(TerminalPane, EndsItsProgramWhenItGoesAway) {
+    pid_t pid = 0;
+    {
+        Pane pane("/bin/sh", {"-c", "echo $$; trap '' TERM; sleep 60"});
+        ASSERT_TRUE(pane.screenShows("\n", 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane.pane->screenText().split('\n').value(1).toInt() > 0; }, 10000));
+        pid = pane.pane->screenText().split('\n').value(1).toInt();
+        ASSERT_EQ(::kill(pid, 0), 0);
+    }
+    // Gone and reaped, even though it ignored the polite request.
+    EXPECT_NE(::kill(pid, 0), 0);
+}
+
+TEST(TerminalScreen, EmulatesColoursTextAndCursor) {
+    TerminalScreen screen(4, 20);
+    screen.feed("plain \x1b[1;31mred\x1b[0m \x1b[38;2;1;2;3mrgb\x1b[0m\r\ncafé ✓\r\n\x1b[2Cx");
+    EXPECT_EQ(screen.text(), "plain red rgb\ncafé ✓\n  x");
+    EXPECT_FALSE(screen.cell(0, 0).foreground.isValid()); // the pane's own text colour
+    const TerminalScreen::Cell red = screen.cell(0, 6);
+    EXPECT_EQ(red.text, "r");
+    EXPECT_TRUE(red.bold);
+    EXPECT_GT(red.foreground.red(), 150);
+    EXPECT_LT(red.foreground.green(), 60);
+    EXPECT_EQ(screen.cell(0, 10).foreground, QColor(1, 2, 3));
+    EXPECT_EQ(screen.cursorRow(), 2);
+    EXPECT_EQ(screen.cursorCol(), 3);
+
+    // Keys become the bytes a terminal program expects.
+    QByteArray sent;
+    screen.onInput = [&](const QByteArray& bytes) { sent += bytes; };
+    screen.typeText("a", false, false);
+    screen.typeKey(TerminalScreen::Key::enter, false, false, false);
+    screen.typeKey(TerminalScreen::Key::up, false, false, false);
+    screen.typeText("c", false, true);
+    EXPECT_EQ(sent, QByteArray("a\r\x1b[A\x03"));
+
+    screen.resize(2, 5);
+    EXPECT_EQ(screen.rows(), 2);
+    EXPECT_EQ(screen.cols(), 5);
+}
+
+TEST(TerminalPane, ShowsItsCommandsTextInItsColoursAndFont) {
+    const QString family = TerminalPane::fontFamily();
+    if (QFontDatabase::families().contains("JetBrains Mono"))
+        EXPECT_EQ(family, "JetBrains Mono");
+    else
+        EXPECT_EQ(family, QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQuickView view(&engine, nullptr);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(560, 170);
+    view.setInitialProperties({{"program", "/bin/sh"},
+                               {"arguments", QStringList{"-c", "printf 'Installing \\033[32mdone\\033[0m\\n'; sleep 30"}}});
+    view.setSource(QUrl(QStringLiteral("qrc:/Vantrel/qml/terminal/TerminalFrame.qml")));
+    ASSERT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
+    auto* pane = view.rootObject()->findChild<TerminalPane*>("terminalPane");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->backgroundColor(), QColor("#0B0C0E"));
+    EXPECT_EQ(pane->textColor(), QColor("#D7DADF"));
+    EXPECT_EQ(pane->caretColor(), QColor("#3DDC97"));
+    EXPECT_EQ(pane->selectionColor(), QColor("#1D3A2E"));
+    pane->setDark(false);
+    EXPECT_EQ(pane->backgroundColor(), QColor("#F9F9F9"));
+    EXPECT_EQ(pane->textColor(), QColor("#202020"));
+    EXPECT_EQ(pane->caretColor(), QColor("#111113"));
+    EXPECT_EQ(pane->selectionColor(), QColor("#E0E0E0"));
+    pane->setDark(true);
+
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->screenText().contains("done"); }, 10000));
+    QTest::qWait(100);
+    const QImage image = view.grabWindow();
+    const std::filesystem::path grabs = test::binFolder().parent_path() / "grabs";
+    std::filesystem::create_directories(grabs);
+    ASSERT_TRUE(image.save(qpath(grabs / "terminal-pane.png")));
+    EXPECT_EQ(image.pixelColor(40, image.height() - 30), QColor("#0B0C0E"));
+    int green = 0, light = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            green += c.green() > 120 && c.red() < 100 && c.blue() < 100;
+            light += c.red() > 150 && c.green() > 150 && c.blue() > 150;
+        }
+    EXPECT_GT(green, 10);  // "done" in the program's green
+    EXPECT_GT(light, 50);  // the command line and text in the pane's text colour
+}
