@@ -11,22 +11,9 @@ ColumnLayout {
 
     spacing: 22
 
-    Loader {
-        objectName: "groupLoader"
-        Layout.fillWidth: true
-        sourceComponent: {
-            switch (root.form.group) {
-            case "hook": return hookGroup
-            case "layout": return layoutGroup
-            case "brand": return brandGroup
-            case "cleanup": return cleanupGroup
-            default: return captionsGroup
-            }
-        }
-    }
-    Component { id: captionsGroup; CaptionsSection { form: root.form } }
-    Component { id: hookGroup; HookSection { form: root.form } }
-    Component { id: layoutGroup; FramingSection { form: root.form } }
-    Component { id: brandGroup; BrandSection { form: root.form } }
-    Component { id: cleanupGroup; CleanupSection { form: root.form } }
+    CaptionsSection { form: root.form; visible: root.form.group === "captions"; Layout.fillWidth: true }
+    HookSection { form: root.form; visible: root.form.group === "hook"; Layout.fillWidth: true }
+    FramingSection { form: root.form; visible: root.form.group === "layout"; Layout.fillWidth: true }
+    BrandSection { form: root.form; visible: root.form.group === "brand"; Layout.fillWidth: true }
+    CleanupSection { form: root.form; visible: root.form.group === "cleanup"; Layout.fillWidth: true }
 }

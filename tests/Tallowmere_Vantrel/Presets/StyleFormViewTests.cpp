@@ -151,7 +151,7 @@ TEST(StyleFormView, EachToolShowsItsSections) {
         QCoreApplication::processEvents();
         ASSERT_NE(screen.item(c.shown), nullptr) << c.tool;
         EXPECT_TRUE(screen.item(c.shown)->isVisible()) << c.tool;
-        EXPECT_EQ(screen.item(c.absent), nullptr) << c.tool;
+        EXPECT_FALSE(screen.item(c.absent) && screen.item(c.absent)->isVisible()) << c.tool;
     }
     // Without a logo file the brand group shows the file row alone, then the bumpers.
     screen.form->setToolText("brand");
