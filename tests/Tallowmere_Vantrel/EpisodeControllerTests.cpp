@@ -369,6 +369,8 @@ sleep 0.4
 cp "$2/made-transcript.json" "$2/transcript.json"
 )");
     test::writeScenario(episode.path, "analyse", "printf 'progress 0.5\\n' >&2; sleep 0.3");
+    // A fresh import: planning waits for the set-up sheet.
+    test::writeFile(episode.path / ".awaiting-setup", "");
     EpisodeController& open = episode.open();
     open.startPipeline();
     EXPECT_TRUE(open.isPipelineRunning());

@@ -6,6 +6,7 @@
 #include "Model/ClipPlan.h"
 #include "Model/ScheduleFile.h"
 #include "Model/VantrelJSON.h"
+#include "Pipeline/PipelineEffects.h"
 #include "TestSupport.h"
 
 #include <QSettings>
@@ -88,7 +89,16 @@ struct ModelPlace {
         std::make_shared<QSettings>(qpath(folder / "settings.ini"), QSettings::IniFormat);
     AppModel::Places places{qpath(folder / "Videos" / "Vantrel"), qpath(folder / "support")};
 
-    std::unique_ptr<AppModel> makeModel() { return std::make_unique<AppModel>(settings, places); }
+    // Episodes it opens find no agent tool (never the user's own); tests of
+    // agent runs give theirs.
+    std::unique_ptr<AppModel> makeModel() {
+        auto model = std::make_unique<AppModel>(settings, places);
+        auto effects = std::make_shared<PipelineEffects>(PipelineEffects::system());
+        effects->agent.findTool = [](AgentKind) { return std::optional<QString>(); };
+        effects->agent.installWorkspace = [](const ProjectFolder&) {};
+        model->setPipelineEffects(std::move(effects));
+        return model;
+    }
     std::filesystem::path root() const { return folder / "Videos" / "Vantrel"; }
 };
 

@@ -28,6 +28,7 @@ namespace vantrel {
 
 class EpisodeController;
 class LinkImporter;
+struct PipelineEffects;
 class PresetStore;
 class RenderQueue;
 class Updates;
@@ -179,6 +180,11 @@ public:
     // A merged download becomes an episode; opened only when the library is on screen.
     void linkImportFinished(const QString& video, const QString& title, std::function<void(const QString&)> done = {});
 
+    // The agent tools, clock and timers of the episodes opened from now on;
+    // none gives the system's.
+    std::shared_ptr<const PipelineEffects> pipelineEffects() const { return pipelineEffects_; }
+    void setPipelineEffects(std::shared_ptr<const PipelineEffects> effects) { pipelineEffects_ = std::move(effects); }
+
     // Notifications of finished work are posted through this hook.
     using LinkReadyNotice = std::function<void(const QString& title)>;
     void setLinkReadyNotice(LinkReadyNotice notice) { linkReadyNotice_ = std::move(notice); }
@@ -237,6 +243,7 @@ private:
     int importsRunning_ = 0;
 
     SignInCheck signInCheck_ = toolSignInCheck();
+    std::shared_ptr<const PipelineEffects> pipelineEffects_;
     EpisodeImporter importer_ = projectImporter();
     LinkReadyNotice linkReadyNotice_;
 };

@@ -15,9 +15,16 @@ ControllerDocuments::ControllerDocuments(EpisodeController& controller) : contro
     });
 }
 
-ControllerDocuments::~ControllerDocuments() { QObject::disconnect(reloads_); }
+ControllerDocuments::~ControllerDocuments() {
+    QObject::disconnect(reloads_);
+    if (session_) controller_.setEditingClip(std::nullopt);
+}
 
-void ControllerDocuments::attach(ClipSession* session) { session_ = session; }
+// The episode's own span pass leaves the open clip to the editor.
+void ControllerDocuments::attach(ClipSession* session) {
+    session_ = session;
+    controller_.setEditingClip(session ? std::optional(QString::fromStdString(session->clipID())) : std::nullopt);
+}
 
 const ClipPlan& ControllerDocuments::plan() const { return controller_.plan(); }
 const Style& ControllerDocuments::style() const { return controller_.style(); }

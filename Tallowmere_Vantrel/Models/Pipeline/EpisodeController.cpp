@@ -35,8 +35,18 @@ std::size_t indexOf(EpisodeController::Document document) { return std::size_t(d
 
 EpisodeController::EpisodeController(QString folder, AppModel* app, QObject* parent)
     : QObject(parent), folder_(std::move(folder)), project_(folder_.toStdString()), app_(app),
-      queue_(app ? app->renderQueue() : nullptr), style_(Preset::bold().style) {
+      queue_(app ? app->renderQueue() : nullptr), style_(Preset::bold().style),
+      effects_(app && app->pipelineEffects() ? *app->pipelineEffects() : PipelineEffects::system()),
+      agent_(new AgentRunner(folder_, effects_.agent, this)) {
     plan_.preset = "bold";
+    {
+        QPointer<EpisodeController> self(this);
+        agent_->setOnFinish([self](const AgentRunRecord& run, const AgentOutcome& outcome) {
+            if (self) self->agentFinished(run, outcome);
+        });
+        connect(agent_, &AgentRunner::isRunningChanged, this, &EpisodeController::runnerChanged);
+        connect(agent_, &AgentRunner::currentChanged, this, &EpisodeController::runnerChanged);
+    }
     if (queue_) {
         QPointer<EpisodeController> self(this);
         queue_->setOnFinish(folder_, [self](const QString& clip, RenderQueue::Outcome outcome) {
@@ -54,16 +64,22 @@ EpisodeController::EpisodeController(QString folder, AppModel* app, QObject* par
     progressFlush_.setSingleShot(true);
     progressFlush_.setInterval(progressIntervalMs);
     connect(&progressFlush_, &QTimer::timeout, this, &EpisodeController::flushProgress);
+    spanWait_.setSingleShot(true);
+    connect(&spanWait_, &QTimer::timeout, this, &EpisodeController::spanPassStep);
 
     // Opening costs the interface thread only the small documents.
     readAll(true, TranscriptRead::inBackground);
     watcher_.setInterval(watchIntervalMs);
     connect(&watcher_, &QTimer::timeout, this, &EpisodeController::watchTick);
     watcher_.start();
+    // A run still going from before a relaunch, then a recorded pause.
+    agent_->reattach();
+    restorePause();
 }
 
 EpisodeController::~EpisodeController() {
     if (queue_) queue_->removeOnFinish(folder_);
+    loudnessStop_.request_stop();
 }
 
 RenderQueue* EpisodeController::queue() const { return queue_.data(); }
@@ -103,6 +119,7 @@ void EpisodeController::readAll(bool force, TranscriptRead transcriptRead) {
         readDocument(document, force && document != Document::transcript, transcriptRead);
     storeClipOrder(false);
     refreshCurrentRenders();
+    measureLoudnessIfNeeded();
 }
 
 bool EpisodeController::readChanged(TranscriptRead transcriptRead) {
@@ -198,6 +215,7 @@ void EpisodeController::transcriptLoaded(int request, TranscriptLoad load) {
     }
     finishTranscriptRead();
     refreshCurrentRenders();
+    measureLoudnessIfNeeded();
 }
 
 void EpisodeController::finishTranscriptRead() {

@@ -9,6 +9,9 @@
 // Screens read typed getters; every change of any value is told by the one
 // `changed` signal, progress at most a few times a second.
 
+#include "Agents/AgentRunner.h"
+#include "Analysis/VisualAnalysis.h"
+#include "App/AgentKind.h"
 #include "Library/EpisodeStatus.h"
 #include "Model/ClipPlan.h"
 #include "Model/CopyFile.h"
@@ -17,7 +20,10 @@
 #include "Model/ScheduleFile.h"
 #include "Model/Style.h"
 #include "Model/Transcript.h"
+#include "Model/Platform.h"
+#include "Model/ValidationIssue.h"
 #include "Pipeline/DocumentStamp.h"
+#include "Pipeline/PipelineEffects.h"
 #include "Pipeline/RenderQueue.h"
 #include "Pipeline/TranscriptLoad.h"
 #include "Project/ProjectFolder.h"
@@ -35,6 +41,8 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <stop_token>
 #include <map>
 #include <optional>
 #include <vector>
@@ -61,6 +69,13 @@ class EpisodeController : public QObject {
     Q_PROPERTY(QString headerDetails READ headerDetails NOTIFY changed)
     Q_PROPERTY(int clipCount READ clipCount NOTIFY changed)
     Q_PROPERTY(bool awaitingSetup READ awaitingSetup NOTIFY changed)
+    // The agent's runs of this episode (see EpisodeControllerAgent.cpp).
+    Q_PROPERTY(vantrel::AgentRunner* agent READ agent CONSTANT)
+    Q_PROPERTY(QString agentKind READ agentKindRaw NOTIFY changed)
+    Q_PROPERTY(QString runningSkill READ runningSkillText NOTIFY changed)
+    Q_PROPERTY(QString agentSummary READ agentSummaryText NOTIFY changed)
+    Q_PROPERTY(bool hasResetTime READ hasResetTime NOTIFY changed)
+    Q_PROPERTY(QDateTime pausedUntil READ pausedUntilDate NOTIFY changed)
 
 public:
     // The documents the watcher follows, in the order it looks at them.
@@ -145,9 +160,59 @@ public:
     void startPipeline();
     // The whole-episode analysis, unless analysis.json exists or it runs.
     void startAnalysis();
-    // Stops the engine work, the renders of this episode and the watcher
-    // (before the episode goes to the trash).
+    // Stops the agent's run, the engine work, the renders of this episode,
+    // the watcher and a pending resume (before the episode goes to the trash).
     void cancelAll();
+
+    // --- Agent runs (EpisodeControllerAgent.cpp) --------------------------------
+    AgentRunner* agent() const { return agent_; }
+    // The agent project.json names, else the application's choice.
+    AgentKind agentKind() const;
+    QString agentKindRaw() const;
+    QString runningSkillText() const { return runningSkill_.value_or(QString()); }
+    // The first line of the last successful run's final message.
+    const std::optional<QString>& agentSummary() const { return agentSummary_; }
+    QString agentSummaryText() const { return agentSummary_.value_or(QString()); }
+    int fixAttempts() const { return fixAttempts_; }
+    // Starts a skill run and marks its step running; false with the reason as
+    // the problem when it didn't start (also while another run goes).
+    bool runAgent(const QString& skill, const QString& prompt, std::optional<Step> step,
+                  const std::optional<QString>& session = std::nullopt);
+    Q_INVOKABLE void planClips();
+    // Makes `kind` the episode's agent; when paused, plans on with it now.
+    void planMoreClips(AgentKind kind);
+    Q_INVOKABLE void planMoreClipsWith(const QString& agentRaw);
+    Q_INVOKABLE void requestStoryClip(const QString& request);
+    // A change to one clip, or to all of them when none is named.
+    Q_INVOKABLE void requestChange(const QString& request, const QString& clipID = {});
+    QString clipReference(const QString& clipID) const;
+    void planPosting(const QDate& start, const std::vector<Platform>& platforms);
+    // The errors in clips.json; a missing or unreadable file is one of them.
+    std::vector<ValidationIssue> validatePlan() const;
+    // What the end of a run means for the episode: step states, the summary,
+    // validation and the fix loop, the writer, the span pass or a pause.
+    void agentFinished(const AgentRunRecord& run, const AgentOutcome& outcome);
+
+    // --- Usage-limit pause (EpisodeControllerPause.cpp) --------------------------
+    bool hasResetTime() const { return pausedUntil_ && pausedUntil_->has_value(); }
+    QDateTime pausedUntilDate() const { return hasResetTime() ? **pausedUntil_ : QDateTime(); }
+    void storePause(std::optional<PipelineEffects::Instant> resetAt, const std::optional<QString>& session,
+                    const QString& skill);
+    // Runs the paused skill again now, in its session.
+    Q_INVOKABLE void resumeAfterLimit();
+    // When the armed resume fires; none while no timer is armed.
+    const std::optional<PipelineEffects::Instant>& resumeDue() const { return resumeDue_; }
+
+    // --- Preparation (EpisodeControllerPrepare.cpp) -----------------------------
+    // Analyses the clips' spans that analysis.json doesn't cover, one engine
+    // run at a time, then makes the thumbnail candidates.
+    void analyseClipSpans();
+    bool isPreparing() const { return preparing_; }
+    // analysis.json, read again only when its modification time changed.
+    std::shared_ptr<const VisualAnalysis> visualAnalysis();
+    // The clip open in the editor; its spans are left to the editor.
+    void setEditingClip(std::optional<QString> clipID);
+    bool isMeasuringLoudness() const { return loudnessStarted_ && !loudnessDone_; }
 
     // --- Changes to the documents ----------------------------------------------
     // The building blocks: run `change` on the document as stored now, under
@@ -171,6 +236,26 @@ public:
     // Brings project.json's clip order up to date (resort after a finished
     // search); written only when it changed.
     void storeClipOrder(bool resort);
+
+    // --- Set-up and the episode as a whole ---------------------------------------
+    // Ends set-up with the user's choices, storing only what differs: the
+    // trimmed title, the preset's style, the agent and the clip request. The
+    // fields go into project.json as stored now, under its lock, so the
+    // engine's step states are never written back. Then the set-up marker goes
+    // and the episode carries on to planning.
+    void finishSetup(const QString& title, const std::optional<QString>& presetID, const PlanRequest& request,
+                     AgentKind agent);
+    // The episode title; the library is rescanned when it was written.
+    Q_INVOKABLE void rename(const QString& title);
+    // A preset's style becomes the episode style: every clip is planned again
+    // and, unless kept, loses its own style patch.
+    void applyPreset(const Preset& preset, bool keepClipStyles);
+    // The same by id, user presets first; false when no preset has the id.
+    Q_INVOKABLE bool applyPreset(const QString& presetID, bool keepClipStyles);
+    // The clip request the planner reads from project.json.
+    void savePlanRequest(const PlanRequest& request);
+    // Stops the episode's work, moves its folder to the trash and forgets it.
+    Q_INVOKABLE void moveToTrash();
 
     // --- Clip order --------------------------------------------------------------
     std::vector<Clip> orderedClips() const;
@@ -215,6 +300,18 @@ private:
     void transcriptionEnded(bool ok, const QString& failure);
     void continuePipeline();
     void flushProgress();
+    void runnerChanged();
+    void finishSuccess(const QString& skill, std::optional<Step> step, const QString& text);
+    void normalisePlan();
+    void applySetupLayout();
+    void writeStep(Step step, StepState::Phase phase, double progress, std::optional<std::string> message);
+    void scheduleResume();
+    void cancelResume();
+    void restorePause();
+    void spanPassStep();
+    void endSpanPass();
+    void makeThumbnailCandidates(std::function<void()> done);
+    void measureLoudnessIfNeeded();
     RenderQueue* queue() const;
     bool writeClips(const std::function<bool(ClipPlan&)>& change);
     bool writeProject(const std::function<bool(ProjectInfo&)>& change);
@@ -260,6 +357,27 @@ private:
     bool pipelineRunning_ = false;
     QPointer<EngineJob> transcribeJob_;
     QPointer<EngineJob> analysisJob_;
+
+    PipelineEffects effects_;
+    AgentRunner* agent_;
+    std::optional<QString> agentSummary_;
+    int fixAttempts_ = 0;
+    QPointer<QObject> resumeTimer_;
+    std::optional<PipelineEffects::Instant> resumeDue_;
+
+    bool preparing_ = false;
+    bool preparingCancelled_ = false;
+    QPointer<EngineJob> spanJob_;
+    QTimer spanWait_;
+    std::optional<QString> editingClip_;
+    // Spans whose analysis failed in this controller's passes; tried again
+    // after the next start of the pipeline.
+    std::vector<TimeSpan> failedSpans_;
+    std::optional<std::optional<DocumentStamp>> analysisStamp_;
+    std::shared_ptr<const VisualAnalysis> analysisCache_;
+    bool loudnessStarted_ = false;
+    bool loudnessDone_ = false;
+    std::stop_source loudnessStop_;
 
     QTimer watcher_;
     QTimer progressFlush_;

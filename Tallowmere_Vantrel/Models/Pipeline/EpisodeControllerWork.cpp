@@ -43,6 +43,8 @@ void EpisodeController::startPipeline() {
     }
     ChangeBatch batch(*this);
     setProblem(std::nullopt);
+    // Spans whose analysis failed before get another try.
+    failedSpans_.clear();
     pipelineRunning_ = true;
     touch();
     if (!transcript_)
@@ -83,7 +85,9 @@ void EpisodeController::transcriptionEnded(bool ok, const QString& failure) {
 
 void EpisodeController::continuePipeline() {
     startAnalysis();
-    // Clip planning and the clip-span pass join here with the agent runs.
+    // None of these is waited for: each goes on by itself.
+    if (plan_.clips.empty() && !agent_->isRunning() && !isPaused() && !awaitingSetup_) planClips();
+    if (!plan_.clips.empty() && ProjectFolder::exists(project_.analysisFile())) analyseClipSpans();
     pipelineRunning_ = false;
     touch();
 }
@@ -119,6 +123,15 @@ void EpisodeController::flushProgress() {
 }
 
 void EpisodeController::cancelAll() {
+    agent_->stop();
+    // A pending resume would start the agent in a folder on its way to the trash.
+    cancelResume();
+    if (preparing_) {
+        preparingCancelled_ = true;
+        if (spanJob_) spanJob_->cancel();
+        endSpanPass();
+    }
+    loudnessStop_.request_stop();
     watcher_.stop();
     pipelineWaiting_ = false;
     if (transcribeJob_) transcribeJob_->cancel();

@@ -8,14 +8,21 @@
 //   STANDIN_STDERR=<text>     a plain line on standard error before the first event
 //   STANDIN_DELAY_MS=<n>      pause between lines
 //   STANDIN_CLIPS=<file>      copied to clips.json in the working folder
+//   STANDIN_COPY=<file>       copied to copy.json in the working folder
 //   STANDIN_WAIT_FOR=<file>   after the script, wait until this file exists
 //   STANDIN_HOLD=1            after the script, wait for SIGTERM
 //   STANDIN_TERM_EXIT=<n>     exit with n on SIGTERM (default: die of it)
 //   STANDIN_EXIT=<n>          exit status at the end (default 0)
+//   STANDIN_RUNS=<folder>     a different run each time: the n-th run (1, 2, …) takes
+//                             <n>-script.jsonl, <n>-clips.json, <n>-copy.json (copied into
+//                             the working folder), <n>-exit and <n>-wait-for (holding the
+//                             path to wait for) from there in place of the settings above,
+//                             for the files that exist
 
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +31,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -84,13 +92,40 @@ int signInCheck(bool codex) {
     return signedIn ? 0 : 1;
 }
 
+// Claims the next run number in the folder: the first "taken-<n>" marker made.
+int claimRun(const fs::path& folder) {
+    for (int n = 1;; ++n) {
+        const int fd = ::open((folder / ("taken-" + std::to_string(n))).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return n;
+        }
+        if (errno != EEXIST) return n;
+    }
+}
+
+// A file of this run from the runs folder, else the setting's file.
+std::string runFile(const fs::path& runs, int n, const std::string& name, const char* setting) {
+    if (!runs.empty()) {
+        const fs::path file = runs / (std::to_string(n) + "-" + name);
+        if (fs::exists(file)) return file.string();
+    }
+    return env(setting);
+}
+
 int run() {
     std::signal(SIGTERM, onTerm);
     const int delay = envNumber("STANDIN_DELAY_MS", 0);
+    const fs::path runs = env("STANDIN_RUNS");
+    const int n = runs.empty() ? 0 : claimRun(runs);
     if (!env("STANDIN_STDERR").empty()) writeAll(2, env("STANDIN_STDERR") + "\n");
-    if (!env("STANDIN_CLIPS").empty()) fs::copy_file(env("STANDIN_CLIPS"), "clips.json", fs::copy_options::overwrite_existing);
-    if (!env("STANDIN_SCRIPT").empty()) {
-        std::ifstream script(env("STANDIN_SCRIPT"));
+    const std::string clips = runFile(runs, n, "clips.json", "STANDIN_CLIPS");
+    if (!clips.empty()) fs::copy_file(clips, "clips.json", fs::copy_options::overwrite_existing);
+    const std::string copy = runFile(runs, n, "copy.json", "STANDIN_COPY");
+    if (!copy.empty()) fs::copy_file(copy, "copy.json", fs::copy_options::overwrite_existing);
+    const std::string scriptFile = runFile(runs, n, "script.jsonl", "STANDIN_SCRIPT");
+    if (!scriptFile.empty()) {
+        std::ifstream script(scriptFile);
         std::string line;
         while (std::getline(script, line)) {
             line += "\n";
@@ -102,9 +137,20 @@ int run() {
             if (delay > 0) sleepMs(delay - delay / 2);
         }
     }
-    const std::string waitFor = env("STANDIN_WAIT_FOR");
+    std::string waitFor = env("STANDIN_WAIT_FOR");
+    if (const std::string named = runFile(runs, n, "wait-for", ""); !named.empty()) {
+        std::ifstream in(named);
+        std::getline(in, waitFor);
+    }
     while (!waitFor.empty() && !fs::exists(waitFor)) sleepMs(20);
     while (env("STANDIN_HOLD") == "1") sleepMs(20);
+    const std::string exitFile = runFile(runs, n, "exit", "");
+    if (!exitFile.empty()) {
+        std::ifstream in(exitFile);
+        int code = 0;
+        in >> code;
+        return code;
+    }
     return envNumber("STANDIN_EXIT", 0);
 }
 
