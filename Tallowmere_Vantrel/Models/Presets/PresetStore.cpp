@@ -1,22 +1,40 @@
 #include "Presets/PresetStore.h"
 
 #include "Model/VantrelJSON.h"
-#include "Support/AtomicFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QUuid>
+
+#include <filesystem>
 
 namespace vantrel {
 
 namespace {
-std::optional<nlohmann::json> readJson(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    nlohmann::json parsed = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return parsed;
+
+// The file as a whole: both keys are required.
+struct StoredPresets {
+    std::vector<Preset> presets;
+    std::string defaultPresetId;
+
+    void encode(JsonWriter& out) const {
+        out.field("presets", presets);
+        out.field("defaultPresetId", defaultPresetId);
+    }
+    static StoredPresets decode(const JsonReader& in) {
+        return {in.field<std::vector<Preset>>("presets"), in.field<std::string>("defaultPresetId")};
+    }
+};
+
+QVariantMap rowOf(const Preset& preset) {
+    return {{QStringLiteral("id"), QString::fromStdString(preset.id)},
+            {QStringLiteral("name"), QString::fromStdString(preset.name)},
+            {QStringLiteral("summary"), QString::fromStdString(preset.summary)},
+            {QStringLiteral("builtIn"), preset.builtIn},
+            {QStringLiteral("episodesStarted"), preset.episodesStarted}};
 }
+
 } // namespace
 
 const QStringList& PresetStore::starterIDs() {
@@ -25,81 +43,127 @@ const QStringList& PresetStore::starterIDs() {
 }
 
 PresetStore::PresetStore(QString applicationSupport, QObject* parent)
-    : QObject(parent), applicationSupport_(std::move(applicationSupport)) {}
+    : QObject(parent), applicationSupport_(std::move(applicationSupport)),
+      clock_([] { return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")); }) {}
 
 QString PresetStore::file() const { return QDir(applicationSupport_).filePath(QStringLiteral("presets.json")); }
 
-QStringList PresetStore::userPresetIDs() const {
-    QStringList ids;
-    for (const auto& preset : userPresets_)
-        if (preset.is_object() && preset.contains("id") && preset["id"].is_string())
-            ids << QString::fromStdString(preset["id"].get<std::string>());
-    return ids;
-}
+QString PresetStore::newPresetID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).left(8).toLower(); }
 
-void PresetStore::load() {
-    const auto document = readJson(file());
-    if (!document || !document->is_object()) return;
-    const auto presets = document->find("user_presets");
-    const auto defaultID = document->find("default_preset_id");
-    if (presets == document->end() || !presets->is_array() || defaultID == document->end() ||
-        !defaultID->is_string())
-        return;
-    userPresets_ = *presets;
-    const QString id = QString::fromStdString(defaultID->get<std::string>());
-    if (id != defaultPresetID_) {
-        defaultPresetID_ = id;
-        emit defaultPresetIDChanged();
-    }
-}
-
-bool PresetStore::hasPreset(const QString& id) const {
-    return userPresetIDs().contains(id) || starterIDs().contains(id);
-}
-
-std::optional<Preset> PresetStore::preset(const QString& id) const {
-    const std::string wanted = id.toStdString();
-    for (const auto& user : userPresets_) {
-        if (!user.is_object() || user.value("id", std::string()) != wanted) continue;
-        try {
-            return VantrelJSON::fromJson<Preset>(user);
-        } catch (const std::exception&) {
-            break; // a damaged user preset reads as missing
-        }
-    }
-    for (const Preset& starter : Preset::starters())
-        if (starter.id == wanted) return starter;
-    return std::nullopt;
+void PresetStore::setUserPresets(std::vector<Preset> presets) {
+    if (presets == userPresets_) return;
+    userPresets_ = std::move(presets);
+    emit presetsChanged();
 }
 
 void PresetStore::setDefaultPresetID(const QString& id) {
     const bool changed = id != defaultPresetID_;
     defaultPresetID_ = id;
     if (changed) emit defaultPresetIDChanged();
-    const nlohmann::json document = {{"user_presets", userPresets_}, {"default_preset_id", defaultPresetID_.toStdString()}};
+    persist();
+}
+
+QStringList PresetStore::userPresetIDs() const {
+    QStringList ids;
+    for (const Preset& preset : userPresets_) ids << QString::fromStdString(preset.id);
+    return ids;
+}
+
+QVariantList PresetStore::rows() const {
+    QVariantList list;
+    for (const Preset& preset : userPresets_) list << rowOf(preset);
+    for (const Preset& starter : Preset::starters()) list << rowOf(starter);
+    return list;
+}
+
+QVariantMap PresetStore::row(const QString& id) const {
+    const auto found = preset(id);
+    return found ? rowOf(*found) : QVariantMap();
+}
+
+void PresetStore::load() {
+    const std::filesystem::path path = file().toStdString();
+    std::string bytes;
     try {
-        QDir().mkpath(applicationSupport_);
-        writeFileAtomically(file().toStdString(), document.dump(2) + "\n");
+        bytes = VantrelJSON::readBytes(path);
     } catch (const std::exception&) {
-        // The choice holds for this session; the next start reads the last saved one.
+        return; // no file yet
+    }
+    StoredPresets stored;
+    try {
+        stored = VantrelJSON::decode<StoredPresets>(bytes);
+    } catch (const std::exception&) {
+        // Kept aside so the next change can't write an empty list over the user's presets.
+        const QString aside = file() + QStringLiteral(".unreadable-") + clock_();
+        QFile::remove(aside);
+        QFile::rename(file(), aside);
+        return;
+    }
+    setUserPresets(std::move(stored.presets));
+    setDefaultPresetID(QString::fromStdString(stored.defaultPresetId));
+}
+
+void PresetStore::persist() {
+    try {
+        VantrelJSON::write(StoredPresets{userPresets_, defaultPresetID_.toStdString()}, file().toStdString());
+    } catch (const std::exception&) {
+        // Kept in memory; the next change writes again.
     }
 }
 
+bool PresetStore::hasPreset(const QString& id) const { return preset(id).has_value(); }
+
+std::optional<Preset> PresetStore::preset(const QString& id) const {
+    const std::string wanted = id.toStdString();
+    for (const Preset& user : userPresets_)
+        if (user.id == wanted) return user;
+    for (const Preset& starter : Preset::starters())
+        if (starter.id == wanted) return starter;
+    return std::nullopt;
+}
+
 void PresetStore::noteEpisodeStarted(const QString& presetID) {
-    for (auto& preset : userPresets_) {
-        if (!preset.is_object() || preset.value("id", std::string()) != presetID.toStdString()) continue;
-        const auto started = preset.find("episodes_started");
-        const int count = started != preset.end() && started->is_number_integer() ? started->get<int>() : 0;
-        preset["episodes_started"] = count + 1;
-        nlohmann::json document = {{"user_presets", userPresets_},
-                                   {"default_preset_id", defaultPresetID_.toStdString()}};
-        try {
-            writeFileAtomically(file().toStdString(), document.dump(2) + "\n");
-        } catch (const std::exception&) {
-            // The count is a statistic; a failed save loses nothing else.
-        }
+    std::vector<Preset> presets = userPresets_;
+    for (Preset& preset : presets) {
+        if (preset.id != presetID.toStdString()) continue;
+        ++preset.episodesStarted;
+        setUserPresets(std::move(presets));
+        persist();
         return;
     }
+}
+
+void PresetStore::save(const Preset& preset) {
+    std::vector<Preset> presets = userPresets_;
+    bool replaced = false;
+    for (Preset& held : presets)
+        if (held.id == preset.id) {
+            held = preset;
+            replaced = true;
+            break;
+        }
+    if (!replaced) presets.insert(presets.begin(), preset);
+    setUserPresets(std::move(presets));
+    persist();
+}
+
+Preset PresetStore::duplicate(const Preset& preset) {
+    Preset copy = preset;
+    copy.id = newPresetID().toStdString();
+    copy.name = preset.name + " copy";
+    copy.builtIn = false;
+    copy.episodesStarted = 0;
+    save(copy);
+    return copy;
+}
+
+void PresetStore::remove(const QString& id) {
+    std::vector<Preset> presets;
+    for (const Preset& preset : userPresets_)
+        if (preset.id != id.toStdString()) presets.push_back(preset);
+    setUserPresets(std::move(presets));
+    if (defaultPresetID_ == id) setDefaultPresetID(boldID());
+    persist();
 }
 
 } // namespace vantrel

@@ -136,11 +136,9 @@ Rectangle {
     }
     Component {
         id: presetsScreen
-        ScreenPlaceholder {
+        PresetsView {
             objectName: "presetsScreen"
-            title: "Presets"
-            heading: "No presets to show yet"
-            message: "Caption and hook styles you keep as presets will be listed here."
+            appModel: root.appModel
         }
     }
     Component {

@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantrel
+
+// One section of a style panel: a header of the title, the change mark while
+// the section is marked, and an optional note; then the section's controls.
+ColumnLayout {
+    id: root
+    property string title: ""
+    property string note: ""
+    property bool marked: false
+    property string markText: "Changed"
+    property string markHelp: "This setting differs from the preset as it was when you opened it."
+    signal reset()
+    default property alias content: body.data
+
+    spacing: 10
+    Layout.fillWidth: true
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 6
+        Text {
+            objectName: "sectionTitle"
+            text: root.title
+            textFormat: Text.PlainText
+            font: Theme.inter(12, Font.DemiBold)
+            color: Theme.textPrimary
+        }
+        ChangedMarkLabel {
+            objectName: "changedMark"
+            visible: root.marked
+            text: root.markText
+            onReset: root.reset()
+            HoverHandler { id: markHover }
+            PlainToolTip { text: root.markHelp; shown: markHover.hovered }
+        }
+        Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
+        Text {
+            objectName: "sectionNote"
+            visible: root.note !== ""
+            text: root.note
+            textFormat: Text.PlainText
+            font: Theme.fontSmall
+            color: Theme.textMuted
+        }
+    }
+    ColumnLayout {
+        id: body
+        Layout.fillWidth: true
+        spacing: 10
+    }
+}

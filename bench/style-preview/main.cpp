@@ -1,0 +1,110 @@
+// How long a style change takes to show in the style form's preview on a
+// 1080p source: the 150 ms pause plus drawing the still (scene at half scale,
+// one frame through the live-preview composition). The source is a recorded
+// face (opencv-doc's Megamind.avi) scaled to 1920 x 1080 with ffmpeg.
+// Usage: bench_style-preview [runs]
+
+#include "Model/ClipPlan.h"
+#include "Model/Preset.h"
+#include "Model/Transcript.h"
+#include "Model/VantrelJSON.h"
+#include "Project/ProjectFolder.h"
+#include "Project/ProjectInfo.h"
+#include "StyleForm/StyleStill.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace vantrel;
+
+namespace {
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+bool makeSource(const fs::path& target) {
+    const std::string command = "ffmpeg -hide_banner -loglevel error -nostdin -y -i "
+                                "/usr/share/doc/opencv-doc/examples/data/Megamind.avi -t 8 -vf scale=1920:1080 "
+                                "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -an '" +
+                                target.string() + "'";
+    return std::system(command.c_str()) == 0 && fs::exists(target);
+}
+
+void makeEpisode(const fs::path& folder) {
+    const ProjectFolder project(folder);
+    ProjectInfo info;
+    info.title = "Bench";
+    info.source.file = "source.mp4";
+    info.source.width = 1920;
+    info.source.height = 1080;
+    info.source.duration = 8;
+    info.source.fps = 30;
+    project.save(info);
+    Transcript transcript;
+    transcript.language = "en-US";
+    transcript.engine = "bench";
+    transcript.speakers = {{"S1", "Ana", 8}};
+    const char* samples[] = {"so", "what", "we", "found", "was", "that", "people", "really", "care", "about"};
+    for (int i = 0; i < 16; ++i) {
+        Transcript::Word word;
+        word.text = samples[i % 10];
+        word.start = i * 0.5;
+        word.end = i * 0.5 + 0.4;
+        word.speaker = "S1";
+        transcript.words.push_back(word);
+    }
+    transcript.duration = 8;
+    project.save(transcript);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
+    const fs::path folder = fs::temp_directory_path() / ("vantrel-style-preview-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    if (!makeSource(folder / "source.mp4")) {
+        std::fprintf(stderr, "could not make the 1080p source with ffmpeg\n");
+        return 1;
+    }
+    makeEpisode(folder);
+    Clip clip;
+    clip.id = "c01";
+    clip.start = 1;
+    clip.end = 7;
+    clip.hook = "We turned off the tablet";
+
+    const CaptionStyle::Template templates[] = {CaptionStyle::Template::bold, CaptionStyle::Template::clean,
+                                                CaptionStyle::Template::minimal, CaptionStyle::Template::karaoke};
+    std::vector<double> times;
+    int failed = 0;
+    for (int run = 0; run <= runs; ++run) {
+        Style style = Preset::bold().style;
+        style.captions.templateKind = templates[run % 4];
+        QElapsedTimer timer;
+        timer.start();
+        const QImage still = drawPreviewStill(folder, clip, style);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (still.isNull()) ++failed;
+        if (run > 0) times.push_back(ms); // the first run opens the decoder cold
+    }
+    const double draw = median(times);
+    std::printf("style preview on a 1920x1080 source, %d runs\n", runs);
+    std::printf("  draw still (median): %.1f ms, slowest %.1f ms\n", draw, *std::max_element(times.begin(), times.end()));
+    std::printf("  change to still with the 150 ms pause: %.1f ms (goal 200 ms)\n", 150 + draw);
+    std::printf("  failed draws: %d\n", failed);
+    fs::remove_all(folder);
+    return failed == 0 ? 0 : 1;
+}
