@@ -43,6 +43,7 @@ namespace vantrel {
 
 class AppModel;
 class EngineJob;
+class PosterCache;
 
 class EpisodeController : public QObject {
     Q_OBJECT
@@ -133,6 +134,9 @@ public:
     // A status word that overrides the derived answers (screenshots only).
     void setForcedState(std::optional<QString> word);
 
+    // The clips' posters, fed with the style, project info and transcript as they change.
+    PosterCache* posterCache() const { return posters_; }
+
     // --- Engine work ----------------------------------------------------------
     double transcribeProgress() const { return transcribeProgress_; }
     const QString& transcribePhase() const { return transcribePhase_; }
@@ -215,6 +219,7 @@ private:
     void transcriptionEnded(bool ok, const QString& failure);
     void continuePipeline();
     void flushProgress();
+    void feedPosters();
     RenderQueue* queue() const;
     bool writeClips(const std::function<bool(ClipPlan&)>& change);
     bool writeProject(const std::function<bool(ProjectInfo&)>& change);
@@ -260,6 +265,16 @@ private:
     bool pipelineRunning_ = false;
     QPointer<EngineJob> transcribeJob_;
     QPointer<EngineJob> analysisJob_;
+
+    PosterCache* posters_ = nullptr;
+    // The stamps of project.json, style.json and transcript.json the posters
+    // were last fed from, and whether the transcript was still being read then.
+    struct PosterFeed {
+        std::array<std::optional<DocumentStamp>, 3> stamps;
+        bool readingTranscript = false;
+        bool operator==(const PosterFeed&) const = default;
+    };
+    std::optional<PosterFeed> postersFedFrom_;
 
     QTimer watcher_;
     QTimer progressFlush_;
