@@ -9,6 +9,7 @@
 // Screens read typed getters; every change of any value is told by the one
 // `changed` signal, progress at most a few times a second.
 
+#include "App/AgentKind.h"
 #include "Library/EpisodeStatus.h"
 #include "Model/ClipPlan.h"
 #include "Model/CopyFile.h"
@@ -175,6 +176,26 @@ public:
     // Brings project.json's clip order up to date (resort after a finished
     // search); written only when it changed.
     void storeClipOrder(bool resort);
+
+    // --- Set-up and the episode as a whole ---------------------------------------
+    // Ends set-up with the user's choices, storing only what differs: the
+    // trimmed title, the preset's style, the agent and the clip request. The
+    // fields go into project.json as stored now, under its lock, so the
+    // engine's step states are never written back. Then the set-up marker goes
+    // and the episode carries on to planning.
+    void finishSetup(const QString& title, const std::optional<QString>& presetID, const PlanRequest& request,
+                     AgentKind agent);
+    // The episode title; the library is rescanned when it was written.
+    Q_INVOKABLE void rename(const QString& title);
+    // A preset's style becomes the episode style: every clip is planned again
+    // and, unless kept, loses its own style patch.
+    void applyPreset(const Preset& preset, bool keepClipStyles);
+    // The same by id, user presets first; false when no preset has the id.
+    Q_INVOKABLE bool applyPreset(const QString& presetID, bool keepClipStyles);
+    // The clip request the planner reads from project.json.
+    void savePlanRequest(const PlanRequest& request);
+    // Stops the episode's work, moves its folder to the trash and forgets it.
+    Q_INVOKABLE void moveToTrash();
 
     // --- Clip order --------------------------------------------------------------
     std::vector<Clip> orderedClips() const;
