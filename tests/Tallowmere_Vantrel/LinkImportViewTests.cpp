@@ -7,10 +7,10 @@
 #include "MainWindowLoader.h"
 #include "LinkMedia/LinkMedia.h"
 #include "LoopbackHttpServer.h"
+#include "PngBytes.h"
 #include "Net/AddressRules.h"
 #include "TestSupport.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QQmlApplicationEngine>
@@ -54,13 +54,6 @@ void installStandInTools(test::ModelPlace& place) {
     place.settings->sync();
 }
 
-std::string pngOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
 
 // A site picture: blue with a yellow bar, 320 x 180.
 QImage sitePicture() {
@@ -71,12 +64,6 @@ QImage sitePicture() {
     return picture;
 }
 
-test::LoopbackHttpServer::Reply answer(int status, std::string body) {
-    test::LoopbackHttpServer::Reply reply;
-    reply.status = status;
-    reply.body = std::move(body);
-    return reply;
-}
 
 } // namespace
 
@@ -158,7 +145,8 @@ TEST(LinkImportView, TheCardInEachBusyPhaseAndTheFocusRequest) {
     net::setLoopbackOnly(true);
     test::ModelPlace place;
     test::LoopbackHttpServer server;
-    for (int i = 0; i < 6; ++i) server.queue("GET", "/thumb.png", answer(200, pngOf(sitePicture())));
+    const std::string thumbnail = test::pngBytes(sitePicture());
+    for (int i = 0; i < 6; ++i) server.queue("GET", "/thumb.png", test::LoopbackHttpServer::Reply::with(200, thumbnail));
     qputenv("STANDIN_THUMB", QByteArray::fromStdString(server.url("/thumb.png")));
     qputenv("STANDIN_VIDEO", test::qpath(test::media("no-audio.mp4")).toUtf8());
     qputenv("STANDIN_AUDIO", test::qpath(test::media("audio-only.m4a")).toUtf8());

@@ -3,9 +3,9 @@
 
 #include "LinkImport/LinkThumbProvider.h"
 #include "LoopbackHttpServer.h"
+#include "PngBytes.h"
 #include "Net/AddressRules.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -17,23 +17,11 @@
 
 using namespace vantrel;
 using vantrel::test::LoopbackHttpServer;
+using Reply = LoopbackHttpServer::Reply;
 
 namespace {
 
-std::string pngOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
 
-LoopbackHttpServer::Reply answer(int status, std::string body) {
-    LoopbackHttpServer::Reply reply;
-    reply.status = status;
-    reply.body = std::move(body);
-    return reply;
-}
 
 // What the provider gives for an address, as the view asks for it.
 QImage requested(const QString& address, QSize size) {
@@ -53,14 +41,14 @@ TEST(LinkThumbProvider, LoadsWebPicturesWithinTheCapAndNothingElse) {
     LoopbackHttpServer server;
     QImage picture(320, 180, QImage::Format_RGB32);
     picture.fill(QColor(0x3A, 0x7B, 0xD5));
-    const std::string png = pngOf(picture);
+    const std::string png = vantrel::test::pngBytes(picture);
     std::string oversized = png;
     oversized.resize(5'000'001, '\0'); // a PNG with trailing bytes past the cap
-    server.queue("GET", "/t.png", answer(200, png));
-    server.queue("GET", "/t.png", answer(200, png));
-    server.queue("GET", "/gone.png", answer(404, "gone"));
-    server.queue("GET", "/page.html", answer(200, "<html>not a picture</html>"));
-    server.queue("GET", "/huge.png", answer(200, oversized));
+    server.queue("GET", "/t.png", Reply::with(200, png));
+    server.queue("GET", "/t.png", Reply::with(200, png));
+    server.queue("GET", "/gone.png", Reply::with(404, "gone"));
+    server.queue("GET", "/page.html", Reply::with(200, "<html>not a picture</html>"));
+    server.queue("GET", "/huge.png", Reply::with(200, oversized));
 
     const QString base = QString::fromStdString(server.url());
     // The view asks for the card's size: the picture fills it, shape kept.

@@ -20,6 +20,7 @@
 
 using namespace vantrel;
 using vantrel::test::LoopbackHttpServer;
+using Reply = LoopbackHttpServer::Reply;
 
 namespace {
 
@@ -41,12 +42,6 @@ ZipEntry fileEntry(std::string name, std::string content, int mode = 0755) {
 
 ZipEntry linkEntry(std::string name, std::string target) { return {std::move(name), {}, 0777, std::move(target)}; }
 
-LoopbackHttpServer::Reply answer(int status, std::string body) {
-    LoopbackHttpServer::Reply reply;
-    reply.status = status;
-    reply.body = std::move(body);
-    return reply;
-}
 
 std::string zipOf(const std::vector<ZipEntry>& entries) {
     std::vector<char> buffer(1 << 20);
@@ -99,12 +94,12 @@ public:
     }
 
     void serveYtdlp(const std::string& sums) {
-        server.queue("GET", ytdlpRoute + ytdlpName, answer(200, ytdlp));
-        server.queue("GET", ytdlpRoute + "SHA2-256SUMS", answer(200, sums));
+        server.queue("GET", ytdlpRoute + ytdlpName, Reply::with(200, ytdlp));
+        server.queue("GET", ytdlpRoute + "SHA2-256SUMS", Reply::with(200, sums));
     }
     void serveDeno(const std::string& zip, const std::string& sums) {
-        server.queue("GET", denoRoute + denoName, answer(200, zip));
-        server.queue("GET", denoRoute + denoName + ".sha256sum", answer(200, sums));
+        server.queue("GET", denoRoute + denoName, Reply::with(200, zip));
+        server.queue("GET", denoRoute + denoName + ".sha256sum", Reply::with(200, sums));
     }
     std::string goodYtdlpSums() const { return sha("other") + "  yt-dlp.tar.gz\n" + sha(ytdlp) + "  " + ytdlpName + "\n"; }
     static std::string goodDenoZip() { return zipOf({fileEntry("deno", denoProgram)}); }
@@ -205,12 +200,12 @@ TEST_F(LinkToolsTest, FailureModes) {
     };
     const std::vector<Case> cases{
         {"binary 404",
-         [](LinkToolsTest& t) { t.server.queue("GET", ytdlpRoute + ytdlpName, answer(404, "gone")); },
+         [](LinkToolsTest& t) { t.server.queue("GET", ytdlpRoute + ytdlpName, Reply::with(404, "gone")); },
          "Couldn't download " + ytdlpName + ". Check your connection and try again.", false},
         {"sums 404",
          [](LinkToolsTest& t) {
-             t.server.queue("GET", ytdlpRoute + ytdlpName, answer(200, t.ytdlp));
-             t.server.queue("GET", ytdlpRoute + "SHA2-256SUMS", answer(404, ""));
+             t.server.queue("GET", ytdlpRoute + ytdlpName, Reply::with(200, t.ytdlp));
+             t.server.queue("GET", ytdlpRoute + "SHA2-256SUMS", Reply::with(404, ""));
          },
          "Couldn't download the yt-dlp checksum. Check your connection and try again.", false},
         {"name missing from the sums",
