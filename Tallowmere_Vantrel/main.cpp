@@ -5,6 +5,7 @@
 #include "App/AppFolders.h"
 #include "App/AppModel.h"
 #include "App/LaunchOptions.h"
+#include "LinkImport/LinkImporter.h"
 #include "MainWindowLoader.h"
 #include "Publishing/PublisherFactory.h"
 #include "Shell/CrashCapture.h"
@@ -95,6 +96,8 @@ int main(int argc, char* argv[]) {
             model.setDefaultPublisher(PublisherKind::publora);
     }
     model.setLinkReadyNotice(DoneNotifications::notifyLinkReady);
+    if (const auto base = releaseBaseOverride(options.automationGiven(), QProcessEnvironment::systemEnvironment()))
+        model.links()->setReleaseBase(*base);
     AppModel::setCurrent(&model);
 
     app::prepareLook();

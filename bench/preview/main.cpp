@@ -234,5 +234,37 @@ int main(int argc, char** argv) {
     std::sort(posters.begin(), posters.end());
     std::printf("one poster (build, seek, compose): median %.1f ms, worst %.1f ms\n", posters[posters.size() / 2],
                 posters.back());
+
+    // Where a poster's time goes, step by step as LivePreview::poster takes them.
+    std::vector<double> building, probing, opening, reading, composing;
+    for (int i = 0; i < 5; ++i) {
+        auto start = Clock::now();
+        auto small = std::make_shared<const ClipScene>(clip, style, transcript, nullptr, 1920, 1080, 0.4);
+        building.push_back(since(start) * 1000);
+        start = Clock::now();
+        auto posterBox = std::make_shared<PreviewSceneBox>(small, true);
+        const auto posterItem = LivePreview::composition(source, posterBox, std::nullopt);
+        probing.push_back(since(start) * 1000);
+        const double t = PosterMoment::posterFrameTime(*small) + i * 7.3;
+        start = Clock::now();
+        PreviewReader reader(posterItem.timeline, t);
+        opening.push_back(since(start) * 1000);
+        start = Clock::now();
+        const auto frames = reader.at(t, std::nullopt);
+        if (!frames) fail("no frame");
+        reading.push_back(since(start) * 1000);
+        start = Clock::now();
+        ComposedFrame out;
+        posterBox->compose(frames->source, t, nullptr, out);
+        if (out.bgra().empty()) fail("nothing composed");
+        composing.push_back(since(start) * 1000);
+    }
+    const auto median = [](std::vector<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    std::printf("  scene %.1f ms, composition (probe) %.1f ms, reader open %.1f ms, seek to the frame %.1f ms, "
+                "compose %.1f ms (medians)\n",
+                median(building), median(probing), median(opening), median(reading), median(composing));
     return 0;
 }

@@ -5,6 +5,9 @@
 #include "EpisodeFixtures.h"
 #include "LinkImport/LinkImporter.h"
 #include "MainWindowLoader.h"
+#include "LinkMedia/LinkMedia.h"
+#include "LoopbackHttpServer.h"
+#include "PngBytes.h"
 #include "Net/AddressRules.h"
 #include "TestSupport.h"
 
@@ -17,6 +20,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace vantrel;
 
@@ -36,12 +42,8 @@ QString textOf(QQuickWindow* window, const char* name) {
     return items.empty() ? QString() : items.front()->property("text").toString();
 }
 
-} // namespace
-
-TEST(LinkImportView, PanelCardAndChipThroughALookUp) {
-    net::setLoopbackOnly(true); // the thumbnail address must not leave the machine
-    test::ModelPlace place;
-    test::writeEpisode(place.root(), "Talk", "Talk");
+// The stand-in downloader and a script standing in for Deno in the model's Tools folder.
+void installStandInTools(test::ModelPlace& place) {
     const QString tools = test::qpath(place.folder / "support" / "Tools");
     QDir().mkpath(tools);
     QFile::copy(test::qpath(test::sourceFile("fixtures/standin-ytdlp")), tools + "/" + ytdlpName);
@@ -50,6 +52,26 @@ TEST(LinkImportView, PanelCardAndChipThroughALookUp) {
     QFile::setPermissions(tools + "/deno", QFile::permissions(tools + "/deno") | QFile::ExeOwner);
     place.settings->setValue("tools.updatedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
     place.settings->sync();
+}
+
+
+// A site picture: blue with a yellow bar, 320 x 180.
+QImage sitePicture() {
+    QImage picture(320, 180, QImage::Format_RGB32);
+    picture.fill(QColor(0x3A, 0x7B, 0xD5));
+    for (int y = 120; y < 150; ++y)
+        for (int x = 0; x < 320; ++x) picture.setPixelColor(x, y, QColor(0xF5, 0xB5, 0x44));
+    return picture;
+}
+
+
+} // namespace
+
+TEST(LinkImportView, PanelCardAndChipThroughALookUp) {
+    net::setLoopbackOnly(true); // the thumbnail address must not leave the machine
+    test::ModelPlace place;
+    test::writeEpisode(place.root(), "Talk", "Talk");
+    installStandInTools(place);
     qputenv("STANDIN_TITLE", "<b>Bold</b> talk");
     const auto untitle = qScopeGuard([] { qunsetenv("STANDIN_TITLE"); });
 
@@ -112,5 +134,114 @@ TEST(LinkImportView, PanelCardAndChipThroughALookUp) {
     }
     if (qEnvironmentVariableIsSet("VANTREL_KEEP_GRABS"))
         for (const char* name : {"link-failed.png", "link-ready.png", "link-chip.png"})
+            QFile::copy(test::qpath(out / name), qEnvironmentVariable("VANTREL_KEEP_GRABS") + "/" + name);
+}
+
+// The card while the tools come, while the link is looked up, while the
+// streams download and while they are merged; the site's picture comes
+// through the thumbnail provider. And the menu's "Import from a link…"
+// puts the typing focus into the link field.
+TEST(LinkImportView, TheCardInEachBusyPhaseAndTheFocusRequest) {
+    net::setLoopbackOnly(true);
+    test::ModelPlace place;
+    test::LoopbackHttpServer server;
+    const std::string thumbnail = test::pngBytes(sitePicture());
+    for (int i = 0; i < 6; ++i) server.queue("GET", "/thumb.png", test::LoopbackHttpServer::Reply::with(200, thumbnail));
+    qputenv("STANDIN_THUMB", QByteArray::fromStdString(server.url("/thumb.png")));
+    qputenv("STANDIN_VIDEO", test::qpath(test::media("no-audio.mp4")).toUtf8());
+    qputenv("STANDIN_AUDIO", test::qpath(test::media("audio-only.m4a")).toUtf8());
+    const auto unset = qScopeGuard([] {
+        for (const char* name : {"STANDIN_THUMB", "STANDIN_VIDEO", "STANDIN_AUDIO", "STANDIN_MODE"}) qunsetenv(name);
+    });
+
+    auto model = place.makeModel();
+    model->setSetupComplete(true);
+    LinkImporter& links = *model->links();
+    // The merge waits until it is let go, so the merging card can be grabbed.
+    std::atomic<bool> release{false};
+    const auto letGo = qScopeGuard([&] { release = true; });
+    LinkImporterConfig config = linkImporterConfig(test::qpath(place.folder / "support"), place.settings->fileName());
+    config.merge = [&](const std::filesystem::path& video, const std::optional<std::filesystem::path>& sound,
+                       std::optional<double> expected, const std::filesystem::path& target) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return LinkMedia::merge(video, sound, expected, target);
+    };
+    links.configure(config);
+    links.setReleaseBase(QUrl(QString::fromStdString(server.url())));
+
+    test::TemporaryFolder out;
+    const auto grab = [&](QQuickWindow* window, const char* name) {
+        QTest::qWait(100);
+        ASSERT_TRUE(window->grabWindow().save(test::qpath(out / name)));
+    };
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = app::loadMainWindow(engine, model.get());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+        // The menu command from another screen: the library shows, the field has the focus.
+        model->select("settings");
+        QTest::qWait(50);
+        model->importFromLink();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return links.focusHandled() == links.focusRequest(); }, 5000));
+        ASSERT_EQ(shown(window, "linkField").size(), 1u);
+        QQuickItem* focused = window->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(shown(window, "linkField").front()->isAncestorOf(focused)) << "the field's input takes the typing";
+
+        // Getting the tools: the release server holds its answer back.
+        server.queue("GET", "/yt-dlp/yt-dlp/releases/latest/download/" + ytdlpName.toStdString(),
+                     {200, "x", {}, std::chrono::milliseconds(1500)});
+        links.setLink("https://example.com/watch/ok");
+        links.lookUp();
+        ASSERT_EQ(links.phase(), LinkImporter::Phase::gettingTools);
+        grab(window, "link-tools.png");
+        EXPECT_TRUE(textOf(window, "toolsText").endsWith(" of 77 MB. Only the first time."));
+        links.reset();
+        installStandInTools(place);
+
+        // Looking up.
+        links.setLink("https://example.com/watch/slow");
+        links.lookUp();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return links.phase() == LinkImporter::Phase::lookingUp; }, 5000));
+        grab(window, "link-lookup.png");
+        EXPECT_EQ(shown(window, "linkImportCard").size(), 1u);
+        links.reset();
+
+        // Downloading, with the site's picture.
+        qputenv("STANDIN_MODE", "slow-download");
+        links.setLink("https://example.com/watch/ok");
+        links.lookUp();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return links.phase() == LinkImporter::Phase::ready; }, 20000));
+        links.download();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return links.done() > 0; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const auto pictures = shown(window, "linkThumbPicture");
+            return !pictures.empty() && pictures.front()->property("status").toInt() == 1; // Image.Ready
+        }, 20000)) << "the thumbnail came through the provider";
+        grab(window, "link-downloading.png");
+        EXPECT_FALSE(textOf(window, "downloadDetail").isEmpty());
+        const QImage downloading(test::qpath(out / "link-downloading.png"));
+        const QQuickItem* picture = shown(window, "linkThumbPicture").front();
+        const QPointF middle = picture->mapToScene(QPointF(picture->width() / 2, picture->height() * 0.3));
+        const qreal scale = downloading.width() / window->width();
+        EXPECT_EQ(downloading.pixelColor((middle * scale).toPoint()), QColor(0x3A, 0x7B, 0xD5));
+        links.reset();
+        qunsetenv("STANDIN_MODE");
+
+        // Merging.
+        links.setLink("https://example.com/watch/ok");
+        links.lookUp();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return links.phase() == LinkImporter::Phase::ready; }, 20000));
+        links.download();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return links.phase() == LinkImporter::Phase::merging; }, 20000));
+        grab(window, "link-merging.png");
+        EXPECT_EQ(shown(window, "linkImportCard").size(), 1u);
+        links.reset();
+        release = true;
+    }
+    if (qEnvironmentVariableIsSet("VANTREL_KEEP_GRABS"))
+        for (const char* name : {"link-tools.png", "link-lookup.png", "link-downloading.png", "link-merging.png"})
             QFile::copy(test::qpath(out / name), qEnvironmentVariable("VANTREL_KEEP_GRABS") + "/" + name);
 }

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace vantrel;
 using Phase = LinkImporter::Phase;
 
@@ -50,7 +53,7 @@ protected:
         qunsetenv("STANDIN_MODE");
         qunsetenv("STANDIN_TITLE");
 
-        LinkImporterConfig config = linkImporterConfig(support, settingsFile);
+        config = linkImporterConfig(support, settingsFile);
         config.tools.releaseBase = QUrl(QString::fromStdString(server.url()));
         config.tools.now = [this] { return now; };
         config.now = [this] { return now; };
@@ -87,6 +90,7 @@ protected:
 
     test::TemporaryFolder folder;
     test::LoopbackHttpServer server;
+    LinkImporterConfig config;
     QString support, tools, settingsFile;
     QDateTime now = QDateTime(QDate(2026, 5, 1), QTime(12, 0), Qt::UTC);
     std::optional<int64_t> freeSpace = int64_t(1) << 40;
@@ -239,6 +243,58 @@ TEST_F(LinkImporterTest, CancelInEveryBusyPhaseEndsQuietly) {
     EXPECT_EQ(importer.phase(), Phase::idle) << "a cancelled task never writes the phase";
     EXPECT_FALSE(phases.contains("failed"));
     EXPECT_TRUE(handed.empty());
+}
+
+// A merge still running when the import is cancelled, whether it then
+// succeeds or fails, touches neither the cancelled import nor the next one.
+TEST_F(LinkImporterTest, CancelWhileMergingDropsTheMergesResult) {
+    for (const bool mergeSucceeds : {true, false}) {
+        SCOPED_TRACE(mergeSucceeds ? "the merge succeeds after the cancel" : "the merge fails after the cancel");
+        std::atomic<bool> release{false};
+        std::atomic<bool> returned{false};
+        config.merge = [&](const std::filesystem::path&, const std::optional<std::filesystem::path>&,
+                           std::optional<double>, const std::filesystem::path& target) {
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            returned = true;
+            if (!mergeSucceeds) throw std::runtime_error("the parts are gone");
+            return target;
+        };
+        importer.configure(config);
+        phases.clear();
+
+        lookUp("https://example.com/ok");
+        ASSERT_TRUE(waitFor(Phase::ready));
+        importer.download();
+        ASSERT_TRUE(waitFor(Phase::merging));
+        const QString workDir = importer.workDir();
+        importer.reset();
+        EXPECT_EQ(importer.phase(), Phase::idle);
+        EXPECT_FALSE(QFileInfo::exists(workDir));
+
+        // The next import has begun when the old merge ends.
+        lookUp("https://example.com/ok");
+        ASSERT_TRUE(waitFor(Phase::ready));
+        release = true;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return returned.load(); }, 20000));
+        QTest::qWait(200);
+        EXPECT_EQ(importer.phase(), Phase::ready);
+        EXPECT_FALSE(phases.contains("failed"));
+        EXPECT_TRUE(handed.empty());
+        EXPECT_TRUE(QFileInfo::exists(importer.workDir())) << "the new import's folder is left alone";
+        importer.cancel();
+    }
+}
+
+// The tools come from the release base given after start-up (automated runs).
+TEST_F(LinkImporterTest, ToolsComeFromTheReleaseBaseSetLater) {
+    config.tools.releaseBase = QUrl("https://github.com");
+    importer.configure(config);
+    importer.setReleaseBase(QUrl(QString::fromStdString(server.url())));
+    QDir(tools).removeRecursively();
+    lookUp("https://example.com/ok");
+    ASSERT_TRUE(waitFor(Phase::failed));
+    EXPECT_EQ(server.routes(),
+              (std::vector<std::string>{"GET /yt-dlp/yt-dlp/releases/latest/download/" + ytdlpName.toStdString()}));
 }
 
 TEST_F(LinkImporterTest, StartUpCleanUpAndNames) {

@@ -12,12 +12,15 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
 using namespace vantrel;
 using vantrel::test::LoopbackHttpServer;
+using Reply = LoopbackHttpServer::Reply;
 
 namespace {
 
@@ -32,6 +35,13 @@ struct ZipEntry {
     int mode = 0755;
     std::string linkTarget; // a symbolic link when set
 };
+
+ZipEntry fileEntry(std::string name, std::string content, int mode = 0755) {
+    return {std::move(name), std::move(content), mode, {}};
+}
+
+ZipEntry linkEntry(std::string name, std::string target) { return {std::move(name), {}, 0777, std::move(target)}; }
+
 
 std::string zipOf(const std::vector<ZipEntry>& entries) {
     std::vector<char> buffer(1 << 20);
@@ -84,15 +94,15 @@ public:
     }
 
     void serveYtdlp(const std::string& sums) {
-        server.queue("GET", ytdlpRoute + ytdlpName, {200, ytdlp});
-        server.queue("GET", ytdlpRoute + "SHA2-256SUMS", {200, sums});
+        server.queue("GET", ytdlpRoute + ytdlpName, Reply::with(200, ytdlp));
+        server.queue("GET", ytdlpRoute + "SHA2-256SUMS", Reply::with(200, sums));
     }
     void serveDeno(const std::string& zip, const std::string& sums) {
-        server.queue("GET", denoRoute + denoName, {200, zip});
-        server.queue("GET", denoRoute + denoName + ".sha256sum", {200, sums});
+        server.queue("GET", denoRoute + denoName, Reply::with(200, zip));
+        server.queue("GET", denoRoute + denoName + ".sha256sum", Reply::with(200, sums));
     }
     std::string goodYtdlpSums() const { return sha("other") + "  yt-dlp.tar.gz\n" + sha(ytdlp) + "  " + ytdlpName + "\n"; }
-    static std::string goodDenoZip() { return zipOf({{"deno", denoProgram}}); }
+    static std::string goodDenoZip() { return zipOf({fileEntry("deno", denoProgram)}); }
 
     // The failure message of an install, or "" when it succeeded.
     std::string install(std::vector<std::pair<int64_t, int64_t>>* reports = nullptr) {
@@ -142,6 +152,35 @@ TEST_F(LinkToolsTest, InstallsBothRecordsVersionsAndReportsOverBothSizes) {
     EXPECT_EQ(reports.back().first, reports.back().second);
 }
 
+// The bar moves while each file arrives, over the sizes the server announces.
+TEST_F(LinkToolsTest, ProgressFollowsTheBytesAsTheyArrive) {
+    ytdlp += "\n# " + std::string(3'000'000, 'x') + "\n"; // still the stand-in, now large enough to come in pieces
+    const std::string zip = goodDenoZip();
+    serveYtdlp(goodYtdlpSums());
+    serveDeno(zip, sha(zip) + "  " + denoName + "\n");
+    std::vector<std::pair<int64_t, int64_t>> reports;
+    ASSERT_EQ(install(&reports), "");
+
+    const auto ytdlpSize = int64_t(ytdlp.size());
+    const auto both = ytdlpSize + int64_t(zip.size());
+    const auto during = [&](int64_t low, int64_t high) {
+        return std::count_if(reports.begin(), reports.end(),
+                             [&](const auto& report) { return report.first > low && report.first < high; });
+    };
+    EXPECT_GT(during(0, ytdlpSize), 1) << "yt-dlp reported while it arrived";
+    for (const auto& [done, total] : reports) {
+        if (done > 0 && done < ytdlpSize) {
+            EXPECT_EQ(total, ytdlpSize + LinkTools::denoEstimate);
+        }
+        if (done > ytdlpSize) {
+            EXPECT_EQ(total, both) << "Deno's announced size replaces its estimate";
+        }
+        EXPECT_LE(done, total);
+    }
+    for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_GE(reports[i].first, reports[i - 1].first);
+    EXPECT_EQ(reports.back(), (std::pair<int64_t, int64_t>{both, both}));
+}
+
 TEST_F(LinkToolsTest, FailureModes) {
     struct Case {
         const char* label;
@@ -161,12 +200,12 @@ TEST_F(LinkToolsTest, FailureModes) {
     };
     const std::vector<Case> cases{
         {"binary 404",
-         [](LinkToolsTest& t) { t.server.queue("GET", ytdlpRoute + ytdlpName, {404, "gone"}); },
+         [](LinkToolsTest& t) { t.server.queue("GET", ytdlpRoute + ytdlpName, Reply::with(404, "gone")); },
          "Couldn't download " + ytdlpName + ". Check your connection and try again.", false},
         {"sums 404",
          [](LinkToolsTest& t) {
-             t.server.queue("GET", ytdlpRoute + ytdlpName, {200, t.ytdlp});
-             t.server.queue("GET", ytdlpRoute + "SHA2-256SUMS", {404, ""});
+             t.server.queue("GET", ytdlpRoute + ytdlpName, Reply::with(200, t.ytdlp));
+             t.server.queue("GET", ytdlpRoute + "SHA2-256SUMS", Reply::with(404, ""));
          },
          "Couldn't download the yt-dlp checksum. Check your connection and try again.", false},
         {"name missing from the sums",
@@ -180,10 +219,10 @@ TEST_F(LinkToolsTest, FailureModes) {
              t.serveDeno(goodDenoZip(), sha("not it") + "  " + denoName + "\n");
          },
          checksumDeno, true},
-        {"archive without deno", denoWith(zipOf({{"README", "hi"}})), unpack, true},
-        {"archive climbing out", denoWith(zipOf({{"../deno", denoProgram}, {"deno", denoProgram}})), unpack, true},
-        {"archive with an absolute entry", denoWith(zipOf({{"/tmp/vantrel-escape-deno", denoProgram}})), unpack, true},
-        {"deno as a link out", denoWith(zipOf({{"deno", "", 0777, "/bin/sh"}})), unpack, true},
+        {"archive without deno", denoWith(zipOf({fileEntry("README", "hi")})), unpack, true},
+        {"archive climbing out", denoWith(zipOf({fileEntry("../deno", denoProgram), fileEntry("deno", denoProgram)})), unpack, true},
+        {"archive with an absolute entry", denoWith(zipOf({fileEntry("/tmp/vantrel-escape-deno", denoProgram)})), unpack, true},
+        {"deno as a link out", denoWith(zipOf({linkEntry("deno", "/bin/sh")})), unpack, true},
         {"not an archive", denoWith("plain bytes"), unpack, true},
     };
     for (const Case& c : cases) {
@@ -220,7 +259,7 @@ TEST_F(LinkToolsTest, OnlyTheMissingToolIsFetchedAndModeBitsAreRestored) {
     QFile::setPermissions(config.toolsFolder + "/deno", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_FALSE(LinkTools(config).isInstalled());
     server.clear();
-    const std::string plain = zipOf({{"deno", denoProgram, 0644}});
+    const std::string plain = zipOf({fileEntry("deno", denoProgram, 0644)});
     serveDeno(plain, sha(plain) + "  " + denoName + "\n");
     std::vector<std::pair<int64_t, int64_t>> reports;
     ASSERT_EQ(install(&reports), "");
@@ -279,4 +318,27 @@ TEST(LinkToolsReleaseBase, OnlyHttpsOrLoopback) {
                                                       {"ftp://127.0.0.1", false},
                                                       {"nonsense", false}};
     for (const auto& [text, accepted] : cases) EXPECT_EQ(acceptedReleaseBase(text).has_value(), accepted) << text.toStdString();
+}
+
+TEST(LinkToolsReleaseBase, TheEnvironmentCountsOnlyInAutomatedRuns) {
+    struct Case {
+        bool automated;
+        std::optional<QString> value;
+        std::optional<QUrl> base;
+    };
+    const std::vector<Case> cases{
+        {true, "http://127.0.0.1:8080", QUrl("http://127.0.0.1:8080")},
+        {true, "https://mirror.example.com", QUrl("https://mirror.example.com")},
+        {false, "http://127.0.0.1:8080", std::nullopt},
+        {false, "https://mirror.example.com", std::nullopt},
+        {true, "http://mirror.example.com", std::nullopt},
+        {true, "", std::nullopt},
+        {true, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment environment;
+        if (c.value) environment.insert("VANTREL_RELEASES_BASE", *c.value);
+        EXPECT_EQ(releaseBaseOverride(c.automated, environment), c.base)
+            << c.automated << " " << c.value.value_or("(unset)").toStdString();
+    }
 }

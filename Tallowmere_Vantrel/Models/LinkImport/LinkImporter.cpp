@@ -66,6 +66,11 @@ void LinkImporter::configure(LinkImporterConfig config) {
     changed();
 }
 
+void LinkImporter::setReleaseBase(const QUrl& base) {
+    config_.tools.releaseBase = base;
+    tools_ = std::make_shared<LinkTools>(config_.tools);
+}
+
 void LinkImporter::cleanDownloads(const QString& supportFolder, const QDateTime& now) {
     const QDateTime cutOff = now.addSecs(-86400);
     QDir downloads(supportFolder + QStringLiteral("/Downloads"));
@@ -464,13 +469,13 @@ void LinkImporter::merge(int job, LinkChoice choice, QString workDir) {
     }
     const QString target = workDir + QLatin1Char('/') + mergedFileName(QString::fromStdString(video_->title));
     const std::optional<double> expected = video_->duration;
-    startWorker([this, job, videoFile = *videoFile, soundFile, expected, target](std::stop_token) {
+    startWorker([this, job, videoFile = *videoFile, soundFile, expected, target, join = config_.merge](std::stop_token) {
         std::optional<QString> written;
         QString error;
         try {
             std::optional<std::filesystem::path> sound;
             if (soundFile) sound = fsPath(*soundFile);
-            written = QString::fromStdString(LinkMedia::merge(fsPath(videoFile), sound, expected, fsPath(target)).string());
+            written = QString::fromStdString(join(fsPath(videoFile), sound, expected, fsPath(target)).string());
         } catch (const std::exception& failure) {
             error = QString::fromUtf8(failure.what());
         }

@@ -20,6 +20,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,13 @@ struct LinkImporterConfig {
     std::function<std::optional<int64_t>()> freeSpace; // none: the support folder's volume
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     bool av1 = false;
+    // Joins picture and sound; runs off the GUI thread.
+    std::function<std::filesystem::path(const std::filesystem::path& video,
+                                        const std::optional<std::filesystem::path>& sound,
+                                        std::optional<double> expected, const std::filesystem::path& target)>
+        merge = [](const auto& video, const auto& sound, auto expected, const auto& target) {
+            return LinkMedia::merge(video, sound, expected, target);
+        };
 };
 
 // The application's importer set-up: <data>/Downloads and <data>/Tools, the
@@ -82,6 +90,8 @@ public:
     ~LinkImporter() override;
     // Where the importer works; also clears work folders older than a day.
     void configure(LinkImporterConfig config);
+    // Where the tools are fetched from from now on (automated runs only).
+    void setReleaseBase(const QUrl& base);
 
     // Whether links can be imported at all: once the downloader is configured.
     // Before that nothing offers it and dropped web links are refused.

@@ -70,6 +70,12 @@ std::optional<QUrl> acceptedReleaseBase(const QString& text) {
     return std::nullopt;
 }
 
+std::optional<QUrl> releaseBaseOverride(bool automatedRun, const QProcessEnvironment& environment) {
+    const QString name = QStringLiteral("VANTREL_RELEASES_BASE");
+    if (!automatedRun || !environment.contains(name)) return std::nullopt;
+    return acceptedReleaseBase(environment.value(name));
+}
+
 LinkTools::LinkTools(LinkToolsConfig config) : config_(std::move(config)) {}
 
 std::unique_ptr<QSettings> LinkTools::settings() const {
@@ -98,12 +104,14 @@ ToolSource LinkTools::denoSource() const {
 
 bool LinkTools::isInstalled() const { return isExecutableFile(ytdlpPath()) && isExecutableFile(denoPath()); }
 
-void LinkTools::fetch(const QUrl& url, const QString& destination, int64_t maximumBytes, std::stop_token stop) {
+void LinkTools::fetch(const QUrl& url, const QString& destination, int64_t maximumBytes, std::stop_token stop,
+                      const Progress& received) {
     net::HttpRequest request;
     request.url = url;
     request.followRedirects = true;
     request.responseFile = destination;
     request.maxResponseBytes = maximumBytes;
+    request.progress = received;
     const QString name = QFileInfo(destination).fileName();
     net::HttpResponse response;
     try {
@@ -178,9 +186,14 @@ void LinkTools::install(const Progress& progress, std::stop_token stop) {
 
     const bool haveYtdlp = isExecutableFile(ytdlpPath());
     const bool haveDeno = isExecutableFile(denoPath());
-    // Progress is reported per file: before it starts and once it has arrived.
+    // A file's announced size stands in for its estimate once the server gives one.
     const auto report = [&](int64_t before, int64_t size, int64_t rest, int64_t written) {
         if (progress) progress(before + written, std::max(before + size + rest, before + written));
+    };
+    const auto arriving = [&](int64_t before, int64_t estimate, int64_t rest) -> Progress {
+        return [&report, before, estimate, rest](int64_t written, int64_t expected) {
+            report(before, expected > 0 ? expected : estimate, rest, written);
+        };
     };
 
     int64_t ytdlpBytes = 0;
@@ -189,7 +202,7 @@ void LinkTools::install(const Progress& progress, std::stop_token stop) {
         const QString staged = stagingPath + QLatin1Char('/') + source.name;
         const int64_t rest = haveDeno ? 0 : denoEstimate;
         report(0, ytdlpEstimate, rest, 0);
-        fetch(source.url, staged, toolFileCap, stop);
+        fetch(source.url, staged, toolFileCap, stop, arriving(0, ytdlpEstimate, rest));
         verify(staged, source, QStringLiteral("yt-dlp"), stop);
         ytdlpBytes = QFileInfo(staged).size();
         report(0, ytdlpBytes, rest, ytdlpBytes);
@@ -204,7 +217,7 @@ void LinkTools::install(const Progress& progress, std::stop_token stop) {
         const ToolSource source = denoSource();
         const QString staged = stagingPath + QLatin1Char('/') + source.name;
         report(ytdlpBytes, denoEstimate, 0, 0);
-        fetch(source.url, staged, toolFileCap, stop);
+        fetch(source.url, staged, toolFileCap, stop, arriving(ytdlpBytes, denoEstimate, 0));
         verify(staged, source, QStringLiteral("Deno"), stop);
         const int64_t size = QFileInfo(staged).size();
         report(ytdlpBytes, size, 0, size);

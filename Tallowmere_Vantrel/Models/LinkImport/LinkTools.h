@@ -8,6 +8,7 @@
 #include "Net/HttpTransport.h"
 
 #include <QDateTime>
+#include <QProcessEnvironment>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,11 @@ struct LinkToolsConfig {
 
 // The release base from an override, when it is https or a loopback address.
 std::optional<QUrl> acceptedReleaseBase(const QString& text);
+
+// The environment's VANTREL_RELEASES_BASE, read only in automated runs (so a
+// user's environment can never point the tools download elsewhere) and only
+// when acceptedReleaseBase takes it.
+std::optional<QUrl> releaseBaseOverride(bool automatedRun, const QProcessEnvironment& environment);
 
 class LinkTools {
 public:
@@ -114,7 +120,9 @@ public:
 
 private:
     std::unique_ptr<QSettings> settings() const;
-    void fetch(const QUrl& url, const QString& destination, int64_t maximumBytes, std::stop_token stop);
+    // `received` hears the bytes so far and the announced size (0 for none) as they arrive.
+    void fetch(const QUrl& url, const QString& destination, int64_t maximumBytes, std::stop_token stop,
+               const Progress& received = {});
     LinkToolsConfig config_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -38,6 +39,9 @@ struct HttpRequest {
     QString responseFile;
     // A reply body larger than this ends the exchange (0: no limit).
     std::int64_t maxResponseBytes = 0;
+    // Told the body bytes received so far and the announced length (0 when
+    // none), as they arrive, on the thread that called perform.
+    std::function<void(std::int64_t received, std::int64_t expected)> progress;
 
     void setHeader(const QByteArray& name, const QByteArray& value);
     void setSecretHeader(const QByteArray& name, const QByteArray& value);

@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -105,6 +106,10 @@ HttpResponse QtNetworkTransport::perform(const HttpRequest& request, std::stop_t
             if (download->write(chunk) != chunk.size()) reply->abort();
         } else {
             body += chunk;
+        }
+        if (request.progress && !chunk.isEmpty()) {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            request.progress(received, length.isValid() ? std::max<std::int64_t>(length.toLongLong(), 0) : 0);
         }
     });
     std::stop_callback onStop(stop, [&cancelled, reply] {

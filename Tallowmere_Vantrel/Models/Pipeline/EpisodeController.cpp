@@ -9,6 +9,7 @@
 #include "Pipeline/ClipDisplayOrder.h"
 #include "Pipeline/EngineJob.h"
 #include "Pipeline/EpisodeRules.h"
+#include "Playback/PosterCache.h"
 #include "Render/RenderInputs.h"
 
 #include <QFileInfo>
@@ -69,6 +70,9 @@ EpisodeController::EpisodeController(QString folder, AppModel* app, QObject* par
 
     // Opening costs the interface thread only the small documents.
     readAll(true, TranscriptRead::inBackground);
+    posters_ = new PosterCache(project_.url(), this);
+    connect(this, &EpisodeController::changed, this, &EpisodeController::feedPosters);
+    feedPosters();
     watcher_.setInterval(watchIntervalMs);
     connect(&watcher_, &QTimer::timeout, this, &EpisodeController::watchTick);
     watcher_.start();

@@ -51,6 +51,7 @@ namespace vantrel {
 
 class AppModel;
 class EngineJob;
+class PosterCache;
 
 class EpisodeController : public QObject {
     Q_OBJECT
@@ -147,6 +148,9 @@ public:
     void setPausedUntil(std::optional<std::optional<QDateTime>> until);
     // A status word that overrides the derived answers (screenshots only).
     void setForcedState(std::optional<QString> word);
+
+    // The clips' posters, fed with the style, project info and transcript as they change.
+    PosterCache* posterCache() const { return posters_; }
 
     // --- Engine work ----------------------------------------------------------
     double transcribeProgress() const { return transcribeProgress_; }
@@ -312,6 +316,7 @@ private:
     void endSpanPass();
     void makeThumbnailCandidates(std::function<void()> done);
     void measureLoudnessIfNeeded();
+    void feedPosters();
     RenderQueue* queue() const;
     bool writeClips(const std::function<bool(ClipPlan&)>& change);
     bool writeProject(const std::function<bool(ProjectInfo&)>& change);
@@ -378,6 +383,15 @@ private:
     bool loudnessStarted_ = false;
     bool loudnessDone_ = false;
     std::stop_source loudnessStop_;
+    PosterCache* posters_ = nullptr;
+    // The stamps of project.json, style.json and transcript.json the posters
+    // were last fed from, and whether the transcript was still being read then.
+    struct PosterFeed {
+        std::array<std::optional<DocumentStamp>, 3> stamps;
+        bool readingTranscript = false;
+        bool operator==(const PosterFeed&) const = default;
+    };
+    std::optional<PosterFeed> postersFedFrom_;
 
     QTimer watcher_;
     QTimer progressFlush_;

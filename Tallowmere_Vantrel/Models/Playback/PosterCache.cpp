@@ -23,7 +23,15 @@ PosterCache::~PosterCache() { worker_->waitForDone(); }
 void PosterCache::setEpisode(const Style& style, std::optional<ProjectInfo> info, std::optional<Transcript> transcript) {
     style_ = style;
     info_ = std::move(info);
-    transcript_ = std::move(transcript);
+    transcript_ = transcript ? std::make_shared<const Transcript>(std::move(*transcript)) : nullptr;
+    // The waiting clips are drawn in the style they will be asked for in next.
+    for (auto& [id, job] : wanted_) {
+        job.style = job.clip.effectiveStyle(style_);
+        job.key = keyOf(job.clip, job.style);
+    }
+    // Clips asked for before the transcript arrived would otherwise wait for
+    // some other clip to change.
+    startWorker();
 }
 
 std::string PosterCache::keyOf(const Clip& clip, const Style& style) const {
@@ -36,7 +44,8 @@ std::optional<PosterCache::Poster> PosterCache::poster(const Clip& clip) {
     const auto drawn = drawnKey_.find(clip.id);
     const auto queued = wanted_.find(clip.id);
     const bool current = (drawn != drawnKey_.end() && drawn->second == key) ||
-                         (queued != wanted_.end() && queued->second.key == key);
+                         (queued != wanted_.end() && queued->second.key == key) ||
+                         (drawing_ && drawing_->first == clip.id && drawing_->second == key);
     if (!current) {
         wanted_[clip.id] = {key, clip, style};
         startWorker();
@@ -52,6 +61,7 @@ void PosterCache::startWorker() {
 }
 
 void PosterCache::drawNext() {
+    drawing_.reset();
     if (wanted_.empty() || !info_ || !transcript_) {
         running_ = false;
         return;
@@ -59,18 +69,19 @@ void PosterCache::drawNext() {
     running_ = true;
     Job job = std::move(wanted_.begin()->second);
     wanted_.erase(wanted_.begin());
+    drawing_ = {job.clip.id, job.key};
 
     const ProjectInfo info = *info_;
     const int width = info_->source.width;
     const int height = info_->source.height;
-    const Transcript transcript = *transcript_;
+    const std::shared_ptr<const Transcript> transcript = transcript_;
     const std::filesystem::path folder = folder_;
     QPointer<PosterCache> self(this);
     worker_->start([self, job, transcript, folder, info, width, height] {
         std::optional<Poster> drawn;
         try {
             const std::filesystem::path source = ProjectFolder(folder).sourceFile(info);
-            const ClipPoster still = ClipPoster::draw(job.clip, job.style, transcript, folder, source, width, height);
+            const ClipPoster still = ClipPoster::draw(job.clip, job.style, *transcript, folder, source, width, height);
             Poster poster;
             poster.image = imageOfBgra(still.image);
             poster.duration = still.duration;

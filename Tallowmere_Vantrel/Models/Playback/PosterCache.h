@@ -18,9 +18,11 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 class QThreadPool;
 
@@ -40,7 +42,8 @@ public:
     ~PosterCache() override;
 
     // What the cache reads of its episode, set again whenever it changes.
-    // Without project info or a transcript nothing is drawn; requests queue.
+    // Without project info or a transcript nothing is drawn; requests queue,
+    // and the queued clips are drawn once both are set.
     void setEpisode(const Style& style, std::optional<ProjectInfo> info, std::optional<Transcript> transcript);
 
     // The clip's held poster, or none; queues it when out of date.
@@ -66,10 +69,13 @@ private:
     std::filesystem::path folder_;
     Style style_;
     std::optional<ProjectInfo> info_;
-    std::optional<Transcript> transcript_;
+    // Shared with the draws in flight rather than copied for each one.
+    std::shared_ptr<const Transcript> transcript_;
     std::map<std::string, Poster> posters_;
     std::map<std::string, std::string> drawnKey_;
     std::map<std::string, Job> wanted_;
+    // The clip id and key being drawn: asking for it again queues nothing.
+    std::optional<std::pair<std::string, std::string>> drawing_;
     bool running_ = false;
     QThreadPool* worker_;
 };

@@ -23,6 +23,7 @@ Item {
 
         Image {
             id: picture
+            objectName: "linkThumbPicture"
             anchors.fill: parent
             // Fetched by the application's own network layer, with a size cap.
             source: root.url !== "" ? "image://linkthumb/" + encodeURIComponent(root.url) : ""

@@ -24,6 +24,13 @@ public:
         std::vector<std::pair<std::string, std::string>> headers;
         // Waits this long before answering (an idle time-out's silence).
         std::chrono::milliseconds delay{0};
+
+        static Reply with(int status, std::string body) {
+            Reply reply;
+            reply.status = status;
+            reply.body = std::move(body);
+            return reply;
+        }
     };
 
     struct Request {
