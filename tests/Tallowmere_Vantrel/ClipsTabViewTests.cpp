@@ -15,6 +15,7 @@
 #include "MainWindowLoader.h"
 #include "Model/ClipOrder.h"
 #include "Pipeline/EpisodeController.h"
+#include "Pipeline/PipelineEffects.h"
 #include "Playback/VideoFrame.h"
 
 #include <QQmlApplicationEngine>
@@ -63,7 +64,7 @@ void keepGrab(QQuickWindow* window, const std::string& name) {
 
 // An episode with a three-second source, its transcript and five clips, the
 // stand-in installed as both agent tools in a home of its own, and the
-// controller's clips adapter running the stand-in.
+// controller running the stand-in.
 struct ClipsEpisode {
     test::ModelPlace place;
     std::unique_ptr<AppModel> model = place.makeModel();
@@ -97,9 +98,12 @@ struct ClipsEpisode {
         toolSettings[QStringLiteral("STANDIN_DELAY_MS")] = QStringLiteral("20");
         toolSettings[QStringLiteral("STANDIN_HOLD")] = QStringLiteral("1");
 
+        auto pipeline = std::make_shared<PipelineEffects>(*model->pipelineEffects());
+        pipeline->agent = effects();
+        model->setPipelineEffects(std::move(pipeline));
         controller = model->controller(qpath(path));
         EXPECT_TRUE(test::waitFor([&] { return !controller->isReadingTranscript(); }));
-        port = new ControllerClipsPort(controller, effects());
+        port = ControllerClipsPort::of(controller);
     }
 
     AgentRunner::Effects effects() {

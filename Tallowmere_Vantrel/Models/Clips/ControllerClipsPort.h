@@ -1,16 +1,11 @@
 #pragma once
 // The clips tab's port over an open episode's EpisodeController and the app
-// model. Until the controller runs the episode's agent and keeps its posters
-// itself, this adapter holds the episode's runner and poster cache: one
-// adapter per controller, made on first use and kept as the controller's
-// child, so the runner and the posters outlive a tab shown anew.
+// model: the controller's documents, agent runner, runs and posters. One
+// adapter per controller, made on first use and kept as its child.
 
-#include "Agents/AgentRunner.h"
 #include "Clips/ClipsPort.h"
 
 #include <QPointer>
-
-#include <memory>
 
 namespace vantrel {
 
@@ -20,8 +15,8 @@ class ControllerClipsPort final : public ClipsPort {
     Q_OBJECT
 
 public:
-    // Made as the controller's child; the runner follows a run still going.
-    ControllerClipsPort(EpisodeController* controller, AgentRunner::Effects effects = AgentRunner::Effects::system());
+    // Made as the controller's child.
+    explicit ControllerClipsPort(EpisodeController* controller);
     ~ControllerClipsPort() override;
 
     // The controller's adapter, made on first use.
@@ -46,7 +41,7 @@ public:
 
     AgentKind agentKind() const override;
     std::map<AgentKind, AgentSignIn> agentStates() const override;
-    AgentRunner* agent() const override { return runner_; }
+    AgentRunner* agent() const override;
     bool isSnapshot() const override;
 
     std::optional<PosterCache::Poster> poster(const Clip& clip) override;
@@ -63,19 +58,7 @@ public:
     void stopAgent() override;
 
 private:
-    void controllerChanged();
-    void runSkill(AgentKind agent, const QString& skill, const QString& prompt,
-                  const std::optional<QString>& session = std::nullopt);
-    void runFinished(const AgentRunRecord& record, const AgentOutcome& outcome);
-
     QPointer<EpisodeController> controller_;
-    AgentRunner* runner_;
-    PosterCache* posters_;
-    // What the poster cache was last told, so it is told again only on a change.
-    std::optional<Style> posterStyle_;
-    std::optional<ProjectInfo> posterInfo_;
-    std::optional<Transcript> posterTranscript_;
-    bool posterEpisodeSet_ = false;
 };
 
 } // namespace vantrel
