@@ -10,7 +10,6 @@
 #include "Pipeline/ChangeBatch.h"
 #include "Pipeline/ClipEdits.h"
 #include "Presets/PresetStore.h"
-#include "Setup/EpisodeAgent.h"
 
 #include <QFile>
 
@@ -26,7 +25,7 @@ void EpisodeController::finishSetup(const QString& title, const std::optional<QS
 
     if (presetID && presetID->toStdString() != plan_.preset) applyPreset(*presetID, false);
 
-    if (info_ && agent != episodeAgent(info_, app_ ? app_->agent() : AgentKind::claude)) {
+    if (info_ && agent != agentKind()) {
         const std::string stored = rawValue(agent).toStdString();
         changeProject([&](ProjectInfo& project) {
             if (project.agent == stored) return false;

@@ -3,7 +3,6 @@
 #include "App/AppModel.h"
 #include "Pipeline/EpisodeController.h"
 #include "Presets/PresetStore.h"
-#include "Setup/EpisodeAgent.h"
 
 #include <QFileInfo>
 
@@ -192,10 +191,9 @@ QString SetupSheet::problem() const { return controller_ ? controller_->problemT
 void SetupSheet::load() {
     if (loaded_ || !controller_) return;
     loaded_ = true;
-    const AgentKind appAgent = app_ ? app_->agent() : AgentKind::claude;
     choices_ = SetupRules::firstFill(controller_->info(), QFileInfo(controller_->folder()).fileName(),
                                      QString::fromStdString(controller_->plan().preset),
-                                     episodeAgent(controller_->info(), appAgent));
+                                     controller_->agentKind());
     emit choicesChanged();
 }
 
