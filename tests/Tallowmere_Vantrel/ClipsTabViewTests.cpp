@@ -476,7 +476,7 @@ TEST(ClipsTabView, TheProcessingFaceShowsStepsCardsPlaceholdersAndThePausedBanne
 
     // Paused at the plan's limit: the banner, cards only, and the way on.
     episode.controller->setForcedState(std::nullopt);
-    episode.controller->setPausedUntil(std::optional<QDateTime>{});
+    episode.controller->storePause(std::nullopt, std::nullopt, QStringLiteral("clip-finder"));
     window.settle();
     ASSERT_NE(shownItem(root, "processingFace"), nullptr);
     QQuickItem* banner = shownItem(root, "pausedBanner");
