@@ -37,7 +37,9 @@ const ProjectInfo* ControllerDocuments::info() const { return controller_.info()
 
 std::filesystem::path ControllerDocuments::folder() const { return controller_.project().url(); }
 
-std::optional<EditorTool> ControllerDocuments::takeRequestedTool() { return std::exchange(requestedTool_, std::nullopt); }
+void ControllerDocuments::requestTool(EditorTool tool) { controller_.setRequestedTool(tool); }
+
+std::optional<EditorTool> ControllerDocuments::takeRequestedTool() { return controller_.takeRequestedTool(); }
 
 std::string ControllerDocuments::failure(const char* file) const {
     // A document that no longer decodes is what the controller names; else the lock or the disk refused.

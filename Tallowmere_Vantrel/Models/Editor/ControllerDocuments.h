@@ -23,8 +23,8 @@ public:
 
     // The session told of reloads; none detaches it.
     void attach(ClipSession* session);
-    // The tool the next editor opens with (another screen's request).
-    void requestTool(EditorTool tool) { requestedTool_ = tool; }
+    // The tool the next editor opens with (another screen's request, kept by the controller).
+    void requestTool(EditorTool tool);
 
     const ClipPlan& plan() const override;
     const Style& style() const override;
@@ -44,7 +44,6 @@ private:
     EpisodeController& controller_;
     QPointer<ClipSession> session_;
     QMetaObject::Connection reloads_;
-    std::optional<EditorTool> requestedTool_;
 };
 
 } // namespace vantrel

@@ -32,10 +32,15 @@ void EpisodeScreenModel::setController(QObject* object) {
     auto* controller = qobject_cast<EpisodeController*>(object);
     if (controller == controller_) return;
     disconnect(changedConnection_);
+    disconnect(requestConnection_);
     controller_ = controller;
-    if (controller_)
+    if (controller_) {
         changedConnection_ =
             connect(controller_, &EpisodeController::changed, this, &EpisodeScreenModel::episodeChanged);
+        // Only a request made while the screen shows counts, not one left from before.
+        requestConnection_ = connect(controller_, &EpisodeController::requestedClipChanged, this,
+                                     &EpisodeScreenModel::answerClipRequest);
+    }
     emit bindingChanged();
     emit episodeChanged();
 }
@@ -50,6 +55,15 @@ void EpisodeScreenModel::setTab(const QString& tab) {
     if (chosen == tab_) return;
     tab_ = chosen;
     changedState();
+}
+
+void EpisodeScreenModel::answerClipRequest() {
+    if (!controller_ || !controller_->requestedClip()) return;
+    const QString clipID = *controller_->requestedClip();
+    tab_ = Tab::clips;
+    openClip_ = clipID;
+    changedState();
+    controller_->setRequestedClip(std::nullopt);
 }
 
 void EpisodeScreenModel::setOpenClip(const QString& clipID) {

@@ -105,6 +105,8 @@ signals:
 
 private:
     void changedState();
+    // Another screen asked the controller to have a clip opened.
+    void answerClipRequest();
     bool openClipInPlan() const;
     // Where the hand clip maker starts, for the span asked for.
     TimeSpan makingSpanNow() const;
@@ -112,6 +114,7 @@ private:
     QPointer<AppModel> app_;
     QPointer<EpisodeController> controller_;
     QMetaObject::Connection changedConnection_;
+    QMetaObject::Connection requestConnection_;
     EpisodeScreen::Tab tab_ = EpisodeScreen::Tab::clips;
     std::optional<QString> openClip_;
     std::optional<std::optional<TimeSpan>> making_;

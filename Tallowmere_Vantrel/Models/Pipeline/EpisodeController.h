@@ -11,6 +11,7 @@
 
 #include "Agents/AgentRunner.h"
 #include "Analysis/VisualAnalysis.h"
+#include "Editor/EditorTypes.h"
 #include "App/AgentKind.h"
 #include "Library/EpisodeStatus.h"
 #include "Model/ClipPlan.h"
@@ -77,6 +78,7 @@ class EpisodeController : public QObject {
     Q_PROPERTY(QString agentSummary READ agentSummaryText NOTIFY changed)
     Q_PROPERTY(bool hasResetTime READ hasResetTime NOTIFY changed)
     Q_PROPERTY(QDateTime pausedUntil READ pausedUntilDate NOTIFY changed)
+    Q_PROPERTY(QString requestedClip READ requestedClipText WRITE setRequestedClipText NOTIFY requestedClipChanged)
 
 public:
     // The documents the watcher follows, in the order it looks at them.
@@ -278,9 +280,26 @@ public:
     void renderMissing(const QStringList& clipIDs, std::function<void(int done, int total)> progress,
                        std::function<void(bool ok)> done);
 
+    // --- Requests from other screens --------------------------------------------
+    // A clip another screen asks the episode screen to open in the editor; the
+    // episode screen opens it and sets the request back to none. Observers hear
+    // only real changes.
+    const std::optional<QString>& requestedClip() const { return requestedClip_; }
+    void setRequestedClip(std::optional<QString> clipID);
+    QString requestedClipText() const { return requestedClip_.value_or(QString()); }
+    // An empty text is none.
+    void setRequestedClipText(const QString& clipID);
+    // The tool the next clip session opens with, taken (and cleared) by that session.
+    const std::optional<EditorTool>& requestedTool() const { return requestedTool_; }
+    void setRequestedTool(std::optional<EditorTool> tool) { requestedTool_ = tool; }
+    std::optional<EditorTool> takeRequestedTool();
+    // By name ("captions", "layout", …); an unknown name asks for none.
+    Q_INVOKABLE void requestTool(const QString& name);
+
 signals:
     // Any value above changed.
     void changed();
+    void requestedClipChanged();
     void cancelled();
 
 private:
@@ -375,6 +394,8 @@ private:
     QPointer<EngineJob> spanJob_;
     QTimer spanWait_;
     std::optional<QString> editingClip_;
+    std::optional<QString> requestedClip_;
+    std::optional<EditorTool> requestedTool_;
     // Spans whose analysis failed in this controller's passes; tried again
     // after the next start of the pipeline.
     std::vector<TimeSpan> failedSpans_;

@@ -263,6 +263,37 @@ TEST(EpisodeView, TheScreenModelFollowsTheEpisodeAndItsOwnState) {
     EXPECT_EQ(screen.titleToStore(" New\t"), "New");
 }
 
+TEST(EpisodeView, AnotherScreensRequestOpensTheClipOnceAndIsCleared) {
+    EpisodePlace episode;
+    EpisodeController& controller = episode.controller();
+    // A request left from before the screen showed is not acted on.
+    controller.setRequestedClip(QString("c01"));
+    EpisodeScreenModel screen;
+    screen.setAppModel(episode.model.get());
+    screen.setController(&controller);
+    EXPECT_EQ(screen.layout(), "episode");
+    controller.setRequestedClip(std::nullopt);
+
+    screen.chooseTab("style");
+    controller.requestTool("layout");
+    QSignalSpy requests(&controller, &EpisodeController::requestedClipChanged);
+    controller.setRequestedClipText("c02");
+    EXPECT_EQ(screen.tab(), "clips");
+    EXPECT_EQ(screen.openClip(), "c02");
+    EXPECT_EQ(screen.layout(), "editor");
+    EXPECT_FALSE(controller.requestedClip()) << "the screen sets the request back to none";
+    EXPECT_EQ(requests.count(), 2);
+    // The tool waits for the clip session that the editor makes.
+    EXPECT_EQ(controller.takeRequestedTool(), EditorTool::layout);
+    EXPECT_FALSE(controller.takeRequestedTool());
+
+    // Asking for the same value twice tells nobody; an empty text is none.
+    controller.setRequestedClipText("");
+    EXPECT_EQ(requests.count(), 2);
+    controller.requestTool("scissors");
+    EXPECT_FALSE(controller.requestedTool());
+}
+
 TEST(EpisodeView, TheTimelineModelLaysOutAndSnapsTheSelection) {
     EpisodePlace episode;
     EpisodeController& controller = episode.controller();
