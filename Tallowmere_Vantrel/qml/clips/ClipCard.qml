@@ -123,12 +123,14 @@ Item {
         Rectangle {
             objectName: "playMark"
             anchors.centerIn: parent
-            visible: root.card.centre === "" && root.hovering && !root.previewing
+            readonly property bool wanted: root.card.centre === "" && root.hovering && !root.previewing
+            visible: opacity > 0
             width: 44
             height: 44
             radius: 22
             color: Theme.textPrimary
-            opacity: 0.92
+            opacity: wanted ? 0.92 : 0
+            Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
             KitIcon {
                 anchors.centerIn: parent
                 symbol: "play.fill"

@@ -15,6 +15,8 @@ Grid {
     property bool gridFocused: false
 
     columnSpacing: 16
+    // Cards that change places glide there.
+    move: Transition { NumberAnimation { properties: "x,y"; duration: 150; easing.type: Easing.OutQuad } }
     readonly property real cellWidth: Math.max(10, Math.floor((width - (columns - 1) * columnSpacing) / columns))
     readonly property real cellHeight: Math.round(cellWidth * 16 / 9) + 10 + 2 * titleMetrics.height + 2
                                        + smallMetrics.height

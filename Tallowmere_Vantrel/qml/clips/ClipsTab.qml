@@ -5,7 +5,8 @@ import Vantrel
 
 // The episode's clips. While the episode is processed: its steps beside the
 // clips found so far and placeholders. Otherwise: the request bar, the
-// layout filter and sort, and the grid, driven by mouse or keyboard.
+// layout filter and sort, the episode's timeline, and the grid, driven by
+// mouse or keyboard.
 Item {
     id: root
     objectName: "clipsTab"
@@ -177,6 +178,19 @@ Item {
                     onSelected: (value) => clipsModel.sort = value
                 }
                 Item { Layout.fillWidth: true }
+            }
+            EpisodeTimeline {
+                id: timeline
+                visible: timeline.model.duration > 0
+                Layout.fillWidth: true
+                controller: root.controller
+                highlighted: clipsModel.focusedClip
+                onOpen: clipID => { if (root.open) root.open(clipID) }
+                onMake: (hasSpan, start, end) => {
+                    if (!root.make) return
+                    if (hasSpan) root.make(start, end)
+                    else root.make()
+                }
             }
             ClipGrid {
                 objectName: "clipGrid"

@@ -202,6 +202,8 @@ Rectangle {
                         anchors.fill: parent
                         property real startX: 0
                         property bool dragging: false
+                        // Inside a scrolling view the drag stays a selection.
+                        preventStealing: true
                         onPressed: mouse => { startX = mouse.x; dragging = false }
                         onPositionChanged: mouse => {
                             if (!dragging && Math.abs(mouse.x - startX) < 4) return

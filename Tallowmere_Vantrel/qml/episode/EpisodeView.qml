@@ -185,20 +185,10 @@ Item {
                 Layout.fillHeight: true
                 currentIndex: ["clips", "style", "writing", "schedule"].indexOf(screenModel.tab)
 
-                // Clips: the episode's timeline over the clips tab's own place.
+                // Clips: the clips tab, which holds the episode's timeline.
                 ColumnLayout {
                     objectName: "clipsPage"
-                    spacing: 14
-                    EpisodeTimeline {
-                        id: timeline
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 32
-                        Layout.rightMargin: 32
-                        Layout.topMargin: 18
-                        controller: root.controller
-                        onOpen: clipID => screenModel.openClip = clipID
-                        onMake: (hasSpan, start, end) => screenModel.makeClip(hasSpan, start, end)
-                    }
+                    spacing: 0
                     Loader {
                         id: clipsSlot
                         objectName: "clipsSlot"
