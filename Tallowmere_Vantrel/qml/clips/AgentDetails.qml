@@ -54,8 +54,13 @@ Rectangle {
             model: root.lines
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: feed.contentHeight > feed.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
-            // A new line scrolls to the newest, even when the user scrolled up.
-            onCountChanged: if (count > 0) Qt.callLater(feed.positionViewAtEnd)
+            // A new line scrolls to the newest, even when the user scrolled up;
+            // the lines already there when the panel shows stay at the top.
+            property bool following: false
+            function startFollowing() { following = false; if (visible) Qt.callLater(() => following = true) }
+            onVisibleChanged: startFollowing()
+            Component.onCompleted: startFollowing()
+            onCountChanged: if (following && count > 0) Qt.callLater(feed.positionViewAtEnd)
             delegate: RowLayout {
                 required property var modelData
                 width: feed.width
