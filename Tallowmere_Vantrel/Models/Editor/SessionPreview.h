@@ -36,6 +36,8 @@ public:
     double currentTime() const override;
     const CutList* cuts() const override;
     const LayoutPlan* layoutPlan() const override;
+    // The scene on show, none before the first build.
+    const ClipScene* scene() const { return scene_.get(); }
 
     // The player on show (for the video item), none before the first build or when the source can't play.
     LivePlayer* player() const { return player_; }
