@@ -58,6 +58,6 @@ Item {
         }
     }
     HoverHandler { id: hover }
-    Loader { active: hover.hovered; sourceComponent: TimelineHelp { text: root.help; visible: true } }
+    Loader { active: hover.hovered; sourceComponent: TimelineHelp { text: root.help } }
     MouseArea { anchors.fill: parent; onClicked: (mouse) => root.clicked(mouse.x) }
 }

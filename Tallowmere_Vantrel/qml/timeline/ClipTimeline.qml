@@ -147,7 +147,7 @@ Rectangle {
                         HoverHandler { id: playheadHover; cursorShape: Qt.SizeHorCursor }
                         Loader {
                             active: playheadHover.hovered && !playheadArea.pressed
-                            sourceComponent: TimelineHelp { text: "Drag to move through the clip"; visible: true }
+                            sourceComponent: TimelineHelp { text: "Drag to move through the clip" }
                         }
                         MouseArea {
                             id: playheadArea

@@ -62,7 +62,7 @@ Rectangle {
             color: "#B6B6BF"
         }
         HoverHandler { id: hover }
-        Loader { active: hover.hovered; sourceComponent: TimelineHelp { text: button.help; visible: true } }
+        Loader { active: hover.hovered; sourceComponent: TimelineHelp { text: button.help } }
         MouseArea { anchors.fill: parent; onClicked: button.pressed() }
     }
 }

@@ -62,7 +62,7 @@ Item {
     HoverHandler { id: hover }
     Loader {
         active: root.help !== "" && hover.hovered
-        sourceComponent: TimelineHelp { text: root.help; visible: true }
+        sourceComponent: TimelineHelp { text: root.help }
     }
     MouseArea {
         anchors.fill: parent

@@ -21,13 +21,13 @@ Item {
         size: "sm"
         iconOnly: true
         Accessible.name: help
-        TimelineHelp { text: parent.help; visible: parent.hovered }
+        TimelineHelp { text: parent.help; shown: parent.hovered }
     }
     component LabelButton: VLButton {
         property string help: ""
         kind: "ghost"
         size: "sm"
-        TimelineHelp { text: parent.help; visible: parent.hovered }
+        TimelineHelp { text: parent.help; shown: parent.hovered }
     }
 
     RowLayout {
@@ -50,7 +50,7 @@ Item {
             iconOnly: true
             symbol: playing ? "pause.fill" : "play.fill"
             Accessible.name: playing ? "Pause" : "Play"
-            TimelineHelp { text: "Play or pause \u00b7 Space"; visible: parent.hovered }
+            TimelineHelp { text: "Play or pause \u00b7 Space"; shown: parent.hovered }
             onClicked: if (root.timeline) root.timeline.togglePlay()
         }
         IconButton {

@@ -52,7 +52,7 @@ Item {
             border.width: selected ? 2 : 1
             border.color: selected ? "#FF6A3D" : Qt.rgba(1, 1, 1, 0.28)
             HoverHandler { id: outlineHover }
-            Loader { active: outlineHover.hovered; sourceComponent: TimelineHelp { text: help; visible: true } }
+            Loader { active: outlineHover.hovered; sourceComponent: TimelineHelp { text: help } }
             MouseArea { anchors.fill: parent; onClicked: (mouse) => root.timeline.clickPart(itemIndex, mouse.x) }
         }
     }
@@ -68,7 +68,7 @@ Item {
             height: 50
             Rectangle { x: 3; width: 3; height: 50; radius: 1.5; color: "#FF6B81" }
             HoverHandler { id: tickHover }
-            Loader { active: tickHover.hovered; sourceComponent: TimelineHelp { text: help; visible: true } }
+            Loader { active: tickHover.hovered; sourceComponent: TimelineHelp { text: help } }
             MouseArea { anchors.fill: parent; onClicked: root.timeline.keepCut(value) }
         }
     }
@@ -95,7 +95,7 @@ Item {
                 color: "#1C0902"
             }
             HoverHandler { id: restoreHover }
-            Loader { active: restoreHover.hovered; sourceComponent: TimelineHelp { text: help; visible: true } }
+            Loader { active: restoreHover.hovered; sourceComponent: TimelineHelp { text: help } }
             MouseArea { anchors.fill: parent; onClicked: root.timeline.restorePart(itemIndex) }
         }
     }
@@ -177,7 +177,6 @@ Item {
             sourceComponent: TimelineHelp {
                 text: handle.edge === "start" ? "Drag to start the clip earlier or later"
                                               : "Drag to end the clip earlier or later"
-                visible: true
             }
         }
     }
