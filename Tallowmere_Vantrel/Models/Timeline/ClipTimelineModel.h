@@ -17,7 +17,7 @@ namespace vantrel {
 class ClipEditorStack;
 class LivePlayer;
 
-class ClipTimelineModel final : public QObject {
+class ClipTimelineModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* stack READ stackObject WRITE setStackObject NOTIFY stackChanged)

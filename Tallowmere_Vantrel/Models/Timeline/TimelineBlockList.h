@@ -26,7 +26,7 @@ struct TimelineBlock {
     bool operator==(const TimelineBlock&) const = default;
 };
 
-class TimelineBlockList final : public QAbstractListModel {
+class TimelineBlockList : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Rows of the clip timeline")

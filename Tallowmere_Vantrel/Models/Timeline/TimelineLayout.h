@@ -4,7 +4,7 @@
 // and selection. Pure, so it is measured and tested without a window.
 
 #include "TimelineBlockList.h"
-#include "TimelineGeometry.h"
+#include "ClipTimelineGeometry.h"
 #include "TimelineLabels.h"
 #include "TrackBlocks.h"
 #include "VideoTrackMarks.h"

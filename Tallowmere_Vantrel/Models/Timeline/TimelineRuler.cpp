@@ -1,6 +1,6 @@
 #include "TimelineRuler.h"
 
-#include "TimelineGeometry.h"
+#include "ClipTimelineGeometry.h"
 
 #include "Kit/InterFont.h"
 

@@ -8,7 +8,7 @@
 
 namespace vantrel {
 
-class TimelineRuler final : public QQuickPaintedItem {
+class TimelineRuler : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double duration READ duration WRITE setDuration NOTIFY durationChanged)

@@ -116,6 +116,8 @@ TEST(ClipTimelineView, ShowsEveryRowOfTheOpenClip) {
               std::vector<QString>{"<i>Look</i> here"}) << "overlay text shown as it stands";
     EXPECT_EQ(test::shownTexts(window.root(), "totalReadout").front(),
               " / " + playheadLabel(window.model->outputDuration()));
+    VideoFrame::waitForLoads(); // the filmstrip's stills
+    window.settle();
     window.grab("clip-timeline.png");
 }
 

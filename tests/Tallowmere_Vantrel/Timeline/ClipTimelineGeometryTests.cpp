@@ -1,5 +1,5 @@
 // Where the clip, its zones, the ruler's ticks and the playhead stand on the time line.
-#include "Timeline/TimelineGeometry.h"
+#include "Timeline/ClipTimelineGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ TimelineInputs thirtySeconds() {
     return in;
 }
 
-TEST(TimelineGeometry, ZonesShowOnlyWhereTheSourceGoesOnBeyondTheClip) {
+TEST(ClipTimelineGeometry, ZonesShowOnlyWhereTheSourceGoesOnBeyondTheClip) {
     struct Case {
         double firstStart, lastEnd, sourceLength;
         double left, right;
@@ -39,7 +39,7 @@ TEST(TimelineGeometry, ZonesShowOnlyWhereTheSourceGoesOnBeyondTheClip) {
     }
 }
 
-TEST(TimelineGeometry, AtZoomOneTheLineFillsTheAreaExactly) {
+TEST(ClipTimelineGeometry, AtZoomOneTheLineFillsTheAreaExactly) {
     const TimelineGeometry g = timelineGeometry(thirtySeconds());
     EXPECT_NEAR(g.pps, (1000.0 - 88 - 128) / 30, 1e-9);
     EXPECT_NEAR(g.pps, 26.13, 0.01);
@@ -48,7 +48,7 @@ TEST(TimelineGeometry, AtZoomOneTheLineFillsTheAreaExactly) {
     EXPECT_NEAR(g.contentWidth + 16, 1000 - 72, 1e-9) << "nothing scrolls at zoom 1";
 }
 
-TEST(TimelineGeometry, BumpersSitBesideTheClipOnTheSameScale) {
+TEST(ClipTimelineGeometry, BumpersSitBesideTheClipOnTheSameScale) {
     TimelineInputs in = thirtySeconds();
     in.introLength = 3;
     in.outroLength = 2;
@@ -60,7 +60,7 @@ TEST(TimelineGeometry, BumpersSitBesideTheClipOnTheSameScale) {
     EXPECT_NEAR(g.contentWidth, g.outroX + 2 * g.pps, 1e-9);
 }
 
-TEST(TimelineGeometry, TinyAreasAndEmptyClipsStillLayOut) {
+TEST(ClipTimelineGeometry, TinyAreasAndEmptyClipsStillLayOut) {
     TimelineInputs in = thirtySeconds();
     in.width = 50; // content taken as 200 points wide
     EXPECT_NEAR(timelineGeometry(in).pps, (200.0 - 128) / 30, 1e-9);
@@ -68,7 +68,7 @@ TEST(TimelineGeometry, TinyAreasAndEmptyClipsStillLayOut) {
     EXPECT_NEAR(timelineGeometry(in).pps, (200.0 - 128) / 0.5, 1e-9);
 }
 
-TEST(TimelineGeometry, ZoomStepsByHalvesBetweenOneAndTwelve) {
+TEST(ClipTimelineGeometry, ZoomStepsByHalvesBetweenOneAndTwelve) {
     const double steps[] = {1.5, 2.25, 3.375, 5.0625, 7.59375, 11.390625, 12, 12};
     double zoom = 1;
     for (double expected : steps) {
@@ -83,7 +83,7 @@ TEST(TimelineGeometry, ZoomStepsByHalvesBetweenOneAndTwelve) {
     EXPECT_NEAR(timelineGeometry(in).pps, ((1000.0 - 88) * 2 - 128) / 30, 1e-9);
 }
 
-TEST(TimelineGeometry, RulerMajorStepKeepsLabelsSeventyPointsApart) {
+TEST(ClipTimelineGeometry, RulerMajorStepKeepsLabelsSeventyPointsApart) {
     struct Case {
         double pps, step;
     };
@@ -92,7 +92,7 @@ TEST(TimelineGeometry, RulerMajorStepKeepsLabelsSeventyPointsApart) {
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(rulerMajorStep(c.pps), c.step) << c.pps;
 }
 
-TEST(TimelineGeometry, RulerTicksCarryLabelsAndThreeMinorsBetween) {
+TEST(ClipTimelineGeometry, RulerTicksCarryLabelsAndThreeMinorsBetween) {
     const double pps = (1000.0 - 88 - 128) / 30;
     const std::vector<RulerTick> ticks = rulerTicks(30, pps);
     std::vector<QString> labels;
@@ -113,7 +113,7 @@ TEST(TimelineGeometry, RulerTicksCarryLabelsAndThreeMinorsBetween) {
     EXPECT_TRUE(rulerTicks(10, 0).empty());
 }
 
-TEST(TimelineGeometry, PlayheadDragParksInTheZonesAtTheClipsEnds) {
+TEST(ClipTimelineGeometry, PlayheadDragParksInTheZonesAtTheClipsEnds) {
     TimelineInputs in = thirtySeconds();
     in.introLength = 2;
     in.outroLength = 3;
@@ -137,7 +137,7 @@ TEST(TimelineGeometry, PlayheadDragParksInTheZonesAtTheClipsEnds) {
     EXPECT_NEAR(playheadX(g, LinePhase::outro, 7, 1.5), g.outroX + 1.5 * g.pps, 1e-9);
 }
 
-TEST(TimelineGeometry, RulerPressesSeekWithinTheClip) {
+TEST(ClipTimelineGeometry, RulerPressesSeekWithinTheClip) {
     EXPECT_DOUBLE_EQ(rulerTimeAt(-10, 20, 30), 0);
     EXPECT_DOUBLE_EQ(rulerTimeAt(100, 20, 30), 5);
     EXPECT_DOUBLE_EQ(rulerTimeAt(1000, 20, 30), 30);

@@ -1,4 +1,4 @@
-#include "TimelineGeometry.h"
+#include "ClipTimelineGeometry.h"
 
 #include "TimelineLabels.h"
 
