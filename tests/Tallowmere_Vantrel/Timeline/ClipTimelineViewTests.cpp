@@ -186,6 +186,46 @@ TEST(ClipTimelineView, TextBlocksMoveOnReleaseAndSelectOnAClick) {
     EXPECT_EQ(after.text, before.text);
 }
 
+TEST(ClipTimelineView, ToolbarAndBlocksActThroughTheSession) {
+    TimelineEpisode episode;
+    auto stack = episode.open();
+    TimelineWindow window(*stack, episode.controller(), *episode.model);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.model->texts()->count() > 0; }, 5000));
+    ClipSession& session = *stack->session();
+    auto click = [&](const QString& name) {
+        QQuickItem* item = window.item(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        QTest::mouseClick(window.view.get(), Qt::LeftButton, {}, window.centre(item) + QPoint(2, 0));
+        window.settle();
+    };
+
+    click("hookBlock");
+    EXPECT_EQ(session.selection().kind, EditorSelection::Kind::hook);
+    EXPECT_EQ(session.tool(), EditorTool::hook);
+    click("deleteButton");
+    EXPECT_FALSE(session.canUndo()) << "the hook is not deleted from the timeline";
+
+    click("partOutline0");
+    EXPECT_EQ(session.selection(), EditorSelection::partAt(0));
+
+    click("textBlock_t1");
+    click("deleteButton");
+    EXPECT_TRUE(episode.stored().clip("c01")->texts.empty());
+
+    // The clip starts at 0.5 s: a second earlier stops at the source's start, and again changes nothing.
+    click("nudgeEarlierStart");
+    EXPECT_DOUBLE_EQ(episode.stored().clip("c01")->start, 0);
+    const int edits = session.edits();
+    click("nudgeEarlierStart");
+    EXPECT_EQ(session.edits(), edits) << "no undo step for an unchanged clip";
+    click("nudgeLaterEnd");
+    EXPECT_DOUBLE_EQ(episode.stored().clip("c01")->end, 4) << "one second later, not snapped";
+
+    click("undoButton");
+    EXPECT_DOUBLE_EQ(episode.stored().clip("c01")->end, 3);
+    EXPECT_TRUE(window.item("redoButton")->isEnabled());
+}
+
 TEST(ClipTimelineView, ZoomWidensTheLineBetweenOneAndTwelve) {
     TimelineEpisode episode;
     auto stack = episode.open();
