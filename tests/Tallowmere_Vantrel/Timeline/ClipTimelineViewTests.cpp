@@ -226,6 +226,29 @@ TEST(ClipTimelineView, ToolbarAndBlocksActThroughTheSession) {
     EXPECT_TRUE(window.item("redoButton")->isEnabled());
 }
 
+TEST(ClipTimelineView, TheRulerSeeksAndThePlayheadParksAtTheClipsStart) {
+    TimelineEpisode episode;
+    auto stack = episode.open();
+    TimelineWindow window(*stack, episode.controller(), *episode.model);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.model->outlines()->count() > 0; }, 5000));
+    ClipSession& session = *stack->session();
+    QQuickItem* ruler = window.item("ruler");
+    ASSERT_NE(ruler, nullptr);
+    const double pps = window.model->pps();
+
+    const QPoint atOne = ruler->mapToScene({1.5 * pps, 9}).toPoint();
+    QTest::mouseClick(window.view.get(), Qt::LeftButton, {}, atOne);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(session.time() - 1.5) < 0.05; }, 3000)) << session.time();
+    window.settle();
+    EXPECT_EQ(test::shownTexts(window.root(), "timeReadout"), std::vector<QString>{"00:01.5"});
+
+    // Dragged into the zone before the clip, the playhead stops on the clip's first frame.
+    QQuickItem* playhead = window.item("playhead");
+    ASSERT_NE(playhead, nullptr);
+    window.drag(window.centre(playhead), -int(1.5 * pps) - 30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.time() < 0.05; }, 3000)) << session.time();
+}
+
 TEST(ClipTimelineView, ZoomWidensTheLineBetweenOneAndTwelve) {
     TimelineEpisode episode;
     auto stack = episode.open();
