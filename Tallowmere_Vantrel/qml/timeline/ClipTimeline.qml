@@ -15,7 +15,7 @@ Rectangle {
     property QtObject stack: null
 
     color: "#0E0E11"
-    implicitHeight: 44 + 1 + 8 + 192 + 12
+    implicitHeight: 44 + 1 + 8 + 188
 
     ClipTimelineModel {
         id: timelineModel

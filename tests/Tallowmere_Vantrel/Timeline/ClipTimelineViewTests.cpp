@@ -152,9 +152,13 @@ TEST(ClipTimelineView, DraggingTheEndHandleTrimsToAWordBoundary) {
     EXPECT_TRUE(stack->session()->canUndo());
 
     // A click on the handle without moving does nothing.
-    QTest::mouseClick(window.view.get(), Qt::LeftButton, {}, window.centre(window.item("startHandle")));
+    const double trimmed = episode.stored().clip("c01")->end;
+    const int edits = stack->session()->edits();
+    QTest::mouseClick(window.view.get(), Qt::LeftButton, {}, window.centre(window.item("endHandle")));
     window.settle();
-    EXPECT_DOUBLE_EQ(episode.stored().clip("c01")->start, 0.5);
+    EXPECT_DOUBLE_EQ(episode.stored().clip("c01")->end, trimmed);
+    EXPECT_EQ(stack->session()->edits(), edits);
+    EXPECT_FALSE(window.model->trimming());
 }
 
 TEST(ClipTimelineView, TextBlocksMoveOnReleaseAndSelectOnAClick) {
