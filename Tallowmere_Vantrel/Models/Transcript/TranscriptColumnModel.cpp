@@ -107,6 +107,7 @@ void TranscriptColumnModel::setPort(TranscriptPort* port) {
 }
 
 void TranscriptColumnModel::attach(TranscriptPort* port) {
+    seenClip_.reset();
     if (port_) {
         port_->onChanged = nullptr;
         port_->onPlayhead = nullptr;
@@ -151,9 +152,26 @@ void TranscriptColumnModel::scheduleRefresh() {
     });
 }
 
-void TranscriptColumnModel::refresh() {
+void TranscriptColumnModel::refresh() { rebuild(); }
+
+void TranscriptColumnModel::settle() {
+    if (!rebuild()) touchRows();
+}
+
+bool TranscriptColumnModel::rebuild() {
     refreshPending_ = false;
     const std::string oldID = clip_.id;
+    // Most reports change nothing the column shows: keep the rows (and an open field) as they are.
+    if (port_ && !paragraphsStale()) {
+        playheadMoved();
+        return false;
+    }
+    if (port_) {
+        seenClip_ = port_->clip();
+        seenTranscript_ = port_->transcript() ? std::optional(*port_->transcript()) : std::nullopt;
+        seenCuts_ = port_->sceneCuts() ? std::optional(*port_->sceneCuts()) : std::nullopt;
+        seenStyle_ = port_->episodeStyle();
+    }
     std::vector<Paragraph> built;
     std::optional<Transcript> fixed;
     std::optional<CutList> made;
@@ -188,6 +206,16 @@ void TranscriptColumnModel::refresh() {
     currentWord_.reset();
     playheadMoved();
     emit stateChanged();
+    return true;
+}
+
+bool TranscriptColumnModel::paragraphsStale() const {
+    if (!seenClip_ || !(*seenClip_ == port_->clip())) return true;
+    const Transcript* loaded = port_->transcript();
+    if (loaded ? !(seenTranscript_ && *seenTranscript_ == *loaded) : seenTranscript_.has_value()) return true;
+    const CutList* cuts = port_->sceneCuts();
+    if (cuts ? !(seenCuts_ && *seenCuts_ == *cuts) : seenCuts_.has_value()) return true;
+    return !(seenStyle_ == port_->episodeStyle());
 }
 
 void TranscriptColumnModel::playheadMoved() {
@@ -393,7 +421,7 @@ void TranscriptColumnModel::click(const Transcript::Word& word) {
         lastClick_.reset();
         if (edits == port_->edits() && edits > 0 && editMode()) port_->undo();
         beginSpelling(word);
-        refresh();
+        settle();
         return;
     }
     const int before = port_->edits();
@@ -410,7 +438,7 @@ void TranscriptColumnModel::click(const Transcript::Word& word) {
     }
     const int after = port_->edits();
     lastClick_ = LastClick{word.start, now, after > before ? after : -1};
-    refresh();
+    settle();
 }
 
 void TranscriptColumnModel::skipWords(const std::vector<Transcript::Word>& words, bool skip) {
@@ -425,7 +453,7 @@ void TranscriptColumnModel::clickPause(const TimeSpan& pause, bool removed) {
     if (!port_) return;
     if (removed) port_->setSkipped(false, pause.start, pause.end, {pause.start});
     else if (editMode()) port_->setSkipped(true, pause.start, pause.end, {});
-    refresh();
+    settle();
 }
 
 // The word menu and the edges.
@@ -478,7 +506,7 @@ void TranscriptColumnModel::runMenuAction(const Transcript::Word& word, MenuActi
     case MenuAction::startHere: setClipEdges(word.start, clip.end); break;
     case MenuAction::endHere: setClipEdges(clip.start, word.end); break;
     }
-    refresh();
+    settle();
 }
 
 void TranscriptColumnModel::setClipEdges(double start, double end) {
@@ -545,7 +573,7 @@ void TranscriptColumnModel::commitSpelling(bool moveOn) {
                     break;
                 }
     }
-    refresh();
+    settle();
 }
 
 void TranscriptColumnModel::cancelSpelling() {
@@ -581,7 +609,7 @@ void TranscriptColumnModel::commitRunSpelling() {
     spellingRun_ = false;
     range_.reset();
     anchor_.reset();
-    refresh();
+    settle();
 }
 
 void TranscriptColumnModel::cancelRunSpelling() {
@@ -595,7 +623,7 @@ void TranscriptColumnModel::fixAll() {
     edited.fixEvery(offer_->old, offer_->replacement, *port_->transcript());
     commitClip(edited);
     offer_.reset();
-    refresh();
+    settle();
 }
 
 void TranscriptColumnModel::dismissOffer() {
@@ -608,7 +636,7 @@ void TranscriptColumnModel::changeBack(const Transcript::Word& word) {
     Clip edited = port_->clip();
     edited.unfix(word);
     commitClip(edited);
-    refresh();
+    settle();
 }
 
 // Foot bars.
@@ -663,7 +691,7 @@ void TranscriptColumnModel::selectionBarAction() {
     }
     range_.reset();
     anchor_.reset();
-    refresh();
+    settle();
 }
 
 // Speakers.
@@ -686,7 +714,7 @@ void TranscriptColumnModel::commitRename() {
         if (!name.empty()) port_->renameSpeaker(*renaming_, name);
     }
     renaming_.reset();
-    refresh();
+    settle();
 }
 
 void TranscriptColumnModel::cancelRename() {

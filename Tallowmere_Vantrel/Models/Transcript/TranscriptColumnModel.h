@@ -217,6 +217,12 @@ private:
     void attach(TranscriptPort* port);
     void playheadMoved();
     void scheduleRefresh();
+    // Builds the rows again when what they show changed; false when nothing did.
+    bool rebuild();
+    // After a user's action: the rows rebuilt, or at least redrawn for the changed view state.
+    void settle();
+    // Whether the clip, transcript, preview cuts or style differ from what the rows were built from.
+    bool paragraphsStale() const;
     void touchRows();
     void setState();
     std::optional<Transcript> fixedNow() const;
@@ -233,6 +239,12 @@ private:
     std::function<std::optional<std::string>(const char*)> environment_;
     bool automatedRun_ = false;
     bool refreshPending_ = false;
+
+    // What the rows were built from.
+    std::optional<Clip> seenClip_;
+    std::optional<Transcript> seenTranscript_;
+    std::optional<CutList> seenCuts_;
+    Style seenStyle_;
 
     // Built from the port.
     Clip clip_;
