@@ -42,7 +42,7 @@ private:
     TranscriptColumnModel& column_;
 };
 
-class TranscriptColumnModel final : public QObject {
+class TranscriptColumnModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* stack READ stackObject WRITE setStackObject NOTIFY portChanged)

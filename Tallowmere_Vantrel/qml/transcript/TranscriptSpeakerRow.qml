@@ -29,7 +29,7 @@ Row {
     AbstractButton {
         id: nameButton
         objectName: "speakerName"
-        property string text: root.name
+        text: root.name
         anchors.verticalCenter: parent.verticalCenter
         implicitWidth: nameText.implicitWidth
         implicitHeight: nameText.implicitHeight

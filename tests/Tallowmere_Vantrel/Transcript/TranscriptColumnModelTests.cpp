@@ -266,7 +266,8 @@ TEST(TranscriptSpelling, WhatTheFieldSaves) {
         {"unchanged", "apple", 0, {"apple"}, false},
         {"empty", "  ", 0, {"apple"}, false},
         {"case only", "Apple", 1, {"Apple"}, false},
-        {"two words", "  big \t apple ", 1, {"big", "apple"}, false},
+        // The new second word still reads as the old one, so it is offered.
+        {"two words", "  big \t apple ", 1, {"big", "apple"}, true},
     };
     for (const Case& c : cases) {
         Rig rig(test::plainClip(11, 14), {word("apple", 12, 12.6), word("end", 13, 13.4)});

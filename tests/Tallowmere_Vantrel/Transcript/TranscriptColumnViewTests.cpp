@@ -49,6 +49,7 @@ struct ColumnWindow {
         EXPECT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        if (!view->rootObject()) return;
         column = view->rootObject()->findChild<TranscriptColumnModel*>("transcriptColumnModel");
         EXPECT_NE(column, nullptr);
         if (column) column->setEditingSetting(setting.setting());

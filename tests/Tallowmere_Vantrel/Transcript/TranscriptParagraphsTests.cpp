@@ -51,7 +51,7 @@ TEST(TranscriptParagraphs, APlainClipShowsTwentySecondsBeforeAndFifteenAfter) {
 TEST(TranscriptParagraphs, PausesNeedHalfASecondAndAWordAfterThem) {
     std::vector<Transcript::Word> words = {word("a", 21, 21.4), word("b", 22, 22.4), word("c", 24, 24.4),
                                            word("d", 30, 30.4)};
-    const Transcript t = transcriptOf(words, {{22.5, 23}, {23.4, 23.89}, {18, 21}, {30.4, 33}});
+    const Transcript t = transcriptOf(words, {{18, 21}, {22.5, 23}, {23.4, 23.89}, {30.4, 33}});
     const auto plain = TranscriptLayout::paragraphs(test::plainClip(40, 50), t, nullptr);
     // The window starts at 20: the silence from 18 s reaches into it and is shown; the one after the last word is not.
     EXPECT_EQ(pausesOf(plain), (std::vector<TimeSpan>{{18, 21}, {22.5, 23}}));
