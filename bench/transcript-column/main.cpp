@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
 
     for (const Case& c : cases) {
         port.clipValue = c.clip;
-        const double build = timeRuns(runs, [&] { column.refresh(); });
+        // Attaching again forgets what the rows were built from, so every run builds them.
+        const double build = timeRuns(runs, [&] { column.setPort(&port); });
         const std::size_t rows = column.paragraphList().size();
         std::size_t items = 0;
         for (const auto& p : column.paragraphList()) items += p.items.size();

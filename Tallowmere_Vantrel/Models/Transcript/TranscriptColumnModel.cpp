@@ -135,7 +135,17 @@ void TranscriptColumnModel::setAutomatedRun(bool on) {
 
 std::optional<Transcript> TranscriptColumnModel::fixedNow() const {
     if (!port_ || !port_->transcript()) return std::nullopt;
-    return port_->transcript()->fixed(port_->clip().fixes);
+    const Clip clip = port_->clip();
+    return TranscriptLayout::nearby(*port_->transcript(), clip).fixed(clip.fixes);
+}
+
+std::optional<Transcript::Word> TranscriptColumnModel::nearestWord(double t) const {
+    if (!port_ || !port_->transcript()) return std::nullopt;
+    // Any word of the episode, not only those shown.
+    const Transcript whole = port_->transcript()->fixed(port_->clip().fixes);
+    const auto index = TranscriptQueries::nearestWord(whole, t);
+    if (!index) return std::nullopt;
+    return whole.words[*index];
 }
 
 const CutList* TranscriptColumnModel::cutList() const {
@@ -166,25 +176,24 @@ bool TranscriptColumnModel::rebuild() {
         playheadMoved();
         return false;
     }
-    if (port_) {
-        seenClip_ = port_->clip();
-        seenTranscript_ = port_->transcript() ? std::optional(*port_->transcript()) : std::nullopt;
-        seenCuts_ = port_->sceneCuts() ? std::optional(*port_->sceneCuts()) : std::nullopt;
-        seenStyle_ = port_->episodeStyle();
-    }
     std::vector<Paragraph> built;
-    std::optional<Transcript> fixed;
+    std::optional<Transcript> near, fixed;
     std::optional<CutList> made;
     bool scene = false;
     Clip clip;
     if (port_) {
         clip = port_->clip();
         if (const Transcript* loaded = port_->transcript()) {
-            fixed = loaded->fixed(clip.fixes);
+            near = TranscriptLayout::nearby(*loaded, clip);
+            fixed = near->fixed(clip.fixes);
             if (port_->sceneCuts()) scene = true;
-            else made = CutList::make(clip, clip.effectiveStyle(port_->episodeStyle()), *loaded);
+            else made = TranscriptLayout::cutsFor(clip, port_->episodeStyle(), *fixed);
             built = TranscriptLayout::paragraphs(clip, *fixed, scene ? port_->sceneCuts() : &*made);
         }
+        seenClip_ = clip;
+        seenTranscript_ = std::move(near);
+        seenCuts_ = port_->sceneCuts() ? std::optional(*port_->sceneCuts()) : std::nullopt;
+        seenStyle_ = port_->episodeStyle();
     }
     // The same rows change in place, so the list keeps its place; other rows start over.
     const bool sameRows = built.size() == paragraphs_.size();
@@ -212,7 +221,9 @@ bool TranscriptColumnModel::rebuild() {
 bool TranscriptColumnModel::paragraphsStale() const {
     if (!seenClip_ || !(*seenClip_ == port_->clip())) return true;
     const Transcript* loaded = port_->transcript();
-    if (loaded ? !(seenTranscript_ && *seenTranscript_ == *loaded) : seenTranscript_.has_value()) return true;
+    if (loaded ? !(seenTranscript_ && *seenTranscript_ == TranscriptLayout::nearby(*loaded, *seenClip_))
+               : seenTranscript_.has_value())
+        return true;
     const CutList* cuts = port_->sceneCuts();
     if (cuts ? !(seenCuts_ && *seenCuts_ == *cuts) : seenCuts_.has_value()) return true;
     return !(seenStyle_ == port_->episodeStyle());
@@ -320,11 +331,6 @@ std::vector<Transcript::Word> TranscriptColumnModel::selectedWords(double from, 
 
 bool TranscriptColumnModel::isSkipped(const Transcript::Word& word) const {
     return TranscriptLayout::wordRemoved(cutList(), word.midpoint());
-}
-
-std::optional<std::size_t> TranscriptColumnModel::nearestWord(double t) const {
-    if (!fixed_) return std::nullopt;
-    return TranscriptQueries::nearestWord(*fixed_, t);
 }
 
 std::optional<std::string> TranscriptColumnModel::speakerName(const std::optional<std::string>& speaker) const {
@@ -738,19 +744,19 @@ void TranscriptColumnModel::runAutomation() {
     }
     if (const auto value = environment_("VANTREL_FIX"))
         if (const auto fix = TranscriptQueries::parseFix(*value))
-            if (const auto index = nearestWord(fix->first)) {
-                beginSpelling(fixed_->words[*index]);
+            if (const auto nearest = nearestWord(fix->first)) {
+                beginSpelling(*nearest);
                 setDraft(QString::fromStdString(fix->second));
                 commitSpelling(false);
             }
     if (const auto value = environment_("VANTREL_SPELL"))
         if (const auto seconds = secondsFromTimecode(*value))
-            if (const auto index = nearestWord(*seconds)) beginSpelling(fixed_->words[*index]);
+            if (const auto nearest = nearestWord(*seconds)) beginSpelling(*nearest);
     if (const auto value = environment_("VANTREL_RUN"))
         if (const auto run = TranscriptQueries::parseRun(*value)) {
             const auto from = nearestWord(run->first), to = nearestWord(run->second);
             if (from && to) {
-                range_ = TimeSpan{fixed_->words[*from].start, fixed_->words[*to].end};
+                range_ = TimeSpan{from->start, to->end};
                 beginRunSpelling(selectedWords(range_->start, range_->end));
             }
         }

@@ -149,7 +149,8 @@ public:
     // Derived lookups.
     std::vector<Transcript::Word> selectedWords(double from, double to) const;
     bool isSkipped(const Transcript::Word& word) const;
-    std::optional<std::size_t> nearestWord(double t) const;
+    // The word of the whole fixed transcript whose start is nearest t.
+    std::optional<Transcript::Word> nearestWord(double t) const;
 
     // The header and search.
     Q_INVOKABLE void toggleEditing();
@@ -225,6 +226,7 @@ private:
     bool paragraphsStale() const;
     void touchRows();
     void setState();
+    // The fixed transcript around the clip as the port holds it now.
     std::optional<Transcript> fixedNow() const;
     const Transcript::Word* wordAt(int row, int item) const;
     void resetForClip();
@@ -242,7 +244,7 @@ private:
 
     // What the rows were built from.
     std::optional<Clip> seenClip_;
-    std::optional<Transcript> seenTranscript_;
+    std::optional<Transcript> seenTranscript_; // the part near the clip
     std::optional<CutList> seenCuts_;
     Style seenStyle_;
 

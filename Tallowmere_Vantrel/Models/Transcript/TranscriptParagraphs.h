@@ -5,6 +5,7 @@
 // over the window's words; pure values, no Qt.
 
 #include "Model/Clip.h"
+#include "Model/Style.h"
 #include "Model/TimeSpan.h"
 #include "Model/Transcript.h"
 #include "Render/CutList.h"
@@ -53,6 +54,17 @@ std::vector<Paragraph> window(const Transcript& fixed, const TimeSpan& span, boo
 // Every paragraph the column shows for the clip: one loose window around a
 // plain clip, one strict window per story part with the part's heading.
 std::vector<Paragraph> paragraphs(const Clip& clip, const Transcript& fixed, const CutList* cuts);
+
+// The spans of source time the column shows for the clip.
+std::vector<TimeSpan> windows(const Clip& clip);
+
+// The words and silences of `loaded` around the clip's windows and fixes, with
+// room for what cutting looks at near them; the speakers and loudness whole.
+// Fixing and cutting this instead of a long transcript keeps the column quick.
+Transcript nearby(const Transcript& loaded, const Clip& clip);
+
+// The clip's cut list over `fixed` (a fixed `nearby` transcript), as the preview would make it.
+CutList cutsFor(const Clip& clip, const Style& episodeStyle, const Transcript& fixed);
 
 // "<label or Part n> · from <m:ss>".
 std::string partHeader(const StoryPart& part, std::size_t index);
