@@ -132,5 +132,36 @@ TEST(TranscriptColumnView, AClickInEditModeSkipsTheWordInTheClipAndItsCaptions) 
     keepGrab(window.view.get(), "transcript-column-skipped.png");
 }
 
+TEST(TranscriptColumnView, ADoubleClickRespellsTheWordInTheClip) {
+    PausedEpisode episode;
+    auto stack = episode.open();
+    ColumnWindow window(*stack);
+    ASSERT_NE(window.word("w5"), nullptr);
+    // A slow sanitized run may take longer between the clicks than the desktop's interval.
+    window.column->setClickInput({[] { return false; }, [] { return std::chrono::steady_clock::now(); },
+                                  [] { return std::chrono::milliseconds(5000); }});
+    // A click redraws the rows, so the word is looked up again.
+    window.click(window.word("w5"));
+    window.click(window.word("w5"));
+    ASSERT_TRUE(window.column->spelling().has_value());
+    const auto fields = test::shownItems(window.root(), "spellingInput");
+    ASSERT_EQ(fields.size(), 1u);
+    QQuickItem* field = fields.front();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasActiveFocus(); }, 2000));
+    EXPECT_EQ(window.root()->findChild<QQuickItem*>("transcriptHintRow")->property("text").toString(),
+              "Return saves, Esc cancels, Tab moves to the next word");
+    QTest::keyClick(window.view.get(), Qt::Key_A, Qt::ControlModifier);
+    for (char c : std::string("five")) QTest::keyClick(window.view.get(), c);
+    QTest::keyClick(window.view.get(), Qt::Key_Return);
+    window.settle();
+
+    const auto fixes = episode.stored().clip("c01")->fixes;
+    ASSERT_EQ(fixes.size(), 1u);
+    EXPECT_EQ(fixes[0].text, "five");
+    EXPECT_NE(window.word("five"), nullptr);
+    EXPECT_EQ(window.word("w5"), nullptr);
+    EXPECT_TRUE(episode.stored().clip("c01")->removed.empty()) << "outside edit mode nothing is skipped";
+}
+
 } // namespace
 } // namespace vantrel

@@ -145,5 +145,60 @@ TEST(TranscriptParagraphs, EdgesAreTheFirstAndLastWordOfEachSpan) {
     EXPECT_TRUE(TranscriptLayout::spanEdges(clip, Transcript{}).firstWordStarts.empty());
 }
 
+TEST(TranscriptParagraphs, TheTranscriptNearTheClipGivesWhatTheWholeOneGives) {
+    std::vector<Transcript::Word> words;
+    std::vector<TimeSpan> silences;
+    int n = 0;
+    for (auto& w : test::steadyWords(0, 600)) {
+        w.speaker = (n / 20) % 2 ? "B" : "A";
+        if (n % 7 == 3) silences.push_back({w.end, w.end + 0.6});
+        words.push_back(w);
+        ++n;
+    }
+    const Transcript t = transcriptOf(words, silences);
+    Style style;
+    style.cleanup.removePauses = true;
+    style.cleanup.removeFillers = true;
+    style.cleanup.fillerWords = {"w1200", "w3050"};
+
+    std::vector<Clip> clips;
+    Clip plain = test::plainClip(100, 130);
+    plain.removed = {{110, 112}};
+    plain.fix({t.words[230]}, "big apple", t);
+    clips.push_back(plain);
+    Clip story = test::plainClip(50, 320);
+    story.story = {{300, 320, std::nullopt}, {50, 60, "Start"}};
+    story.fix({t.words[610], t.words[611]}, "one", t);
+    clips.push_back(story);
+    clips.push_back(test::plainClip(5, 20));
+
+    for (const Clip& clip : clips) {
+        const Transcript whole = t.fixed(clip.fixes);
+        const CutList wholeCuts = CutList::make(clip, clip.effectiveStyle(style), t);
+        const auto expected = TranscriptLayout::paragraphs(clip, whole, &wholeCuts);
+        const Transcript near = TranscriptLayout::nearby(t, clip).fixed(clip.fixes);
+        const CutList nearCuts = TranscriptLayout::cutsFor(clip, style, near);
+        // Between a story clip's parts the cut lists may differ; nothing is shown there.
+        if (!clip.isStory()) EXPECT_EQ(nearCuts, wholeCuts) << clip.start;
+        const auto got = TranscriptLayout::paragraphs(clip, near, &nearCuts);
+        ASSERT_EQ(got.size(), expected.size()) << clip.start;
+        for (std::size_t p = 0; p < got.size(); ++p) {
+            EXPECT_EQ(got[p].id, expected[p].id);
+            EXPECT_EQ(got[p].end, expected[p].end);
+            EXPECT_EQ(got[p].speaker, expected[p].speaker);
+            EXPECT_EQ(got[p].header, expected[p].header);
+            ASSERT_EQ(got[p].items.size(), expected[p].items.size()) << clip.start << " #" << p;
+            for (std::size_t i = 0; i < got[p].items.size(); ++i) {
+                const Item& a = got[p].items[i];
+                const Item& b = expected[p].items[i];
+                EXPECT_EQ(a.kind, b.kind);
+                EXPECT_EQ(a.span, b.span);
+                EXPECT_EQ(a.removed, b.removed) << clip.start << " #" << p << "." << i;
+                if (!a.isPause()) EXPECT_EQ(near.words[a.word].text, whole.words[b.word].text);
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace vantrel
