@@ -227,6 +227,20 @@ TEST(TranscriptEdges, MenuStartsTheClipAtAWordAndTheMarkerFollows) {
     EXPECT_EQ(rig.port.editCount, 3);
 }
 
+TEST(TranscriptEdges, MenuRowsAndActionsByRowAndItem) {
+    Rig rig(test::plainClip(10, 40), test::steadyWords(0, 60));
+    // Row 0 holds every word of the window; item 10 is the word at 5 s, before the clip.
+    const QVariantList rows = rig.column.menuRows(0, 10);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toMap().value("title").toString(), "Start the clip here");
+    EXPECT_EQ(rows[1].toMap().value("action").toString(), "endHere");
+    rig.column.menuAction(0, 10, rows[0].toMap().value("action").toString());
+    EXPECT_DOUBLE_EQ(rig.port.clipValue.start, 5);
+    EXPECT_TRUE(rig.column.menuRows(0, 999).isEmpty());
+    rig.column.menuAction(0, 999, "startHere");
+    EXPECT_EQ(rig.port.editCount, 1);
+}
+
 TEST(TranscriptEdges, MenuOffersTheSelectionOnlyOnASelectedWord) {
     Rig rig = tenWords();
     rig.column.click(rig.at(12));
