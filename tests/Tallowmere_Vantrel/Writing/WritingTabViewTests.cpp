@@ -256,8 +256,17 @@ TEST(WritingTabView, ThePostsPageShowsTheClipsPostsAndEditsAreWrittenAtOnce) {
     // The chapters page shows the check's finding with a capital letter.
     window.click("nav_chapters");
     EXPECT_EQ(window.textOf("chaptersIssue"), "Chapters must be at least 10 s apart and in order");
+    EXPECT_EQ(test::shownTexts(window.root(), "chapterStart"), (std::vector<QString>{"0:00", "0:05", "1:00"}));
+    window.keep("writing-chapters.png");
     window.click("nav_newsletter");
     EXPECT_EQ(window.textOf("docNote"), "3 words");
+    window.click("nav_titles");
+    EXPECT_EQ(test::shownTexts(window.root(), "titleField"),
+              (std::vector<QString>{"Rent is up again", "Why your landlord smiles"}));
+    EXPECT_EQ(window.shown("copyAll"), nullptr); // titles copy one by one
+    window.keep("writing-titles.png");
+    window.click("nav_thread");
+    EXPECT_EQ(test::shownItems(window.root(), "threadPost").size(), 2u);
 }
 
 TEST(WritingTabView, TheThumbnailPageFindsFramesAndShowsThePreview) {
