@@ -39,6 +39,7 @@ WritingTabModel::WritingTabModel(QObject* parent) : QObject(parent) {
 }
 
 QObject* WritingTabModel::controllerObject() const { return controller_; }
+EpisodeController* WritingTabModel::controller() const { return controller_; }
 
 void WritingTabModel::setController(QObject* object) {
     auto* controller = qobject_cast<EpisodeController*>(object);

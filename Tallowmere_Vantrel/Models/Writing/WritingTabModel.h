@@ -74,7 +74,7 @@ public:
 
     QObject* controllerObject() const;
     void setController(QObject* controller);
-    EpisodeController* controller() const { return controller_; }
+    EpisodeController* controller() const;
 
     // Tests swap the outside effects.
     void setClipboard(Clipboard clipboard) { clipboard_ = std::move(clipboard); }

@@ -226,10 +226,10 @@ Item {
                                     color: Theme.bgControl
                                     clip: true
                                     Image {
+                                        objectName: "candidatePicture"
                                         anchors.fill: parent
                                         source: modelData.url
                                         fillMode: Image.PreserveAspectCrop
-                                        asynchronous: true
                                         cache: false
                                     }
                                     Rectangle {

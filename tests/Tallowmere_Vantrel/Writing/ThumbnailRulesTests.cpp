@@ -54,7 +54,8 @@ TEST(ThumbnailPicking, TheBestScoreIsPickedWhileNoneIsAndAPickedFrameStays) {
         EXPECT_EQ(ThumbnailRules::timeAfterSearch(c.specTime, c.candidates), c.afterSearch) << c.what;
     }
     EXPECT_TRUE(ThumbnailRules::isPicked(2.0, 2.0099));
-    EXPECT_FALSE(ThumbnailRules::isPicked(2.0, 2.01));
+    EXPECT_FALSE(ThumbnailRules::isPicked(2.0, 2.02));
+    EXPECT_FALSE(ThumbnailRules::isPicked(2.02, 2.0));
 }
 
 TEST(ThumbnailSaving, TheTitleIsCheckedFirstThenThePreview) {

@@ -162,6 +162,7 @@ struct TabWindow {
         engine.addImportPath(QStringLiteral("qrc:/"));
         view = std::make_unique<QQuickView>(&engine, nullptr);
         view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->setColor(QColor(QStringLiteral("#09090B"))); // the episode screen's ground
         view->resize(size);
         view->setInitialProperties({{"controller", QVariant::fromValue<QObject*>(episode.controller)}});
         view->setSource(QUrl(QStringLiteral("qrc:/Vantrel/qml/writing/WritingTab.qml")));
@@ -281,7 +282,14 @@ TEST(WritingTabView, TheThumbnailPageFindsFramesAndShowsThePreview) {
     ASSERT_TRUE(test::waitFor([&] { return !maker->finding() && !maker->candidateList().empty(); }, 60000));
     ASSERT_TRUE(test::waitFor([&] { return maker->hasImage(); }, 30000));
     window.settle();
-    EXPECT_FALSE(test::shownItems(window.root(), "candidateCell").empty());
+    const auto cells = test::shownItems(window.root(), "candidateCell");
+    ASSERT_EQ(cells.size(), maker->candidateList().size());
+    // Each cell shows its frame's picture from the thumbnail folder.
+    for (QQuickItem* cell : cells) {
+        auto* picture = cell->findChild<QQuickItem*>(QStringLiteral("candidatePicture"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->property("status").toInt(), 1) << picture->property("source").toString().toStdString();
+    }
     EXPECT_EQ(test::shownTexts(window.root(), "suggestionChip").front(), "Rent is up");
     window.keep("writing-thumbnail.png");
 }
