@@ -193,6 +193,9 @@ struct TabWindow {
         QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         settle();
     }
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c) QTest::keyClick(view.get(), *c);
+    }
     void keep(const std::string& name) {
         const QImage image = view->grabWindow();
         ASSERT_FALSE(image.isNull());
@@ -232,6 +235,26 @@ TEST(WritingTabView, ThePostsPageShowsTheClipsPostsAndEditsAreWrittenAtOnce) {
               (std::vector<std::string>{"rent", "#money", "housing"}));
     window.settle();
     EXPECT_EQ(window.shown("linkNote"), nullptr);
+
+    // "Add" opens the field; Return commits one tag and closes it, Escape adds nothing.
+    window.click("addHashtag");
+    QQuickItem* field = window.shown("newHashtag");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(window.shown("addHashtag"), nullptr);
+    window.click("newHashtag");
+    window.type("  ##Rent Prices ");
+    QTest::keyClick(window.view.get(), Qt::Key_Return);
+    window.settle();
+    EXPECT_EQ(episode.stored().post("c01", Platform::youtube)->hashtags,
+              (std::vector<std::string>{"rent", "#money", "housing", "rent prices"}));
+    EXPECT_EQ(window.shown("newHashtag"), nullptr);
+    window.click("addHashtag");
+    window.click("newHashtag");
+    window.type("dropped");
+    QTest::keyClick(window.view.get(), Qt::Key_Escape);
+    window.settle();
+    EXPECT_EQ(window.shown("newHashtag"), nullptr);
+    EXPECT_EQ(episode.stored().post("c01", Platform::youtube)->hashtags.size(), 4u);
     EXPECT_EQ(episode.stored().post("c01", Platform::x), writtenCopy().post("c01", Platform::x));
 
     // A platform without a post asks the writer for one; the choice stays across clips.
@@ -467,4 +490,23 @@ TEST(ThumbnailMaker, SavesAPictureDrawnFromAFrameAndTellsAFailedSave) {
     again.save();
     EXPECT_FALSE(again.saved());
     EXPECT_EQ(again.message(), "Couldn't save the thumbnail: disk full");
+}
+
+TEST(WritingTabView, OnlyScreenshotModeOpensOnTheThumbnailPageWhenAsked) {
+    WritingEpisode episode;
+    const QByteArray before = qgetenv("VANTREL_WRITING");
+    const std::tuple<bool, const char*, const char*> cases[] = {
+        {true, "thumbnail", "thumbnail"}, {true, "posts", "posts"}, {true, "Thumbnail", "posts"},
+        {false, "thumbnail", "posts"}};
+    for (const auto& [snapshot, value, item] : cases) {
+        episode.model->setIsSnapshot(snapshot);
+        qputenv("VANTREL_WRITING", value);
+        WritingTabModel tab;
+        tab.setController(episode.controller);
+        tab.shown();
+        EXPECT_EQ(tab.item(), item) << snapshot << value;
+    }
+    episode.model->setIsSnapshot(false);
+    if (before.isNull()) qunsetenv("VANTREL_WRITING");
+    else qputenv("VANTREL_WRITING", before);
 }
