@@ -336,6 +336,8 @@ TEST(WritingTabView, ARewriteByTheWriterReachesThePageAndCanBeUndone) {
     tab.setAsk(QStringLiteral(" one line "));
     tab.sendRewrite();
     EXPECT_EQ(tab.ask(), "");
+    ASSERT_TRUE(episode.controller->agent()->isRunning());
+    EXPECT_FALSE(tab.canUndo()); // not while a run goes
     ASSERT_TRUE(test::waitFor([&] { return window.textOf("editorArea") == "Rent, told in one line."; }, 20000));
     ASSERT_TRUE(test::waitFor([&] { return !episode.controller->agent()->isRunning(); }, 20000));
     EXPECT_EQ(episode.stored(), rewritten);
@@ -393,7 +395,11 @@ TEST(WritingTabView, TheWriterCardRefusesWithoutClipsAndStartsTheWriter) {
     WritingEpisode episode(false, true);
     VantrelJSON::write(writtenCopy(), episode.rewrite);
     TabWindow window(episode);
-    window.click("writePosts");
+    window.tab->startWriter();
+    ASSERT_TRUE(episode.controller->agent()->isRunning());
+    EXPECT_TRUE(window.tab->writerWriting());
+    window.tab->startWriter(); // busy now
+    EXPECT_EQ(window.tab->writeMessage(), "Claude Code is busy. Try again when it's done.");
     ASSERT_TRUE(test::waitFor([&] { return window.shown("writingPages") != nullptr; }, 20000));
     EXPECT_EQ(window.tab->draft(), writtenCopy());
     ASSERT_EQ(episode.prompts().size(), 1u);
