@@ -226,6 +226,11 @@ TEST(WritingTabView, ThePostsPageShowsTheClipsPostsAndEditsAreWrittenAtOnce) {
     EXPECT_EQ(window.textOf("hashtagCount"), "2 of 15");
     EXPECT_EQ(test::shownTexts(window.root(), "hashtagChip"), (std::vector<QString>{"#rent", "##money"}));
     window.keep("writing-posts.png");
+    // The rewrite field is held to 440 in a wide card; the caption box keeps its least height.
+    ASSERT_NE(window.shown("rewriteBar"), nullptr);
+    EXPECT_GT(window.shown("postCard")->width(), 800);
+    EXPECT_LE(window.shown("rewriteBar")->width(), 440);
+    EXPECT_GE(window.shown("postCaption")->height(), 96);
 
     // Each edit writes the whole document at once.
     tab.setPostCaption(QStringLiteral("Why rent rises."));
