@@ -99,6 +99,12 @@ const std::pair<const char*, const char*> table[] = {
     {"powerplug", "application-x-addon-symbolic"},
     {"display", "video-display-symbolic"},
     {"gamecontroller", "input-gaming-symbolic"},
+    // Writing tab.
+    {"envelope", "mail-unread-symbolic"},
+    {"number", "view-list-bullet-symbolic"},
+    {"photo", "image-x-generic-symbolic"},
+    {"camera", "camera-photo-symbolic"},
+    {"briefcase", "system-users-symbolic"},
 };
 
 // Alpha masks by icon name, loaded once per size.

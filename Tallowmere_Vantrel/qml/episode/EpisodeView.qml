@@ -214,10 +214,13 @@ Item {
                     property QtObject controller: root.controller
                     sourceComponent: styleEmpty
                 }
-                TabPlaceholder {
+                Loader {
+                    id: writingSlot
                     objectName: "writingPage"
-                    heading: "Writing comes next"
-                    message: "Titles, posts, the description, chapters, the newsletter and the thread for this episode will be here."
+                    // Made anew each time the tab is chosen, so its page state starts afresh.
+                    active: screenModel.tab === "writing"
+                    property QtObject controller: root.controller
+                    sourceComponent: WritingTab { controller: writingSlot.controller }
                 }
                 TabPlaceholder {
                     objectName: "schedulePage"
