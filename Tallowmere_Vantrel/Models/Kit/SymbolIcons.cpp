@@ -99,6 +99,9 @@ const std::pair<const char*, const char*> table[] = {
     {"powerplug", "application-x-addon-symbolic"},
     {"display", "video-display-symbolic"},
     {"gamecontroller", "input-gaming-symbolic"},
+    // Integrations: account chips.
+    {"camera", "camera-photo-symbolic"},
+    {"at", "mail-unread-symbolic"},
 };
 
 // Alpha masks by icon name, loaded once per size.
