@@ -115,10 +115,12 @@ TEST(SettingsScreen, ShowsTheAgentsRenderingLinkToolsAndPrivacy) {
                        "About Tallowmere Vantrel"});
     // Codex isn't installed: one model row only, under Claude Code.
     EXPECT_EQ(test::shownItems(shown.view->contentItem(), "modelRow").size(), 1u);
-    shown.grab("settings.png");
+    const QImage settings = shown.grab("settings.png");
+    EXPECT_EQ(settings.pixelColor(5, 1200).name(), "#09090b"); // the window's dark ground, not a blank one
 
     // Install shows the command before anything runs; the second press runs it in the terminal.
-    test::writeFile(shown.place.folder / "bin" / "npm", "#!/bin/sh\necho \"stand-in npm $*\"\n");
+    // The stand-in stays a moment so the running pane can be grabbed.
+    test::writeFile(shown.place.folder / "bin" / "npm", "#!/bin/sh\necho \"stand-in npm $*\"\nsleep 1\n");
     QFile::setPermissions(qpath(shown.place.folder / "bin" / "npm"), QFile::ReadOwner | QFile::ExeOwner);
     FirstRun::ToolSetup tools;
     tools.places = {qpath(shown.place.folder / "home"), qpath(shown.place.folder / "root")};
@@ -194,7 +196,8 @@ TEST(IntegrationsScreen, ShowsEachServiceAndTheStockKey) {
     // No key is shown beyond its last four characters.
     for (const QString& text : test::shownTexts(shown.view->contentItem(), "keyChipText"))
         EXPECT_TRUE(text.startsWith(QString(8, QChar(0x2022)))) << text.toStdString();
-    shown.grab("integrations.png");
+    const QImage integrations = shown.grab("integrations.png");
+    EXPECT_EQ(integrations.pixelColor(5, 1400).name(), "#09090b");
 
     // The key form of Upload-Post, then the stock key entry with a refused key.
     shown.click("addKey");

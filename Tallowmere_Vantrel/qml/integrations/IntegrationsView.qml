@@ -6,10 +6,11 @@ import Vantrel
 // The integrations screen: the publishing services with their keys and
 // accounts, and the stock-video key. Keys live only in the key store; the
 // services are asked again each time the screen comes on screen.
-Item {
+Rectangle {
     id: root
 
     property QtObject appModel: null
+    color: Theme.bgWindow
     readonly property IntegrationsPaneModel model: pane
 
     IntegrationsPaneModel {

@@ -6,10 +6,11 @@ import Vantrel
 
 // The settings screen: the agents, rendering, link tools and privacy. Each
 // control writes its setting at once; there is nothing to save.
-Item {
+Rectangle {
     id: root
 
     property QtObject appModel: null
+    color: Theme.bgWindow
     readonly property SettingsModel model: settings
 
     SettingsModel {
