@@ -78,6 +78,12 @@ void FlowLayout::watch(QQuickItem* child) {
     connect(child, &QQuickItem::visibleChanged, this, &FlowLayout::relayout, Qt::UniqueConnection);
 }
 
+// Children outlive this item's own destructor for a moment (they are
+// unparented in QQuickItem's): their signals must no longer reach it.
+FlowLayout::~FlowLayout() {
+    for (QQuickItem* child : childItems()) disconnect(child, nullptr, this, nullptr);
+}
+
 void FlowLayout::itemChange(ItemChange change, const ItemChangeData& data) {
     if (change == ItemChildAddedChange) {
         watch(data.item);

@@ -34,6 +34,7 @@ class FlowLayout : public QQuickItem {
 
 public:
     explicit FlowLayout(QQuickItem* parent = nullptr);
+    ~FlowLayout() override;
 
     qreal spacing() const { return spacing_; }
     void setSpacing(qreal value);

@@ -104,6 +104,7 @@ const std::pair<const char*, const char*> table[] = {
     {"number", "view-list-bullet-symbolic"},
     {"photo", "image-x-generic-symbolic"},
     {"camera", "camera-photo-symbolic"},
+    {"at", "mail-unread-symbolic"},
     {"briefcase", "system-users-symbolic"},
 };
 

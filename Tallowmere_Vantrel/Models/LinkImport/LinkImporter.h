@@ -135,6 +135,8 @@ public:
     QString detailText() const;
     QString source() const { return source_; }
     bool toolsInstalled() const;
+    // The downloader tools this importer uses; none before it is configured.
+    LinkTools* tools() const { return tools_.get(); }
     QString workDir() const { return workDir_; }
     const DownloadTally& tally() const { return tally_; }
 

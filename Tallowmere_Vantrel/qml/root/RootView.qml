@@ -143,20 +143,16 @@ Rectangle {
     }
     Component {
         id: integrationsScreen
-        ScreenPlaceholder {
+        IntegrationsView {
             objectName: "integrationsScreen"
-            title: "Integrations"
-            heading: "No integrations to show yet"
-            message: "Publishing services and stock video connected with your own keys will be listed here."
+            appModel: root.appModel
         }
     }
     Component {
         id: settingsScreen
-        ScreenPlaceholder {
+        SettingsView {
             objectName: "settingsScreen"
-            title: "Settings"
-            heading: "No settings to show yet"
-            message: "The agent, rendering, folders and privacy settings will be here."
+            appModel: root.appModel
         }
     }
 
