@@ -99,6 +99,8 @@ const std::pair<const char*, const char*> table[] = {
     {"powerplug", "application-x-addon-symbolic"},
     {"display", "video-display-symbolic"},
     {"gamecontroller", "input-gaming-symbolic"},
+    // Editor tool panels
+    {"character", "insert-text-symbolic"},
 };
 
 // Alpha masks by icon name, loaded once per size.
