@@ -37,8 +37,9 @@ QColor readableTextColor(const QColor& background) {
     // An invalid colour cannot be converted and counts as white.
     const QColor rgb = background.isValid() ? background.toRgb() : QColor(Qt::white);
     const double luminance = 0.2126 * rgb.redF() + 0.7152 * rgb.greenF() + 0.0722 * rgb.blueF();
-    // A grey of exactly 0.6 must not tip over through rounding in the sum.
-    return luminance > 0.6 + 1e-9 ? QColor(Qt::black) : QColor(Qt::white);
+    // Channels are stored in 16 bits and read back as floats: a grey of exactly
+    // 0.6 must not tip over through that rounding (far below one channel step).
+    return luminance > 0.6 + 1e-6 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
 int shownWordsPerLine(int stored) { return std::clamp(stored, 2, 5); }

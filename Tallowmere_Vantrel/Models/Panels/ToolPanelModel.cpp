@@ -75,10 +75,10 @@ void ToolPanelModel::reconnect() {
                             &ClipSession::scopeChanged, &ClipSession::lastAskChanged, &ClipSession::timeChanged,
                             &ClipSession::historyChanged, &ClipSession::reframingChanged,
                             &ClipSession::reframeNoteChanged})
-            connections_.push_back(connect(session_, signal, this, notify));
+            connections_.push_back(connect(session_.data(), signal, this, notify));
     }
-    if (controller_) connections_.push_back(connect(controller_, &EpisodeController::changed, this, notify));
-    if (auto* stack = qobject_cast<ClipEditorStack*>(stack_))
+    if (controller_) connections_.push_back(connect(controller_.data(), &EpisodeController::changed, this, notify));
+    if (auto* stack = qobject_cast<ClipEditorStack*>(stack_.data()))
         connections_.push_back(connect(stack, &ClipEditorStack::playerChanged, this, notify));
     emit sessionChanged();
     emit changed();

@@ -55,9 +55,7 @@ ColumnLayout {
                 objectName: "hookCounter"
                 text: root.model ? root.model.hookCounter(root.hook) : ""
                 textFormat: Text.PlainText
-                font.family: Theme.interFamily
-                font.pixelSize: 12
-                font.features: { "tnum": 1 }
+                font: Theme.mono(12)
                 color: root.model && root.model.hookCounterWarns(root.hook) ? Theme.warn : Theme.textMuted
             }
             Text { text: "\u00B7"; textFormat: Text.PlainText; font: Theme.fontSmall; color: Theme.textMuted }

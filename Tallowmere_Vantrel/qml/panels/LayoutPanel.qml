@@ -49,9 +49,9 @@ ColumnLayout {
             VLSelect {
                 objectName: "pieceLayout"
                 small: true
-                options: [{ value: "fill", label: "Fill" }, { value: "split", label: "Split" },
-                          { value: "screenshare", label: "Screen" }, { value: "three", label: "Three" },
-                          { value: "four", label: "Four" }, { value: "gameplay", label: "Gameplay" }]
+                options: [{ value: "fill", title: "Fill" }, { value: "split", title: "Split" },
+                          { value: "screenshare", title: "Screen" }, { value: "three", title: "Three" },
+                          { value: "four", title: "Four" }, { value: "gameplay", title: "Gameplay" }]
                 selection: root.piece.layout
                 onSelected: (value) => root.model.setPieceLayout(value)
             }

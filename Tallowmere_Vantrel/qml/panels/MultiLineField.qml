@@ -22,12 +22,14 @@ FocusRing {
     FontMetrics { id: metrics; font: Theme.fontBody }
 
     Flickable {
+        id: flick
         anchors.fill: parent
+        contentWidth: width
         contentHeight: edit.contentHeight
         clip: true
         TextEdit {
             id: edit
-            width: parent.width
+            width: flick.width
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
             font: Theme.fontBody

@@ -12,6 +12,9 @@ ColumnLayout {
     readonly property var texts: model ? model.texts : []
     // Changes only when another text is selected, so the editor is made afresh per text.
     readonly property string editorId: model ? model.selectedText : ""
+    // The text the open editor edits; changed only while no editor is open, so
+    // a closing editor still commits to its own text.
+    property string openId: ""
 
     spacing: 22
 
@@ -111,11 +114,15 @@ ColumnLayout {
         objectName: "textEditorLoader"
         Layout.fillWidth: true
         active: false
-        sourceComponent: TextOverlayEditor { model: root.model; overlayId: root.editorId }
+        sourceComponent: Component { TextOverlayEditor { model: root.model; overlayId: root.openId } }
     }
     onEditorIdChanged: {
         editorLoader.active = false
+        openId = editorId
         editorLoader.active = editorId !== ""
     }
-    Component.onCompleted: editorLoader.active = editorId !== ""
+    Component.onCompleted: {
+        openId = editorId
+        editorLoader.active = editorId !== ""
+    }
 }

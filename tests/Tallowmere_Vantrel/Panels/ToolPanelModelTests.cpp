@@ -6,7 +6,12 @@
 
 #include "../Editor/SessionFakes.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +49,6 @@ TEST(ToolPanelModel, SectionResetDropsOnlyThatSectionsOverrides) {
     hookLook.hookBackgroundColor = "#000000";
     hookLook.hookTextColor = "#FFFFFF";
     hookLook.hookY = 0.1;
-    StylePatch none;
 
     struct Row {
         const char* section;

@@ -287,7 +287,7 @@ TEST(ToolPanelView, BrandTakesALogoForTheWholeEpisode) {
                                           Q_ARG(QVariant, qpath(screen.episode.path / "source.mp4"))));
     QTest::qWait(20);
     ASSERT_NE(screen.item("brandMessage"), nullptr);
-    EXPECT_FALSE(screen.episode.storedStyle().logo.path.has_value());
+    EXPECT_FALSE(screen.episode.controller().style().logo.path.has_value());
 
     const QImage before = screen.currentFrame();
     const QImage after = screen.frameAfter([&] {
