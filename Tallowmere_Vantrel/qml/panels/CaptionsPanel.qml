@@ -102,6 +102,7 @@ ColumnLayout {
             section: "captions.font"
             title: "Font"
             FontPicker {
+                Layout.fillWidth: true
                 objectName: "captionFont"
                 name: root.captions.font || ""
                 onEdited: (name) => root.set("captionFont", name)

@@ -10,8 +10,9 @@ ColumnLayout {
     property ToolPanelModel model: null
     property QtObject session: null
     readonly property var look: model ? model.hookLook : ({})
-    readonly property string clipHook: model ? model.clipHook : ""
-    // The line being edited; loaded from the clip and again whenever the clip's hook changes.
+    // The clip's line as last loaded, and the line being edited: loaded when
+    // the panel opens and again whenever the clip's line changes.
+    property string clipHook: ""
     property string hook: ""
 
     spacing: 22
@@ -19,8 +20,19 @@ ColumnLayout {
     function set(field, value) { if (root.session) root.session.setStyle(field, value) }
     function save() { if (root.model) root.model.saveHook(root.hook) }
 
-    onClipHookChanged: hook = clipHook
-    Component.onCompleted: hook = clipHook
+    function load() {
+        if (!root.model || root.model.clipHook === root.clipHook) return
+        root.clipHook = root.model.clipHook
+        root.hook = root.clipHook
+    }
+    Component.onCompleted: {
+        if (root.model) root.clipHook = root.model.clipHook
+        root.hook = root.clipHook
+    }
+    Connections {
+        target: root.model
+        function onChanged() { root.load() }
+    }
     onHookChanged: {
         if (!root.model) return
         const capped = root.model.cappedHook(hook)
@@ -123,6 +135,7 @@ ColumnLayout {
             section: "hook.font"
             title: "Font"
             FontPicker {
+                Layout.fillWidth: true
                 objectName: "hookFont"
                 name: root.look.font || ""
                 onEdited: (name) => root.set("hookFont", name)

@@ -68,29 +68,43 @@ Rectangle {
                 y: 16
                 width: scroller.width - 32
                 active: root.session !== null
-                sourceComponent: {
-                    switch (panelModel.tool) {
-                    case "hook": return hookPanel
-                    case "text": return textPanel
-                    case "layout": return layoutPanel
-                    case "brand": return brandPanel
-                    case "cleanup": return cleanupPanel
-                    case "ask": return askPanel
-                    case "broll": return brollPanel
-                    default: return captionsPanel
-                    }
-                }
             }
         }
     }
 
-    Component { id: captionsPanel; CaptionsPanel { model: panelModel; session: root.session } }
-    Component { id: hookPanel; HookPanel { model: panelModel; session: root.session } }
-    Component { id: textPanel; TextPanel { model: panelModel; player: root.player } }
-    Component { id: layoutPanel; LayoutPanel { model: panelModel; session: root.session } }
-    Component { id: brandPanel; BrandPanel { model: panelModel; session: root.session } }
-    Component { id: cleanupPanel; CleanupPanel { model: panelModel; session: root.session } }
-    Component { id: askPanel; AskPanel { model: panelModel; session: root.session; controller: root.controller } }
+    // The panel is swapped by hand rather than by a binding: a panel that goes
+    // may still commit an edit, which must not re-enter the choice.
+    property string shownTool: ""
+    function panelFor(tool) {
+        switch (tool) {
+        case "hook": return hookPanel
+        case "text": return textPanel
+        case "layout": return layoutPanel
+        case "brand": return brandPanel
+        case "cleanup": return cleanupPanel
+        case "ask": return askPanel
+        case "broll": return brollPanel
+        default: return captionsPanel
+        }
+    }
+    function showTool() {
+        if (shownTool === panelModel.tool && panelLoader.sourceComponent !== null) return
+        shownTool = panelModel.tool
+        panelLoader.sourceComponent = panelFor(shownTool)
+    }
+    Connections {
+        target: panelModel
+        function onChanged() { root.showTool() }
+    }
+    Component.onCompleted: showTool()
+
+    Component { id: captionsPanel; CaptionsPanel { width: panelLoader.width; model: panelModel; session: root.session } }
+    Component { id: hookPanel; HookPanel { width: panelLoader.width; model: panelModel; session: root.session } }
+    Component { id: textPanel; TextPanel { width: panelLoader.width; model: panelModel; player: root.player } }
+    Component { id: layoutPanel; LayoutPanel { width: panelLoader.width; model: panelModel; session: root.session } }
+    Component { id: brandPanel; BrandPanel { width: panelLoader.width; model: panelModel; session: root.session } }
+    Component { id: cleanupPanel; CleanupPanel { width: panelLoader.width; model: panelModel; session: root.session } }
+    Component { id: askPanel; AskPanel { width: panelLoader.width; model: panelModel; session: root.session; controller: root.controller } }
     // B-roll has a panel of its own, built elsewhere; until then an empty column.
     Component { id: brollPanel; Item { objectName: "brollPlaceholder"; implicitHeight: 1 } }
 }
