@@ -334,6 +334,28 @@ TEST(ToolPanelModel, CleanupShowsTheClipsOwnPauseSettingAndThePreviewsCuts) {
     EXPECT_TRUE(rig.model.cleanupHint().startsWith("0 fillers and 1 pause cut, 0.5 s in all."));
 }
 
+TEST(ToolPanelModel, ADragPreviewsEachStepAndCommitsOnceWhenItEnds) {
+    PanelRig rig;
+    rig.documents.styleValue.hook.duration = 2.0;
+    for (double seconds : {2.5, 4.0, 6.0}) rig.model.previewHookDuration(seconds);
+    EXPECT_EQ(rig.undoSteps(), 0);
+    EXPECT_EQ(rig.documents.styleSaves, 0);
+    EXPECT_DOUBLE_EQ(rig.model.shownHookDuration(), 6.0) << "the slider shows what the preview shows";
+    rig.model.commitHookDuration();
+    EXPECT_EQ(rig.undoSteps(), 1);
+    EXPECT_DOUBLE_EQ(rig.documents.styleValue.hook.duration, 6.0);
+
+    rig.model.addText();
+    const QString id = QString::fromStdString(rig.stored().texts.at(0).id);
+    const int steps = rig.undoSteps();
+    for (double size : {0.08, 0.1, 0.12}) rig.model.previewTextSize(id, size);
+    EXPECT_EQ(rig.undoSteps(), steps);
+    EXPECT_DOUBLE_EQ(rig.stored().texts[0].size, 0.065);
+    rig.model.commitTextSize(id);
+    EXPECT_EQ(rig.undoSteps(), steps + 1);
+    EXPECT_DOUBLE_EQ(rig.stored().texts[0].size, 0.12);
+}
+
 TEST(ToolPanelModel, CaptionsShowTheEffectiveLookWithHeldWordsPerLine) {
     StylePatch patch;
     patch.captionTemplate = CaptionStyle::Template::clean;
