@@ -84,6 +84,26 @@ size_t characterCount(std::string_view text) {
     return count;
 }
 
+std::string firstCharacters(std::string_view text, size_t limit) {
+    if (limit == 0) return {};
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> iterator(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), int32_t(text.size())));
+    if (!iterator || U_FAILURE(status)) return std::string(text);
+    iterator->setText(unicode);
+    size_t count = 0;
+    int32_t cut = unicode.length();
+    for (int32_t at = iterator->next(); at != icu::BreakIterator::DONE; at = iterator->next())
+        if (++count == limit) {
+            cut = at;
+            break;
+        }
+    std::string result;
+    unicode.tempSubString(0, cut).toUTF8String(result);
+    return result;
+}
+
 std::string trimmedPunctuationAndBlanks(std::string_view text) {
     return trimmed(text, [](UChar32 c) { return isPunctuation(c) || isBlank(c); });
 }

@@ -15,6 +15,8 @@ std::string wordNormalForm(std::string_view text);
 
 // The number of user-perceived characters (grapheme clusters).
 size_t characterCount(std::string_view text);
+// The text up to and including its `limit`th user-perceived character.
+std::string firstCharacters(std::string_view text, size_t limit);
 
 // Trimmed of space separators and tabs.
 std::string trimmedWhitespace(std::string_view text);

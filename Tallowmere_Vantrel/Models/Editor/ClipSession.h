@@ -58,6 +58,9 @@ public:
     ~ClipSession() override;
 
     const std::string& clipID() const { return clipID_; }
+    EpisodeDocuments& documents() const { return documents_; }
+    // The cut list of the scene on show; none before the first build.
+    const CutList* cuts() const { return player_.cuts(); }
     // The clip as stored, or a 0–1 s placeholder when the plan has none with the id.
     Clip clip() const;
     bool hasClip() const;

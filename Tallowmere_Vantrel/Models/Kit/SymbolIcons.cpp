@@ -106,6 +106,8 @@ const std::pair<const char*, const char*> table[] = {
     {"camera", "camera-photo-symbolic"},
     {"at", "mail-unread-symbolic"},
     {"briefcase", "system-users-symbolic"},
+    // Editor tool panels
+    {"character", "insert-text-symbolic"},
 };
 
 // Alpha masks by icon name, loaded once per size.

@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantrel
+
+// The editor's right-hand panel: the header with the tool's name and, for the
+// look tools, the scope picker; under it the panel of the session's tool.
+// Each panel is made afresh when its tool is shown, so typed text goes with it.
+Rectangle {
+    id: root
+    objectName: "toolPanel"
+    property QtObject session: null
+    property QtObject controller: null
+    property QtObject appModel: null
+    property QtObject player: null
+    property QtObject stack: null
+    readonly property ToolPanelModel model: panelModel
+
+    implicitWidth: 320
+    color: Theme.bgPanel
+
+    ToolPanelModel {
+        id: panelModel
+        session: root.session
+        controller: root.controller
+        stack: root.stack
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 48
+            Layout.leftMargin: 16
+            Layout.rightMargin: 12
+            spacing: 8
+            Text {
+                objectName: "panelHeader"
+                text: panelModel.header
+                textFormat: Text.PlainText
+                font: Theme.inter(14, Font.DemiBold)
+                color: Theme.textPrimary
+            }
+            Item { Layout.fillWidth: true }
+            ScopePicker {
+                objectName: "scopePicker"
+                visible: panelModel.hasScope
+                model: panelModel
+            }
+        }
+        Divider1 { Layout.fillWidth: true }
+        Flickable {
+            id: scroller
+            objectName: "panelScroller"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: width
+            contentHeight: panelLoader.height + 32
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            Loader {
+                id: panelLoader
+                objectName: "panelLoader"
+                x: 16
+                y: 16
+                width: scroller.width - 32
+                active: root.session !== null
+            }
+        }
+    }
+
+    // The panel is swapped by hand rather than by a binding: a panel that goes
+    // may still commit an edit, which must not re-enter the choice.
+    property string shownTool: ""
+    function panelFor(tool) {
+        switch (tool) {
+        case "hook": return hookPanel
+        case "text": return textPanel
+        case "layout": return layoutPanel
+        case "brand": return brandPanel
+        case "cleanup": return cleanupPanel
+        case "ask": return askPanel
+        case "broll": return brollPanel
+        default: return captionsPanel
+        }
+    }
+    function showTool() {
+        if (shownTool === panelModel.tool && panelLoader.sourceComponent !== null) return
+        shownTool = panelModel.tool
+        panelLoader.sourceComponent = panelFor(shownTool)
+    }
+    Connections {
+        target: panelModel
+        function onChanged() { root.showTool() }
+    }
+    Component.onCompleted: showTool()
+
+    Component { id: captionsPanel; CaptionsPanel { width: panelLoader.width; model: panelModel; session: root.session } }
+    Component { id: hookPanel; HookPanel { width: panelLoader.width; model: panelModel; session: root.session } }
+    Component { id: textPanel; TextPanel { width: panelLoader.width; model: panelModel; player: root.player } }
+    Component { id: layoutPanel; LayoutPanel { width: panelLoader.width; model: panelModel; session: root.session } }
+    Component { id: brandPanel; BrandPanel { width: panelLoader.width; model: panelModel; session: root.session } }
+    Component { id: cleanupPanel; CleanupPanel { width: panelLoader.width; model: panelModel; session: root.session } }
+    Component { id: askPanel; AskPanel { width: panelLoader.width; model: panelModel; session: root.session; controller: root.controller } }
+    // B-roll has a panel of its own, built elsewhere; until then an empty column.
+    Component { id: brollPanel; Item { objectName: "brollPlaceholder"; implicitHeight: 1 } }
+}
