@@ -74,10 +74,6 @@ Rectangle {
                 anchors.leftMargin: 12
                 anchors.rightMargin: 12
                 spacing: 8
-                Item {
-                    visible: root.appModel ? !root.appModel.showSidebar : false
-                    Layout.preferredWidth: 64
-                }
                 VLButton {
                     objectName: "makerBack"
                     kind: "ghost"

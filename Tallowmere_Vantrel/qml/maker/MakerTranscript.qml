@@ -139,15 +139,16 @@ Rectangle {
                             MouseArea {
                                 objectName: "wordArea"
                                 anchors.fill: parent
-                                acceptedButtons: Qt.LeftButton | Qt.RightButton
-                                onClicked: mouse => {
-                                    if (mouse.button === Qt.RightButton) {
-                                        wordMenu.word = cell.modelData
-                                        wordMenu.popup()
-                                    } else {
-                                        transcriptModel.click(cell.modelData.start, cell.modelData.end,
-                                                              (mouse.modifiers & Qt.ShiftModifier) !== 0)
-                                    }
+                                onClicked: mouse => transcriptModel.click(cell.modelData.start, cell.modelData.end,
+                                                                          (mouse.modifiers & Qt.ShiftModifier) !== 0)
+                            }
+                            TapHandler {
+                                acceptedButtons: Qt.RightButton
+                                // At the pointer: the platform may not know where the cursor is.
+                                onTapped: eventPoint => {
+                                    wordMenu.word = cell.modelData
+                                    const at = parent.mapToItem(root, eventPoint.position.x, eventPoint.position.y)
+                                    wordMenu.popup(at.x, at.y)
                                 }
                             }
                         }

@@ -2,7 +2,8 @@
 // episode screen, it shows the source on the stage, the transcript and the
 // timeline (grabbed to PNG); a too-short clip is refused in the header; words
 // picked in the transcript and an edge dragged on the timeline make a clip on
-// word edges of at least 3 s, which opens in the editor's place; Escape leaves.
+// word edges of at least 3 s, which opens in the editor's place; a word's menu
+// moves the start; Escape leaves.
 
 #include "MakerEpisode.h"
 #include "../ShownItems.h"
@@ -11,6 +12,7 @@
 #include "MainWindowLoader.h"
 
 #include <QImage>
+#include <QVariantMap>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -77,6 +79,10 @@ TEST(ClipMakerView, MakesAClipOnWordEdgesFromTheTranscriptAndTheTimeline) {
     QQuickItem* picture = shown(window, "stagePicture");
     ASSERT_NE(picture, nullptr);
     const QPoint band = picture->mapToScene({picture->width() / 2, picture->height() / 40}).toPoint();
+    QQuickItem* stills = shown(window, "makerStills");
+    ASSERT_NE(stills, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stills->property("loading").toBool(); }, 20000));
+    EXPECT_EQ(stills->property("framesLoaded").toInt(), 28);
     QImage image;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         image = window->grabWindow();
@@ -127,7 +133,7 @@ TEST(ClipMakerView, MakesAClipOnWordEdgesFromTheTranscriptAndTheTimeline) {
     EXPECT_TRUE(episode.model->showSidebar());
 }
 
-TEST(ClipMakerView, EscapeLeavesTheMakerWithoutSaving) {
+TEST(ClipMakerView, TheWordMenuMovesTheStartAndEscapeLeavesWithoutSaving) {
     test::MakerEpisode episode;
     episode.controller();
     episode.model->setSelection(SidebarItem::episode(episode.folder()));
@@ -142,6 +148,23 @@ TEST(ClipMakerView, EscapeLeavesTheMakerWithoutSaving) {
     screen->makeClip(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "clipMaker") != nullptr; }, 5000));
     EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:00.0 to 0:30.0");
+
+    // A word's menu moves the start to it. The menu is not opened here (a right
+    // press offscreen is not always delivered); its item is triggered as a click would.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownWord(window, "w8") != nullptr; }, 5000));
+    QObject* menu = shown(window, "makerTranscript")->findChild<QObject*>("wordMenu");
+    ASSERT_NE(menu, nullptr);
+    QVariantMap word{{"text", "w8"}, {"start", 4.0}, {"end", 4.4}};
+    menu->setProperty("word", word);
+    QObject* startHere = menu->findChild<QObject*>("startHere");
+    ASSERT_NE(startHere, nullptr);
+    QMetaObject::invokeMethod(startHere, "triggered");
+    EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:04.0 to 0:30.0");
+    word = {{"text", "w2"}, {"start", 1.0}, {"end", 1.4}};
+    menu->setProperty("word", word);
+    QMetaObject::invokeMethod(menu->findChild<QObject*>("endHere"), "triggered"); // within 1 s of the start: nothing
+    EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:04.0 to 0:30.0");
+
     QTest::keyClick(window, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "episodeLayout") != nullptr; }, 3000));
     EXPECT_FALSE(screen->making());
