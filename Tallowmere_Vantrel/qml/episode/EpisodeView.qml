@@ -68,14 +68,23 @@ Item {
         }
 
         // The hand clip maker and the clip editor are screens of their own.
-        EmptyPane {
+        // The maker is made anew each time it comes on screen.
+        Loader {
+            id: makingSlot
             objectName: "makingLayout"
-            path: "Make a clip"
-            heading: "Making clips by hand comes next"
-            message: "The stretch you chose runs from " + Kit.durationLabel(screenModel.makingStart)
-                     + " to " + Kit.durationLabel(screenModel.makingEnd) + "."
-            backTitle: "Back to the episode"
-            onBack: screenModel.stopMaking()
+            active: screenModel.layout === "making"
+            property QtObject appModel: root.appModel
+            property QtObject controller: root.controller
+            property EpisodeScreenModel screen: screenModel
+            sourceComponent: ClipMaker {
+                appModel: makingSlot.appModel
+                controller: makingSlot.controller
+                hasSpan: true
+                start: makingSlot.screen.makingStart
+                end: makingSlot.screen.makingEnd
+                onClose: makingSlot.screen.stopMaking()
+                onMade: clipID => makingSlot.screen.madeClip(clipID)
+            }
         }
         EmptyPane {
             objectName: "editorLayout"

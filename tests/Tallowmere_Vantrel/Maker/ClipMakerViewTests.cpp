@@ -1,0 +1,173 @@
+// The clip maker in the main window on a generated episode: opened from the
+// episode screen, it shows the source on the stage, the transcript and the
+// timeline (grabbed to PNG); a too-short clip is refused in the header; words
+// picked in the transcript and an edge dragged on the timeline make a clip on
+// word edges of at least 3 s, which opens in the editor's place; a word's menu
+// moves the start; Escape leaves.
+
+#include "MakerEpisode.h"
+#include "../ShownItems.h"
+
+#include "Episode/EpisodeScreenModel.h"
+#include "MainWindowLoader.h"
+
+#include <QImage>
+#include <QVariantMap>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace vantrel;
+using vantrel::test::shownItems;
+
+namespace {
+
+QQuickItem* shown(QQuickWindow* window, const QString& name) {
+    const auto items = shownItems(window->contentItem(), name);
+    return items.empty() ? nullptr : items.front();
+}
+
+QQuickItem* shownWord(QQuickWindow* window, const QString& text) {
+    for (QQuickItem* word : shownItems(window->contentItem(), "word"))
+        if (word->property("text").toString() == text) return word;
+    return nullptr;
+}
+
+QPoint centreOf(QQuickItem* item) { return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint(); }
+
+bool onWordStart(const Transcript& transcript, double t) {
+    return std::any_of(transcript.words.begin(), transcript.words.end(), [&](const auto& w) { return w.start == t; });
+}
+bool onWordEnd(const Transcript& transcript, double t) {
+    return std::any_of(transcript.words.begin(), transcript.words.end(), [&](const auto& w) { return w.end == t; });
+}
+
+} // namespace
+
+TEST(ClipMakerView, MakesAClipOnWordEdgesFromTheTranscriptAndTheTimeline) {
+    test::MakerEpisode episode;
+    EpisodeController& controller = episode.controller();
+    episode.model->setSelection(SidebarItem::episode(episode.folder()));
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "episodeLayout") != nullptr; }, 5000));
+    auto* screen = qobject_cast<EpisodeScreenModel*>(shown(window, "episodeScreen")->property("screen").value<QObject*>());
+    ASSERT_NE(screen, nullptr);
+
+    screen->makeClip(true, 2.1, 4.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "clipMaker") != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownWord(window, "w12") != nullptr; }, 5000));
+    EXPECT_FALSE(episode.model->showSidebar());
+    ASSERT_NE(shown(window, "stageVideo"), nullptr);
+    EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:02.1 to 0:04.0");
+    EXPECT_EQ(test::shownTexts(window->contentItem(), "speakerName").front(), "Ana");
+    EXPECT_EQ(shownItems(window->contentItem(), "makerLaneName").size(), 2u);
+    EXPECT_EQ(shownItems(window->contentItem(), "makerClipBlock").size(), 1u);
+    EXPECT_EQ(shown(window, "outsideChip"), nullptr); // the playhead sits on the clip's start
+
+    // 1.9 s is refused in the header and nothing is written.
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(shown(window, "makeClip")));
+    ASSERT_NE(shown(window, "makerMessage"), nullptr);
+    EXPECT_EQ(shown(window, "makerMessage")->property("text").toString(), "Make the clip at least 3 seconds long.");
+    EXPECT_EQ(episode.stored().clips.size(), 1u);
+
+    // The stage shows the source's frame 21 at 2.1 s: its top band (bit 0) is bright.
+    QQuickItem* picture = shown(window, "stagePicture");
+    ASSERT_NE(picture, nullptr);
+    const QPoint band = picture->mapToScene({picture->width() / 2, picture->height() / 40}).toPoint();
+    QQuickItem* stills = shown(window, "makerStills");
+    ASSERT_NE(stills, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stills->property("loading").toBool(); }, 20000));
+    EXPECT_EQ(stills->property("framesLoaded").toInt(), 28);
+    QImage image;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        image = window->grabWindow();
+        return image.pixelColor(band).lightness() > 180;
+    }, 10000)) << image.pixelColor(band).name().toStdString();
+    ASSERT_TRUE(image.save(QString::fromStdString((test::binFolder() / "clip-maker.png").string())));
+    QQuickItem* transcript = shown(window, "makerTranscript");
+    QQuickItem* timeline = shown(window, "makerTimeline");
+    ASSERT_NE(transcript, nullptr);
+    ASSERT_NE(timeline, nullptr);
+    const QPoint listFoot = transcript->mapToScene({transcript->width() - 30, transcript->height() - 4}).toPoint();
+    EXPECT_EQ(image.pixelColor(listFoot).name(), "#0e0e11");
+    QQuickItem* handle = shown(window, "endHandle");
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(image.pixelColor(handle->mapToScene({2, handle->height() / 2}).toPoint()).name(), "#ff6a3d");
+    EXPECT_TRUE(timeline->mapToScene({0, 0}).y() > picture->mapToScene({0, picture->height()}).y());
+
+    // A click on w4 (2.0 s) jumps there; a Shift-click on w12 ends the clip with it.
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(shownWord(window, "w4")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "transcriptHint")->property("text").toString() ==
+                                             "Shift-click where the clip ends"; }, 2000));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::ShiftModifier, centreOf(shownWord(window, "w12")));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return shown(window, "makerRange")->property("text").toString() == "0:02.0 to 0:06.4"; }, 2000))
+        << shown(window, "makerRange")->property("text").toString().toStdString();
+
+    // Dragging the end handle to the right, then letting go, lands on a word's end.
+    handle = shown(window, "endHandle");
+    const QPoint from = centreOf(handle);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int dx = 4; dx <= 40; dx += 4) QTest::mouseMove(window, from + QPoint(dx, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(40, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return shown(window, "makerRange")->property("text").toString() != "0:02.0 to 0:06.4"; }, 2000));
+
+    // Ctrl-Return makes the clip, and the episode screen opens it.
+    QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episode.stored().clips.size() == 2; }, 3000));
+    const Clip made = episode.stored().clips.back();
+    ASSERT_TRUE(controller.transcript());
+    EXPECT_EQ(made.start, 2.0);
+    EXPECT_TRUE(onWordEnd(*controller.transcript(), made.end)) << made.end;
+    EXPECT_TRUE(onWordStart(*controller.transcript(), made.start)) << made.start;
+    EXPECT_GT(made.end, 6.4);
+    EXPECT_GE(made.end - made.start, 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "editorLayout") != nullptr; }, 3000));
+    EXPECT_EQ(screen->openClip(), QString::fromStdString(made.id));
+    EXPECT_TRUE(episode.model->showSidebar());
+}
+
+TEST(ClipMakerView, TheWordMenuMovesTheStartAndEscapeLeavesWithoutSaving) {
+    test::MakerEpisode episode;
+    episode.controller();
+    episode.model->setSelection(SidebarItem::episode(episode.folder()));
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "episodeLayout") != nullptr; }, 5000));
+    auto* screen = qobject_cast<EpisodeScreenModel*>(shown(window, "episodeScreen")->property("screen").value<QObject*>());
+    ASSERT_NE(screen, nullptr);
+
+    screen->makeClip(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "clipMaker") != nullptr; }, 5000));
+    EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:00.0 to 0:30.0");
+
+    // A word's menu moves the start to it. The menu is not opened here (a right
+    // press offscreen is not always delivered); its item is triggered as a click would.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownWord(window, "w8") != nullptr; }, 5000));
+    QObject* menu = shown(window, "makerTranscript")->findChild<QObject*>("wordMenu");
+    ASSERT_NE(menu, nullptr);
+    QVariantMap word{{"text", "w8"}, {"start", 4.0}, {"end", 4.4}};
+    menu->setProperty("word", word);
+    QObject* startHere = menu->findChild<QObject*>("startHere");
+    ASSERT_NE(startHere, nullptr);
+    QMetaObject::invokeMethod(startHere, "triggered");
+    EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:04.0 to 0:30.0");
+    word = {{"text", "w2"}, {"start", 1.0}, {"end", 1.4}};
+    menu->setProperty("word", word);
+    QMetaObject::invokeMethod(menu->findChild<QObject*>("endHere"), "triggered"); // within 1 s of the start: nothing
+    EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:04.0 to 0:30.0");
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "episodeLayout") != nullptr; }, 3000));
+    EXPECT_FALSE(screen->making());
+    EXPECT_TRUE(episode.model->showSidebar());
+    EXPECT_EQ(episode.stored().clips.size(), 1u);
+}
