@@ -99,6 +99,8 @@ const std::pair<const char*, const char*> table[] = {
     {"powerplug", "application-x-addon-symbolic"},
     {"display", "video-display-symbolic"},
     {"gamecontroller", "input-gaming-symbolic"},
+    // Style tab
+    {"swatchpalette", "color-select-symbolic"},
 };
 
 // Alpha masks by icon name, loaded once per size.

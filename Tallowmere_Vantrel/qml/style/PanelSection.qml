@@ -20,12 +20,19 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         spacing: 6
+        // In a narrow column the title and the note give way (elided) before
+        // the header could push the section wider than its column.
         Text {
             objectName: "sectionTitle"
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
+            Layout.minimumWidth: Math.min(implicitWidth, 24)
             text: root.title
             textFormat: Text.PlainText
             font: Theme.inter(12, Font.DemiBold)
             color: Theme.textPrimary
+            elide: Text.ElideRight
+            maximumLineCount: 1
         }
         ChangedMarkLabel {
             objectName: "changedMark"
@@ -39,10 +46,16 @@ ColumnLayout {
         Text {
             objectName: "sectionNote"
             visible: root.note !== ""
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
+            Layout.minimumWidth: 0
             text: root.note
             textFormat: Text.PlainText
             font: Theme.fontSmall
             color: Theme.textMuted
+            horizontalAlignment: Text.AlignRight
+            elide: Text.ElideRight
+            maximumLineCount: 1
         }
     }
     ColumnLayout {
