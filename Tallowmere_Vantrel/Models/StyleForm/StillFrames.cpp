@@ -1,5 +1,6 @@
 #include "StyleForm/StillFrames.h"
 
+#include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
 #include "Model/VantrelJSON.h"
 #include "Project/ProjectFolder.h"
@@ -96,6 +97,22 @@ cv::Mat StillFrames::still(const LivePreview::Item& item, double at, int maxWidt
                         std::max(1, static_cast<int>(std::lround(image.rows * fit)))),
                0, 0, cv::INTER_AREA);
     return scaled;
+}
+
+LivePreview::Item StillFrames::composition(const std::filesystem::path& source, std::shared_ptr<PreviewSceneBox> box,
+                                           const std::filesystem::path& folder) {
+    const FileStamp stamp = FileStamp::of(source);
+    std::shared_ptr<const MediaInfo> probe;
+    {
+        std::lock_guard guard(lock_);
+        if (probe_ && probe_->stamp == stamp) probe = probe_->value;
+    }
+    if (!probe) {
+        probe = std::make_shared<const MediaInfo>(MediaProbe::probe(source));
+        std::lock_guard guard(lock_);
+        probe_ = Held<MediaInfo>{stamp, probe};
+    }
+    return LivePreview::composition(*probe, source, std::move(box), folder);
 }
 
 std::shared_ptr<const ProjectInfo> StillFrames::info(const std::filesystem::path& folder) {

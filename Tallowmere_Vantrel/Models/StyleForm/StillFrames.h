@@ -1,11 +1,12 @@
 #pragma once
 // What style stills are drawn from, kept between draws: the decoded source
 // (and B-roll) pictures by the moment of the file they show, one reader kept
-// open on the source, and the episode documents as last read. A change of
+// open on the source, the source's probe, and the episode documents as last read. A change of
 // style that leaves the still's moment where it was only composes the
 // overlays again; a moved moment reads on from the open reader. Any thread.
 
 #include "Analysis/VisualAnalysis.h"
+#include "Media/MediaInfo.h"
 #include "Preview/LivePreview.h"
 #include "Preview/PreviewReader.h"
 #include "Project/ProjectInfo.h"
@@ -26,6 +27,10 @@ class StillFrames {
 public:
     // The one set the preset posters share: they all show the same sample clip.
     static StillFrames& posters();
+
+    // As LivePreview::composition, with the source's probe kept while the file stays as it was.
+    LivePreview::Item composition(const std::filesystem::path& source, std::shared_ptr<PreviewSceneBox> box,
+                                  const std::filesystem::path& folder);
 
     // As LivePreview::poster: the frame showing at output time `at`, drawn from
     // the box's current scene, fitted into maxWidth x maxHeight, BGRA.
@@ -67,6 +72,7 @@ private:
     std::unique_ptr<PreviewReader> reader_;
     FileStamp readerSource_; // the source file as it was when the reader opened it
     int reads_ = 0;
+    std::optional<Held<MediaInfo>> probe_;
     std::optional<Held<ProjectInfo>> info_;
     std::optional<Held<Transcript>> transcript_;
     std::optional<Held<VisualAnalysis>> analysis_;

@@ -27,7 +27,7 @@ QImage draw(const std::filesystem::path& folder, const Clip& clip, const Style& 
         auto scene = std::make_shared<const ClipScene>(clip, style, transcript, analysis.get(), info.source.width,
                                                        info.source.height, still.scale);
         auto box = std::make_shared<PreviewSceneBox>(scene, true);
-        const auto item = LivePreview::composition(ProjectFolder(folder).sourceFile(info), box, folder);
+        const auto item = frames.composition(ProjectFolder(folder).sourceFile(info), box, folder);
         const double at = still.posterMoment ? PosterMoment::posterFrameTime(*scene)
                                              : previewStillTime(scene->cuts().duration());
         return imageOfBgra(frames.still(item, at, still.maxWidth, still.maxHeight));
