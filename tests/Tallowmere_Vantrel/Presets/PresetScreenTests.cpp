@@ -235,6 +235,13 @@ TEST(PresetsScreen, TheEditorsFormStaysInsideItsColumnWithEveryMarkShown) {
         };
         walk(form);
         if (std::string(tool) == "captions") {
+            // Titles with room beside their mark show whole.
+            for (const char* section : {"section_captions.style", "section_captions.highlight", "section_captions.font",
+                                        "section_captions.colours", "section_captions.words"}) {
+                QQuickItem* title = childNamed(screen.item(section), "sectionTitle");
+                ASSERT_NE(title, nullptr) << section;
+                EXPECT_FALSE(title->property("truncated").toBool()) << section;
+            }
             ASSERT_TRUE(screen.view->grabWindow().save(qpath(screen.place.folder / "preset-editor-marks.png")));
             screen.keep("preset-editor-marks.png");
         }

@@ -241,6 +241,8 @@ TEST(StyleTabView, ApplyingAPresetRewritesStyleAndClips) {
     EXPECT_EQ(episode.item("applyBanner")->property("text").toString(),
               "Your changes to this episode's style are replaced.");
     EXPECT_EQ(episode.item("applyMessage"), nullptr);
+    // A picked card's name shows whole.
+    EXPECT_FALSE(childNamed(episode.item("applyCard_clean"), "presetName")->property("truncated").toBool());
     QTest::qWait(300); // the sheet's entrance
     episode.keep("style-tab-apply.png");
 
