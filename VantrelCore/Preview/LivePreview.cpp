@@ -53,7 +53,12 @@ double usableLength(double footage, double offset, const TimeSpan& span) {
 Item composition(const std::filesystem::path& source, std::shared_ptr<PreviewSceneBox> box,
                  const std::optional<std::filesystem::path>& folder, std::vector<Transcript::Word> words,
                  const MediaRoots& roots) {
-    const MediaInfo info = probeSource(source);
+    return composition(probeSource(source), source, std::move(box), folder, std::move(words), roots);
+}
+
+Item composition(const MediaInfo& info, const std::filesystem::path& source, std::shared_ptr<PreviewSceneBox> box,
+                 const std::optional<std::filesystem::path>& folder, std::vector<Transcript::Word> words,
+                 const MediaRoots& roots) {
     const std::shared_ptr<const ClipScene> scene = box->scene();
 
     auto timeline = std::make_shared<PreviewTimeline>();

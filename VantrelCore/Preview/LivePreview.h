@@ -5,6 +5,7 @@
 // or written: the timeline only refers to ranges of the files. A plain item
 // (no box) plays a whole file as it is: the source player and the bumpers.
 
+#include "Media/MediaInfo.h"
 #include "Model/ClipRecords.h"
 #include "Model/TimeSpan.h"
 #include "Model/Transcript.h"
@@ -61,6 +62,12 @@ struct Item {
 // (see clipWords). No video in the source: VantrelError unsupported "The
 // source has no video."; an unreadable source: its MediaError.
 Item composition(const std::filesystem::path& source, std::shared_ptr<PreviewSceneBox> box,
+                 const std::optional<std::filesystem::path>& folder, std::vector<Transcript::Word> words = {},
+                 const MediaRoots& roots = {});
+
+// The same over a source whose probe the caller already holds (style stills
+// drawn again and again from one source).
+Item composition(const MediaInfo& info, const std::filesystem::path& source, std::shared_ptr<PreviewSceneBox> box,
                  const std::optional<std::filesystem::path>& folder, std::vector<Transcript::Word> words = {},
                  const MediaRoots& roots = {});
 

@@ -25,6 +25,18 @@ void PreviewReader::seek(double from) {
     for (auto& entry : broll_) stale_.insert(entry.first);
 }
 
+void PreviewReader::retarget(std::shared_ptr<const PreviewTimeline> timeline, double from) {
+    if (timeline->source != timeline_->source) reader_.reset();
+    timeline_ = std::move(timeline);
+    stretches_ = timeline_->cuts.stretches();
+    stretch_ = 0;
+    if (stretches_.empty()) reader_.reset(); // nothing of the source is kept
+    broll_.clear();
+    unreadable_.clear();
+    stale_.clear();
+    seek(from);
+}
+
 void PreviewReader::openStretch(size_t index, double sourceTime) {
     stretch_ = index;
     const TimeSpan& range = stretches_[index].source;

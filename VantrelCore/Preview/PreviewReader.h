@@ -36,6 +36,12 @@ public:
     // Positions for output time `from` again, on the decoders already open.
     void seek(double from);
 
+    // Reads another timeline from output time `from`. The source's decoder
+    // stays open when the new timeline has the same source; B-roll readers
+    // are opened again as needed.
+    void retarget(std::shared_ptr<const PreviewTimeline> timeline, double from);
+    const PreviewTimeline& timeline() const { return *timeline_; }
+
 private:
     void openStretch(size_t index, double sourceTime);
 

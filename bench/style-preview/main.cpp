@@ -1,7 +1,11 @@
 // How long a style change takes to show in the style form's preview on a
 // 1080p source: the 150 ms pause plus drawing the still (scene at half scale,
-// one frame through the live-preview composition). The source is a recorded
-// face (opencv-doc's Megamind.avi) scaled to 1920 x 1080 with ffmpeg.
+// one frame through the live-preview composition). Three cases: a style change
+// that leaves the still's moment in place (the kept picture is composed
+// again), a change that moves the moment (read on from the open reader), and
+// a cold draw with nothing kept (the reader opened and the frame decoded from
+// its key frame). The source is a recorded face (opencv-doc's Megamind.avi)
+// scaled to 1920 x 1080 with ffmpeg.
 // Usage: bench_style-preview [runs]
 
 #include "Model/ClipPlan.h"
@@ -10,6 +14,7 @@
 #include "Model/VantrelJSON.h"
 #include "Project/ProjectFolder.h"
 #include "Project/ProjectInfo.h"
+#include "StyleForm/StillFrames.h"
 #include "StyleForm/StyleStill.h"
 
 #include <QElapsedTimer>
@@ -88,22 +93,45 @@ int main(int argc, char** argv) {
 
     const CaptionStyle::Template templates[] = {CaptionStyle::Template::bold, CaptionStyle::Template::clean,
                                                 CaptionStyle::Template::minimal, CaptionStyle::Template::karaoke};
-    std::vector<double> times;
     int failed = 0;
-    for (int run = 0; run <= runs; ++run) {
+    // Draws `runs` stills after one unmeasured warm-up; the median and slowest in ms.
+    auto measure = [&](auto&& drawOne) {
+        std::vector<double> times;
+        for (int run = 0; run <= runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            const QImage still = drawOne(run);
+            const double ms = timer.nsecsElapsed() / 1e6;
+            if (still.isNull()) ++failed;
+            if (run > 0) times.push_back(ms);
+        }
+        return std::pair(median(times), *std::max_element(times.begin(), times.end()));
+    };
+    auto styled = [&](int run) {
         Style style = Preset::bold().style;
         style.captions.templateKind = templates[run % 4];
-        QElapsedTimer timer;
-        timer.start();
-        const QImage still = drawPreviewStill(folder, clip, style);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        if (still.isNull()) ++failed;
-        if (run > 0) times.push_back(ms); // the first run opens the decoder cold
-    }
-    const double draw = median(times);
-    std::printf("style preview on a 1920x1080 source, %d runs\n", runs);
-    std::printf("  draw still (median): %.1f ms, slowest %.1f ms\n", draw, *std::max_element(times.begin(), times.end()));
-    std::printf("  change to still with the 150 ms pause: %.1f ms (goal 200 ms)\n", 150 + draw);
+        return style;
+    };
+
+    StillFrames kept;
+    const auto [styleOnly, styleOnlySlowest] =
+        measure([&](int run) { return drawPreviewStill(folder, clip, styled(run), kept); });
+    const auto [moved, movedSlowest] = measure([&](int run) {
+        Clip shifted = clip;
+        shifted.start = clip.start + 0.2 * (run % 8); // the still's moment moves with the clip's start
+        return drawPreviewStill(folder, shifted, styled(run), kept);
+    });
+    const auto [cold, coldSlowest] = measure([&](int run) {
+        StillFrames fresh;
+        return drawPreviewStill(folder, clip, styled(run), fresh);
+    });
+
+    std::printf("style preview on a 1920x1080 source, %d runs each\n", runs);
+    std::printf("  style change, same moment (median): %.1f ms, slowest %.1f ms\n", styleOnly, styleOnlySlowest);
+    std::printf("  change that moves the moment (median): %.1f ms, slowest %.1f ms\n", moved, movedSlowest);
+    std::printf("  cold draw, nothing kept (median): %.1f ms, slowest %.1f ms\n", cold, coldSlowest);
+    std::printf("  style change to still with the 150 ms pause: %.1f ms (goal 200 ms)\n", 150 + styleOnly);
+    std::printf("  moved moment to still with the 150 ms pause: %.1f ms\n", 150 + moved);
     std::printf("  failed draws: %d\n", failed);
     fs::remove_all(folder);
     return failed == 0 ? 0 : 1;

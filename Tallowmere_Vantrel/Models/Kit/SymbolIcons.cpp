@@ -108,6 +108,8 @@ const std::pair<const char*, const char*> table[] = {
     {"briefcase", "system-users-symbolic"},
     // Editor tool panels
     {"character", "insert-text-symbolic"},
+    // Style tab
+    {"swatchpalette", "color-select-symbolic"},
 };
 
 // Alpha masks by icon name, loaded once per size.

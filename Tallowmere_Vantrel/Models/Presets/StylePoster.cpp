@@ -2,6 +2,7 @@
 
 #include "Model/VantrelJSON.h"
 #include "Presets/StyleSample.h"
+#include "StyleForm/StillFrames.h"
 #include "StyleForm/StyleStill.h"
 
 #include <QCoreApplication>
@@ -68,7 +69,8 @@ void StylePoster::draw() {
     if (!sample) return;
     QPointer<StylePoster> self(this);
     posterPool().start([self, request, sample, style] {
-        const QImage still = drawPosterStill(sample->folder, sample->clip, sample->transcript, sample->info, *style);
+        const QImage still = drawPosterStill(sample->folder, sample->clip, sample->transcript, sample->info, *style,
+                                             StillFrames::posters());
         const QImage backdrop = blurred(still);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -4,6 +4,7 @@
 #include "Model/VantrelJSON.h"
 #include "Project/ProjectFolder.h"
 #include "StyleForm/StyleChanges.h"
+#include "StyleForm/StillFrames.h"
 #include "StyleForm/StyleStill.h"
 
 #include <QCoreApplication>
@@ -24,11 +25,14 @@ QThreadPool& drawPool() {
 }
 } // namespace
 
-StylePreview::StylePreview(QQuickItem* parent) : QQuickPaintedItem(parent) {
+StylePreview::StylePreview(QQuickItem* parent)
+    : QQuickPaintedItem(parent), frames_(std::make_shared<StillFrames>()) {
     pause_.setSingleShot(true);
     pause_.setInterval(150);
     connect(&pause_, &QTimer::timeout, this, &StylePreview::draw);
 }
+
+StylePreview::~StylePreview() = default;
 
 QString StylePreview::refreshKey(const QString& clipId, const std::optional<Style>& style) {
     QString key = clipId + QLatin1Char('-');
@@ -79,12 +83,13 @@ void StylePreview::draw() {
     const std::filesystem::path folder = folder_.toStdString();
     const std::string clipID = clipId_.toStdString();
     const std::optional<Style> style = style_;
-    drawPool().start([self, request, folder, clipID, style] {
+    std::shared_ptr<StillFrames> frames = frames_;
+    drawPool().start([self, request, folder, clipID, style, frames] {
         QImage still;
         if (!folder.empty() && !clipID.empty() && style) {
             try {
                 const ClipPlan plan = ProjectFolder(folder).loadClips();
-                if (const auto clip = plan.clip(clipID)) still = drawPreviewStill(folder, *clip, *style);
+                if (const auto clip = plan.clip(clipID)) still = drawPreviewStill(folder, *clip, *style, *frames);
             } catch (const std::exception&) {
                 // No clips.json: the placeholder stays.
             }

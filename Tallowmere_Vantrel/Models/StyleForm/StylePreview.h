@@ -1,7 +1,9 @@
 #pragma once
 // One real clip of an episode drawn as a still in the style being edited.
 // A change of the clip or of any style value draws again after a 150 ms pause
-// (a burst of changes draws once). Drawing runs off the interface thread, and
+// (a burst of changes draws once). The decoded pictures of the clip are kept,
+// so a change that leaves the still's moment in place only composes the
+// overlays again. Drawing runs off the interface thread, and
 // a still that finishes after a newer request was made is dropped, so the
 // item always ends on the still of its current clip and style.
 
@@ -13,9 +15,12 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 namespace vantrel {
+
+class StillFrames;
 
 class StylePreview : public QQuickPaintedItem {
     Q_OBJECT
@@ -29,6 +34,7 @@ class StylePreview : public QQuickPaintedItem {
 
 public:
     explicit StylePreview(QQuickItem* parent = nullptr);
+    ~StylePreview() override;
 
     QString folder() const { return folder_; }
     void setFolder(const QString& folder);
@@ -66,6 +72,8 @@ private:
     quint64 request_ = 0;
     QImage image_;
     int delivered_ = 0;
+    // Kept between draws so a change of style alone only composes again.
+    std::shared_ptr<StillFrames> frames_;
 };
 
 } // namespace vantrel

@@ -221,7 +221,10 @@ Item {
                     objectName: "styleSlot"
                     property QtObject appModel: root.appModel
                     property QtObject controller: root.controller
-                    sourceComponent: styleEmpty
+                    sourceComponent: StyleTab {
+                        appModel: styleSlot.appModel
+                        controller: styleSlot.controller
+                    }
                 }
                 Loader {
                     id: writingSlot
@@ -237,14 +240,6 @@ Item {
                     message: "Planning the week and sending clips to your publishing service will be here."
                 }
             }
-        }
-    }
-
-    Component {
-        id: styleEmpty
-        TabPlaceholder {
-            heading: "Styles come next"
-            message: "Captions, the hook, the logo and the layout of every clip will be set here."
         }
     }
 

@@ -41,6 +41,7 @@ Item {
             visible: root.detail !== ""
             text: root.detail
             readOnly: true
+            textFormat: TextEdit.PlainText
             selectByMouse: true
             wrapMode: TextEdit.Wrap
             font: root.mono ? Theme.fontMono : Theme.fontSmall

@@ -101,10 +101,15 @@ ColumnLayout {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
+            // The name's natural width from metrics: an elided text's own
+            // implicit width can shrink with it and never grow back.
+            TextMetrics { id: nameMetrics; font: nameText.font; text: root.preset.name || "" }
             Text {
+                id: nameText
                 objectName: "presetName"
                 Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                Layout.preferredWidth: Math.ceil(nameMetrics.advanceWidth) + 1
+                Layout.maximumWidth: Math.ceil(nameMetrics.advanceWidth) + 1
                 text: root.preset.name || ""
                 textFormat: Text.PlainText
                 font: Theme.inter(13, Font.DemiBold)

@@ -18,6 +18,7 @@ Item {
     SelectLabel {
         id: face
         objectName: "face"
+        width: root.width
         text: root.text
         small: true
         TapHandler { onTapped: menu.visible ? menu.close() : menu.open() }

@@ -1,10 +1,11 @@
 import QtQuick
+import QtQuick.Layouts
 import Vantrel
 
 // A font as a family and a member of it, from the desktop's installed fonts.
 // The family shown follows the stored name; a name no font has shows the
 // longest family it begins with and stays stored as it is.
-Row {
+RowLayout {
     id: root
     property string name: ""
     signal edited(string name)
@@ -14,10 +15,15 @@ Row {
     readonly property var members: FontChoices.members(family)
 
     spacing: 8
+    Layout.fillWidth: true
     onNameChanged: family = FontChoices.familyOf(name)
 
     FontMenu {
         objectName: "familyMenu"
+        // Long family and style names are elided, never widening the form.
+        Layout.fillWidth: true
+        Layout.maximumWidth: implicitWidth
+        Layout.minimumWidth: Math.min(implicitWidth, 60)
         text: root.family
         titles: FontChoices.families
         onChosen: (index) => {
@@ -28,6 +34,9 @@ Row {
     }
     FontMenu {
         objectName: "memberMenu"
+        Layout.fillWidth: true
+        Layout.maximumWidth: implicitWidth
+        Layout.minimumWidth: Math.min(implicitWidth, 60)
         text: root.name.split(root.family + " ").join("")
         titles: root.members.map(m => FontChoices.memberLabel(m, root.family))
         onChosen: (index) => root.edited(root.members[index])

@@ -18,16 +18,31 @@ ColumnLayout {
     Layout.fillWidth: true
 
     RowLayout {
+        id: header
         Layout.fillWidth: true
         spacing: 6
+        // In a narrow column the title and the note give way (elided) before
+        // the header could push the section wider than its column.
+        // The natural widths come from metrics: an elided text's own implicit
+        // width can shrink with it and then never grow back.
+        TextMetrics { id: titleMetrics; font: titleText.font; text: root.title }
         Text {
+            id: titleText
             objectName: "sectionTitle"
+            readonly property real natural: Math.ceil(titleMetrics.advanceWidth) + 1
+            Layout.fillWidth: true
+            Layout.preferredWidth: natural
+            Layout.maximumWidth: natural
+            Layout.minimumWidth: Math.min(natural, 24)
             text: root.title
             textFormat: Text.PlainText
             font: Theme.inter(12, Font.DemiBold)
             color: Theme.textPrimary
+            elide: Text.ElideRight
+            maximumLineCount: 1
         }
         ChangedMarkLabel {
+            id: mark
             objectName: "changedMark"
             visible: root.marked
             text: root.markText
@@ -35,14 +50,22 @@ ColumnLayout {
             HoverHandler { id: markHover }
             PlainToolTip { text: root.markHelp; shown: markHover.hovered }
         }
-        Item { Layout.fillWidth: true; Layout.minimumWidth: 6 }
+        Item { visible: !noteText.visible; Layout.fillWidth: true; Layout.minimumWidth: 6 }
         Text {
+            id: noteText
             objectName: "sectionNote"
             visible: root.note !== ""
+            // It takes only what the title and the mark leave, so it gives way first.
+            Layout.fillWidth: true
+            Layout.preferredWidth: 0
+            Layout.minimumWidth: 0
             text: root.note
             textFormat: Text.PlainText
             font: Theme.fontSmall
             color: Theme.textMuted
+            horizontalAlignment: Text.AlignRight
+            elide: Text.ElideRight
+            maximumLineCount: 1
         }
     }
     ColumnLayout {

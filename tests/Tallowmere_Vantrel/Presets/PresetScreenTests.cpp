@@ -197,3 +197,53 @@ TEST(PresetsScreen, NewPresetOpensTheEditorWhoseFormChangesAreSaved) {
     EXPECT_TRUE(screen.item("library")->isVisible());
     EXPECT_NE(screen.item(QStringLiteral("card_") + QString::fromStdString(copy.id)), nullptr);
 }
+
+TEST(PresetsScreen, TheEditorsFormStaysInsideItsColumnWithEveryMarkShown) {
+    PresetsScreen screen;
+    screen.show();
+    screen.click("newPreset");
+    QQuickItem* form = screen.item("styleForm");
+    ASSERT_NE(form, nullptr);
+    QObject* model = form->property("form").value<QObject*>();
+    ASSERT_NE(model, nullptr);
+    // Every section marked: each header carries "Changed" and "Reset" beside its title.
+    const std::pair<const char*, QVariant> changes[] = {
+        {"captions.size", "xl"},           {"captions.position", "upper"},
+        {"captions.highlight_color", "#3DDC84"}, {"captions.font", "DejaVu Sans Bold"},
+        {"captions.text_color", "#FFD23F"}, {"hook.template", "card"},
+        {"hook.background_color", "#4DA3FF"}, {"hook.font", "DejaVu Sans Bold"},
+        {"hook.duration", 6.5},            {"logo.path", "/tmp/logo.png"},
+        {"logo.position", "bottom_left"},  {"layout", "split"},
+    };
+    for (const auto& [path, value] : changes) QMetaObject::invokeMethod(model, "set", Q_ARG(QString, path), Q_ARG(QVariant, value));
+    QMetaObject::invokeMethod(model, "pickTemplate", Q_ARG(QString, "karaoke"));
+
+    QQuickItem* column = screen.item("formColumn");
+    ASSERT_NE(column, nullptr);
+    const double right = column->mapToScene(QPointF(column->width(), 0)).x();
+    for (const char* tool : {"captions", "hook", "layout", "brand", "cleanup"}) {
+        screen.click(QStringLiteral("rail_") + tool);
+        QTest::qWait(50);
+        // Nothing of the form reaches past the column (and under the tool rail).
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible() || item->width() <= 0 || item->height() <= 0) return;
+            const double edge = item->mapToScene(QPointF(item->width(), 0)).x();
+            EXPECT_LE(edge, right + 0.5) << tool << ": " << item->metaObject()->className() << " '"
+                                         << item->objectName().toStdString() << "' ends at " << edge
+                                         << ", the column at " << right;
+            for (QQuickItem* child : item->childItems()) walk(child);
+        };
+        walk(form);
+        if (std::string(tool) == "captions") {
+            // Titles with room beside their mark show whole.
+            for (const char* section : {"section_captions.style", "section_captions.highlight", "section_captions.font",
+                                        "section_captions.colours", "section_captions.words"}) {
+                QQuickItem* title = childNamed(screen.item(section), "sectionTitle");
+                ASSERT_NE(title, nullptr) << section;
+                EXPECT_FALSE(title->property("truncated").toBool()) << section;
+            }
+            ASSERT_TRUE(screen.view->grabWindow().save(qpath(screen.place.folder / "preset-editor-marks.png")));
+            screen.keep("preset-editor-marks.png");
+        }
+    }
+}
