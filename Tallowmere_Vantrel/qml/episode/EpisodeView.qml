@@ -67,7 +67,7 @@ Item {
             }
         }
 
-        // The hand clip maker and the clip editor are screens of their own.
+        // The hand clip maker is a screen of its own.
         EmptyPane {
             objectName: "makingLayout"
             path: "Make a clip"
@@ -77,13 +77,15 @@ Item {
             backTitle: "Back to the episode"
             onBack: screenModel.stopMaking()
         }
-        EmptyPane {
+        EditorView {
             objectName: "editorLayout"
-            path: root.screen.title
-            heading: "The clip editor comes next"
-            message: "This clip can't be opened here yet."
-            backTitle: "Back to the clips"
-            onBack: screenModel.openClip = ""
+            stack: screenModel.editor
+            controller: root.controller
+            appModel: root.appModel
+            onClose: screenModel.openClip = ""
+            onOpenClip: clipID => screenModel.openClip = clipID
+            onExportAsked: screenModel.showExport = true
+            onScheduleAsked: screenModel.scheduleClips()
         }
 
         ColumnLayout {
