@@ -5,7 +5,7 @@
 
 #include "App/AppModel.h"
 #include "Editor/ClipEditorStack.h"
-#include "Episode/BrandFiles.h"
+#include "App/AppFolders.h"
 #include "Episode/RevealItem.h"
 #include "Model/VantrelJSON.h"
 #include "Pipeline/EpisodeController.h"
@@ -93,7 +93,7 @@ void EditorScreenModel::updateBumpers() {
     if (!line_ || !controller()) return;
     const Style style = session()->clip().effectiveStyle(controller()->style());
     const std::filesystem::path folder = controller()->project().url();
-    const MediaRoots roots{std::filesystem::path(BrandFiles::brandFolder().toStdString())};
+    const MediaRoots roots{std::filesystem::path(AppFolders::applicationSupport().toStdString()) / "Brand"};
     const auto resolve = [&](const std::optional<std::string>& path) -> std::optional<std::filesystem::path> {
         // Style paths are written by the agent too: only files inside the episode or the brand folder.
         if (!path || path->empty()) return std::nullopt;

@@ -33,7 +33,7 @@ class ClipEditorStack;
 class ClipSession;
 class EpisodeController;
 
-class EditorScreenModel final : public QObject {
+class EditorScreenModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(vantrel::ClipEditorStack* stack READ stack WRITE setStack NOTIFY stackChanged)

@@ -19,7 +19,7 @@
 
 namespace vantrel {
 
-class Filmstrip final : public QObject {
+class Filmstrip : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the editor screen")
@@ -50,7 +50,7 @@ private:
 };
 
 // The strip drawn across an item, the posters side by side, each cropped to its share.
-class FilmstripStrip final : public QQuickPaintedItem {
+class FilmstripStrip : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(vantrel::Filmstrip* filmstrip READ filmstrip WRITE setFilmstrip NOTIFY filmstripChanged)

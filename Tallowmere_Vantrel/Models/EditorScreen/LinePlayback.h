@@ -19,7 +19,7 @@ namespace vantrel {
 class ClipEditorStack;
 class LivePlayer;
 
-class LinePlayback final : public QObject {
+class LinePlayback : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the editor screen")

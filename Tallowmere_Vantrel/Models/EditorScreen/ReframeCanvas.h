@@ -9,7 +9,7 @@
 
 namespace vantrel {
 
-class ReframeCanvas final : public QQuickPaintedItem {
+class ReframeCanvas : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QImage still READ still WRITE setStill NOTIFY changed)

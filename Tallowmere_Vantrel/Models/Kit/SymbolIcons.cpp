@@ -99,6 +99,8 @@ const std::pair<const char*, const char*> table[] = {
     {"powerplug", "application-x-addon-symbolic"},
     {"display", "video-display-symbolic"},
     {"gamecontroller", "input-gaming-symbolic"},
+    // Clip editor
+    {"swatchpalette", "applications-graphics-symbolic"},
 };
 
 // Alpha masks by icon name, loaded once per size.

@@ -81,9 +81,9 @@ Item {
         dragThreshold: 2
         onTranslationChanged: {
             if (!active) return
-            root.lastTranslation = translation
+            root.lastTranslation = Qt.point(translation.x, translation.y)
             root.lastRelease = root.parent.mapFromItem(null, centroid.scenePosition.x, centroid.scenePosition.y)
-            root.screen.dragHandle(root.index, translation, root.video)
+            root.screen.dragHandle(root.index, root.lastTranslation, root.video)
         }
         onActiveChanged: {
             if (!active) root.screen.dropHandle(root.index, root.lastTranslation, root.lastRelease, root.video)

@@ -40,7 +40,7 @@ Rectangle {
                             color: Theme.lineSubtle
                         }
                     }
-                    RailButton {
+                    ToolRailButton {
                         objectName: "railButton"
                         anchors.horizontalCenter: parent.horizontalCenter
                         symbol: modelData.icon

@@ -230,7 +230,7 @@ TEST(EditorView, DraggingTheCaptionsMovesThemInTheNextFrameAndStoresThem) {
         window.settle(20);
     }
     // While moving nothing is saved, and the next composed frame shows the captions higher.
-    EXPECT_FALSE(episode.storedStyle().captions.y.has_value());
+    EXPECT_FALSE(std::filesystem::exists(episode.path / "style.json") && episode.storedStyle().captions.y);
     const QImage during = nextFrame(*player, serial);
     ASSERT_FALSE(during.isNull());
     const auto rows = rowDifferences(before, during);
@@ -291,8 +291,12 @@ TEST(EditorView, TheReframeStageMovesTheBoxAndKeepsNothingUntilDone) {
 TEST(EditorView, UncoveredSpansAreAnalysedOneRunEach) {
     test::EditorEpisode episode;
     // analysis.json covers the first second only; the clip runs 0.5–3 s.
-    test::writeFile(episode.path / "analysis.json", R"({"version":3,"width":320,"height":180,"analysed":[{"start":0,"end":1}]})");
-    test::writeScenario(episode.path, "analyse", R"(echo "$@" >> "$2/.analysed"; sleep 0.3)");
+    VisualAnalysis analysis;
+    analysis.width = 320;
+    analysis.height = 180;
+    analysis.analysed = {{0, 1}};
+    VantrelJSON::write(analysis, episode.path / "analysis.json");
+    test::writeScenario(episode.path, "analyse", R"(echo "$@" >> "$2/.analysed"; sleep 2)");
     EditorWindow window(episode);
     EXPECT_TRUE(window.screen->tracking());
     EXPECT_NE(window.shown("trackingNotice"), nullptr);
@@ -305,4 +309,45 @@ TEST(EditorView, UncoveredSpansAreAnalysedOneRunEach) {
     window.settle();
     EXPECT_EQ(window.shown("trackingNotice"), nullptr);
     EXPECT_NE(window.stack->player(), nullptr) << "the preview was built again";
+}
+
+TEST(EditorView, TheLineRunsFromTheIntroIntoTheClip) {
+    test::EditorEpisode episode;
+    std::filesystem::copy_file(test::media("video-30.mp4"), episode.path / "intro.mp4");
+    Style style;
+    style.introOutro.intro = (episode.path / "intro.mp4").string();
+    style.introOutro.outro = (episode.path / "gone.mp4").string(); // no file: no outro
+    VantrelJSON::write(style, episode.path / "style.json");
+    EditorWindow window(episode);
+    LinePlayback& line = *window.screen->line();
+    ASSERT_NE(line.introPlayer(), nullptr);
+    EXPECT_EQ(line.outroPlayer(), nullptr);
+    const double intro = line.introLength();
+    EXPECT_GT(intro, 1);
+    EXPECT_NEAR(line.totalDuration(), intro + 2.5, 0.1);
+
+    // Into the intro: its chip instead of the handles.
+    line.seekTotal(0.5);
+    window.settle();
+    EXPECT_EQ(line.phaseName(), "intro");
+    EXPECT_DOUBLE_EQ(line.bumperTime(), 0.5);
+    ASSERT_NE(window.shown("bumperChip"), nullptr);
+    EXPECT_EQ(window.shown("bumperChip")->property("text").toString(), "Intro");
+    EXPECT_TRUE(test::shownItems(window.root(), "overlayHandle").empty());
+
+    // Played from near its end, the intro hands over to the clip, which plays on.
+    line.seekTotal(intro - 0.2);
+    line.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line.phaseName() == "clip"; }, 5000));
+    EXPECT_TRUE(line.playing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.stack->session()->time() > 0.2; }, 5000));
+    line.pause();
+    window.settle();
+    EXPECT_EQ(window.shown("bumperChip"), nullptr);
+
+    // Past the line's end: the clip's last moment, as there is no outro.
+    line.seekTotal(999);
+    EXPECT_EQ(line.phaseName(), "clip");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(window.stack->session()->time() - 2.5) < 0.05; }, 2000))
+        << window.stack->session()->time();
 }
