@@ -5,7 +5,7 @@
 // clip's uncovered spans and the reframe stage's box. It acts through the
 // session and the episode controller; the views only bind to it.
 
-#include "Filmstrip.h"
+#include "ClipFilmstrip.h"
 #include "HandleDrag.h"
 #include "LinePlayback.h"
 #include "SpanAnalysis.h"
@@ -39,7 +39,7 @@ class EditorScreenModel : public QObject {
     Q_PROPERTY(vantrel::ClipEditorStack* stack READ stack WRITE setStack NOTIFY stackChanged)
     Q_PROPERTY(QObject* appModel READ appModelObject WRITE setAppModel NOTIFY stackChanged)
     Q_PROPERTY(vantrel::LinePlayback* line READ line NOTIFY stackChanged)
-    Q_PROPERTY(vantrel::Filmstrip* filmstrip READ filmstrip CONSTANT)
+    Q_PROPERTY(vantrel::ClipFilmstrip* filmstrip READ filmstrip CONSTANT)
     Q_PROPERTY(QString aspect READ aspect NOTIFY changed)
     Q_PROPERTY(QVariantList aspects READ aspects CONSTANT)
     Q_PROPERTY(QVariantList tools READ tools CONSTANT)
@@ -71,7 +71,7 @@ public:
     QObject* appModelObject() const;
     void setAppModel(QObject* model);
     LinePlayback* line() const { return line_.get(); }
-    Filmstrip* filmstrip() const { return const_cast<Filmstrip*>(&filmstrip_); }
+    ClipFilmstrip* filmstrip() const { return const_cast<ClipFilmstrip*>(&filmstrip_); }
 
     QString aspect() const;
     QVariantList aspects() const;
@@ -175,7 +175,7 @@ private:
     QPointer<AppModel> app_;
     std::unique_ptr<LinePlayback> line_;
     SpanAnalysis analysis_;
-    Filmstrip filmstrip_;
+    ClipFilmstrip filmstrip_;
     bool analyses_ = true;
     std::vector<OverlayFrame> frames_;
     QVariantList overlayList_;

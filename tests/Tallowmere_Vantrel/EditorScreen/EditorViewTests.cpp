@@ -145,6 +145,10 @@ TEST(EditorView, OpensWithItsPartsAndPlaysTheClip) {
         const QPointF centre = handle->mapToScene({handle->width() / 2, handle->height() / 2});
         EXPECT_TRUE(pictureRect.contains(centre)) << centre.x() << "," << centre.y();
     }
+    // Posters along the clip for the timeline: six for a 2.5 s clip.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.screen->filmstrip()->count() == 6; }, 15000))
+        << window.screen->filmstrip()->count();
+
     // 9:16 in the stage: the picture's shape.
     EXPECT_NEAR(picture->width() / picture->height(), 9.0 / 16.0, 0.01);
 

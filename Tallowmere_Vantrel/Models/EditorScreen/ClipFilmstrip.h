@@ -19,7 +19,7 @@
 
 namespace vantrel {
 
-class Filmstrip : public QObject {
+class ClipFilmstrip : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the editor screen")
@@ -31,7 +31,7 @@ public:
     static constexpr int posterHeight = 160;
 
     using QObject::QObject;
-    ~Filmstrip() override;
+    ~ClipFilmstrip() override;
 
     void start(std::shared_ptr<const ClipScene> scene, const std::filesystem::path& source,
                const std::filesystem::path& folder);
@@ -50,22 +50,22 @@ private:
 };
 
 // The strip drawn across an item, the posters side by side, each cropped to its share.
-class FilmstripStrip : public QQuickPaintedItem {
+class ClipFilmstripStrip : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(vantrel::Filmstrip* filmstrip READ filmstrip WRITE setFilmstrip NOTIFY filmstripChanged)
+    Q_PROPERTY(vantrel::ClipFilmstrip* filmstrip READ filmstrip WRITE setFilmstrip NOTIFY filmstripChanged)
 
 public:
-    explicit FilmstripStrip(QQuickItem* parent = nullptr);
-    Filmstrip* filmstrip() const { return filmstrip_; }
-    void setFilmstrip(Filmstrip* filmstrip);
+    explicit ClipFilmstripStrip(QQuickItem* parent = nullptr);
+    ClipFilmstrip* filmstrip() const { return filmstrip_; }
+    void setFilmstrip(ClipFilmstrip* filmstrip);
     void paint(QPainter* painter) override;
 
 signals:
     void filmstripChanged();
 
 private:
-    QPointer<Filmstrip> filmstrip_;
+    QPointer<ClipFilmstrip> filmstrip_;
     QMetaObject::Connection changes_;
 };
 

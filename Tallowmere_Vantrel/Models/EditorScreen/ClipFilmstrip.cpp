@@ -1,4 +1,4 @@
-#include "Filmstrip.h"
+#include "ClipFilmstrip.h"
 
 #include "PlaybackLine.h"
 
@@ -14,22 +14,22 @@
 
 namespace vantrel {
 
-Filmstrip::~Filmstrip() {
+ClipFilmstrip::~ClipFilmstrip() {
     ++*generation_;
     wait();
 }
 
-void Filmstrip::wait() {
+void ClipFilmstrip::wait() {
     for (QFuture<void>& run : runs_) run.waitForFinished();
     runs_.clear();
 }
 
-void Filmstrip::start(std::shared_ptr<const ClipScene> scene, const std::filesystem::path& source,
+void ClipFilmstrip::start(std::shared_ptr<const ClipScene> scene, const std::filesystem::path& source,
                       const std::filesystem::path& folder) {
     if (!scene) return;
     const int run = ++*generation_;
     auto generation = generation_;
-    QPointer<Filmstrip> self(this);
+    QPointer<ClipFilmstrip> self(this);
     runs_.erase(std::remove_if(runs_.begin(), runs_.end(), [](const QFuture<void>& f) { return f.isFinished(); }),
                 runs_.end());
     runs_.append(QtConcurrent::run([scene, source, folder, run, generation, self] {
@@ -62,18 +62,18 @@ void Filmstrip::start(std::shared_ptr<const ClipScene> scene, const std::filesys
     }));
 }
 
-FilmstripStrip::FilmstripStrip(QQuickItem* parent) : QQuickPaintedItem(parent) {}
+ClipFilmstripStrip::ClipFilmstripStrip(QQuickItem* parent) : QQuickPaintedItem(parent) {}
 
-void FilmstripStrip::setFilmstrip(Filmstrip* filmstrip) {
+void ClipFilmstripStrip::setFilmstrip(ClipFilmstrip* filmstrip) {
     if (filmstrip == filmstrip_) return;
     disconnect(changes_);
     filmstrip_ = filmstrip;
-    if (filmstrip_) changes_ = connect(filmstrip_, &Filmstrip::imagesChanged, this, [this] { update(); });
+    if (filmstrip_) changes_ = connect(filmstrip_, &ClipFilmstrip::imagesChanged, this, [this] { update(); });
     emit filmstripChanged();
     update();
 }
 
-void FilmstripStrip::paint(QPainter* painter) {
+void ClipFilmstripStrip::paint(QPainter* painter) {
     if (!filmstrip_ || filmstrip_->images().isEmpty()) return;
     const QList<QImage>& images = filmstrip_->images();
     const double each = width() / double(images.size());
