@@ -43,6 +43,11 @@ public:
     LivePlayer* player() const { return player_; }
     // Why the last build has no player; empty when it has one.
     const QString& error() const { return error_; }
+    // Where the scene's overlays are at output time t; none before the first build.
+    std::vector<OverlayFrame> overlayFrames(double t) const;
+    // analysis.json changed: the next show builds a new scene from it.
+    void reloadAnalysis();
+    std::shared_ptr<const ClipScene> scene() const { return scene_; }
 
 signals:
     // A new player replaced the one before (the old one is deleted later).

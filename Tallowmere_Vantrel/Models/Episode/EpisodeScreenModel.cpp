@@ -6,6 +6,7 @@
 #include "Library/EpisodeSummary.h"
 #include "Pipeline/EpisodeController.h"
 #include "Episode/RevealItem.h"
+#include "Editor/ClipEditorStack.h"
 
 #include <QVariantMap>
 
@@ -14,7 +15,9 @@ namespace vantrel {
 using namespace EpisodeScreen;
 
 EpisodeScreenModel::EpisodeScreenModel(QObject* parent)
-    : QObject(parent), clock_([] { return QDateTime::currentDateTimeUtc(); }), showItem_(revealInFileManager) {}
+    : QObject(parent), clock_([] { return QDateTime::currentDateTimeUtc(); }), showItem_(revealInFileManager) {
+    connect(this, &EpisodeScreenModel::episodeChanged, this, &EpisodeScreenModel::updateEditor);
+}
 
 QObject* EpisodeScreenModel::appModelObject() const { return app_; }
 

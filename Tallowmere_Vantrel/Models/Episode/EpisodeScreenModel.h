@@ -13,11 +13,13 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vantrel {
 
 class AppModel;
+class ClipEditorStack;
 class EpisodeController;
 
 class EpisodeScreenModel : public QObject {
@@ -42,11 +44,13 @@ class EpisodeScreenModel : public QObject {
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY episodeChanged)
     Q_PROPERTY(bool showsExport READ showsExport NOTIFY episodeChanged)
     Q_PROPERTY(bool showsScheduleClips READ showsScheduleClips NOTIFY episodeChanged)
+    Q_PROPERTY(vantrel::ClipEditorStack* editor READ editor NOTIFY editorChanged)
 
 public:
     using Clock = std::function<QDateTime()>;
 
     explicit EpisodeScreenModel(QObject* parent = nullptr);
+    ~EpisodeScreenModel() override;
 
     QObject* appModelObject() const;
     void setAppModel(QObject* model);
@@ -80,6 +84,8 @@ public:
     QVariantList tabs() const;
     bool showsExport() const;
     bool showsScheduleClips() const;
+    // The open clip's editor while the editor layout shows; none otherwise.
+    ClipEditorStack* editor() const { return editor_.get(); }
 
     // The user's moves.
     Q_INVOKABLE void chooseTab(const QString& tab);        // also closes the open clip
@@ -102,9 +108,12 @@ signals:
     void bindingChanged();
     void stateChanged();
     void episodeChanged();
+    void editorChanged();
 
 private:
     void changedState();
+    // Makes the open clip's editor, or lets it go, to match the layout.
+    void updateEditor();
     // Another screen asked the controller to have a clip opened.
     void answerClipRequest();
     bool openClipInPlan() const;
@@ -122,6 +131,7 @@ private:
     bool confirmDiscard_ = false;
     Clock clock_;
     std::function<void(const QString&)> showItem_;
+    std::unique_ptr<ClipEditorStack> editor_;
 };
 
 } // namespace vantrel

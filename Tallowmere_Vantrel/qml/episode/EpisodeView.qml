@@ -86,13 +86,15 @@ Item {
                 onMade: clipID => makingSlot.screen.madeClip(clipID)
             }
         }
-        EmptyPane {
+        EditorView {
             objectName: "editorLayout"
-            path: root.screen.title
-            heading: "The clip editor comes next"
-            message: "This clip can't be opened here yet."
-            backTitle: "Back to the clips"
-            onBack: screenModel.openClip = ""
+            stack: screenModel.editor
+            controller: root.controller
+            appModel: root.appModel
+            onClose: screenModel.openClip = ""
+            onOpenClip: clipID => screenModel.openClip = clipID
+            onExportAsked: screenModel.showExport = true
+            onScheduleAsked: screenModel.scheduleClips()
         }
 
         ColumnLayout {

@@ -1,7 +1,7 @@
 import QtQuick
 import Vantrel
 
-// Where the clip (or one of its story parts) begins or ends among the words.
+// Where a clip (or one of its story parts) begins or ends among the words.
 Item {
     objectName: "trimEdge"
     implicitWidth: 6

@@ -6,6 +6,7 @@
 #include "../PipelineFixtures.h"
 #include "MainWindowLoader.h"
 
+#include "Editor/ClipEditorStack.h"
 #include "Episode/EpisodeScreenModel.h"
 #include "Episode/EpisodeTimelineModel.h"
 #include "Episode/ExportSheetModel.h"
@@ -283,8 +284,9 @@ TEST(EpisodeView, AnotherScreensRequestOpensTheClipOnceAndIsCleared) {
     EXPECT_EQ(screen.layout(), "editor");
     EXPECT_FALSE(controller.requestedClip()) << "the screen sets the request back to none";
     EXPECT_EQ(requests.count(), 2);
-    // The tool waits for the clip session that the editor makes.
-    EXPECT_EQ(controller.takeRequestedTool(), EditorTool::layout);
+    // The tool goes to the clip session that the editor makes, and only to it.
+    ASSERT_NE(screen.editor(), nullptr);
+    EXPECT_EQ(screen.editor()->session()->toolText(), "layout");
     EXPECT_FALSE(controller.takeRequestedTool());
 
     // Asking for the same value twice tells nobody; an empty text is none.

@@ -1,0 +1,209 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantrel
+
+// The clip editor: the toolbar over the transcript's place, the stage (or
+// the reframe stage while framing by hand), the panel's place and the tool
+// rail, with the timeline's place below. It carries the editor's keys.
+FocusScope {
+    id: root
+    property QtObject stack: null
+    property QtObject controller: null
+    property QtObject appModel: null
+    // The views of the transcript, the tool panel and the timeline; none leaves an empty area.
+    property Component transcriptComponent: Component { TranscriptColumn {} }
+    property Component panelComponent: Component { ToolPanel {} }
+    property Component timelineComponent: Component { ClipTimeline {} }
+    readonly property QtObject session: stack ? stack.session : null
+    readonly property QtObject player: stack ? stack.player : null
+    readonly property EditorScreenModel screen: screenModel
+
+    signal close()
+    signal openClip(string clipID)
+    signal exportAsked()
+    signal scheduleAsked()
+
+    focus: true
+
+    EditorScreenModel {
+        id: screenModel
+        objectName: "editorScreenModel"
+        stack: root.stack
+        appModel: root.appModel
+        onOpenRequested: clipID => root.openClip(clipID)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.bgWindow
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        EditorToolbar {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 52
+            screen: screenModel
+            session: root.session
+            onClose: root.close()
+            onExportAsked: root.exportAsked()
+            onScheduleAsked: root.scheduleAsked()
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            EditorSlot {
+                objectName: "transcriptSlot"
+                Layout.preferredWidth: 340
+                Layout.fillHeight: true
+                sourceComponent: root.transcriptComponent
+                session: root.session
+                controller: root.controller
+                appModel: root.appModel
+                player: root.player
+                stack: root.stack
+            }
+            VDivider1 { Layout.fillHeight: true }
+            Loader {
+                objectName: "stageArea"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                sourceComponent: root.session && root.session.reframing ? reframeStage : previewStage
+            }
+            VDivider1 { Layout.fillHeight: true }
+            EditorSlot {
+                objectName: "panelSlot"
+                Layout.preferredWidth: 320
+                Layout.fillHeight: true
+                sourceComponent: root.panelComponent
+                session: root.session
+                controller: root.controller
+                appModel: root.appModel
+                player: root.player
+                stack: root.stack
+            }
+            VDivider1 { Layout.fillHeight: true }
+            ToolRail {
+                Layout.preferredWidth: 68
+                Layout.fillHeight: true
+                session: root.session
+                tools: screenModel.tools
+                onPicked: name => screenModel.pickTool(name)
+            }
+        }
+
+        EditorSlot {
+            objectName: "timelineSlot"
+            Layout.fillWidth: true
+            Layout.preferredHeight: item && item.implicitHeight > 0 ? item.implicitHeight : 252
+            sourceComponent: root.timelineComponent
+            session: root.session
+            controller: root.controller
+            appModel: root.appModel
+            player: root.player
+            stack: root.stack
+        }
+    }
+
+    Component {
+        id: previewStage
+        EditorStage {
+            screen: screenModel
+            stack: root.stack
+        }
+    }
+    Component {
+        id: reframeStage
+        ReframeStage {
+            screen: screenModel
+            session: root.session
+        }
+    }
+
+    // While a text is being typed its keys are its own.
+    function editingText() {
+        const item = root.Window.activeFocusItem
+        return item !== null && (item instanceof TextInput || item instanceof TextEdit)
+    }
+
+    Keys.onPressed: event => {
+        if (editingText()) return
+        const command = (event.modifiers & Qt.ControlModifier) !== 0
+        switch (event.key) {
+        case Qt.Key_Space:
+            screenModel.togglePlay()
+            event.accepted = true
+            break
+        case Qt.Key_Backspace:
+        case Qt.Key_Delete:
+            if (!command) return
+            screenModel.deleteSelection()
+            event.accepted = true
+            break
+        case Qt.Key_Left:
+        case Qt.Key_Right:
+            if (!command) return
+            screenModel.stepPlayhead(event.key === Qt.Key_Left, (event.modifiers & Qt.ShiftModifier) !== 0)
+            event.accepted = true
+            break
+        case Qt.Key_Escape:
+            if (command) return
+            screenModel.clearSelection()
+            event.accepted = true
+            break
+        }
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+Z"]
+        enabled: root.visible && root.session !== null && root.session.canUndo
+        onActivated: root.session.undo()
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+Z"]
+        enabled: root.visible && root.session !== null && root.session.canRedo
+        onActivated: root.session.redo()
+    }
+    Shortcut {
+        sequences: ["Ctrl+B"]
+        enabled: root.visible && root.session !== null
+        onActivated: root.session.splitAtPlayhead()
+    }
+    Shortcut {
+        sequences: ["Ctrl+T"]
+        enabled: root.visible && root.session !== null
+        onActivated: screenModel.addText()
+    }
+    Shortcut {
+        sequences: ["Ctrl+Escape"]
+        enabled: root.visible
+        onActivated: root.close()
+    }
+    Shortcut {
+        sequences: ["Ctrl+Up"]
+        enabled: root.visible && screenModel.canPrevious
+        onActivated: screenModel.openPrevious()
+    }
+    Shortcut {
+        sequences: ["Ctrl+Down"]
+        enabled: root.visible && screenModel.canNext
+        onActivated: screenModel.openNext()
+    }
+    Repeater {
+        model: 9
+        delegate: Item {
+            required property int index
+            Shortcut {
+                sequences: ["Ctrl+" + (index + 1)]
+                enabled: root.visible
+                onActivated: screenModel.pickToolAt(index + 1)
+            }
+        }
+    }
+}
