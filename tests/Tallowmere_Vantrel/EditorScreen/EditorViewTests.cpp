@@ -129,7 +129,7 @@ TEST(EditorView, OpensWithItsPartsAndPlaysTheClip) {
     ASSERT_NE(window.stack->player(), nullptr) << window.stack->playerError().toStdString();
 
     for (const char* name : {"editorToolbar", "transcriptSlot", "editorStage", "previewVideo", "panelSlot", "toolRail",
-                             "timelineSlot", "shapePicker", "safeZones"})
+                             "timelineSlot", "shapePicker", "safeZones", "transcriptColumn", "toolPanel", "clipTimeline"})
         EXPECT_NE(window.shown(name), nullptr) << name;
     EXPECT_EQ(test::shownItems(window.root(), "railButton").size(), 9u);
     EXPECT_EQ(window.shown("clipPosition")->property("text").toString(), "1 of 1");
