@@ -36,8 +36,6 @@ public:
     double currentTime() const override;
     const CutList* cuts() const override;
     const LayoutPlan* layoutPlan() const override;
-    // The scene on show, none before the first build.
-    const ClipScene* scene() const { return scene_.get(); }
 
     // The player on show (for the video item), none before the first build or when the source can't play.
     LivePlayer* player() const { return player_; }
@@ -47,6 +45,7 @@ public:
     std::vector<OverlayFrame> overlayFrames(double t) const;
     // analysis.json changed: the next show builds a new scene from it.
     void reloadAnalysis();
+    // The scene on show, none before the first build.
     std::shared_ptr<const ClipScene> scene() const { return scene_; }
 
 signals:

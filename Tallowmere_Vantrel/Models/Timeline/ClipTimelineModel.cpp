@@ -20,7 +20,7 @@ TextDragMode dragModeNamed(const QString& name) {
 }
 
 const CutList* cutsOf(const ClipEditorStack* stack) {
-    const ClipScene* scene = stack ? stack->preview().scene() : nullptr;
+    const ClipScene* scene = stack ? stack->preview().scene().get() : nullptr;
     return scene ? &scene->cuts() : nullptr;
 }
 
@@ -92,7 +92,7 @@ void ClipTimelineModel::refresh() {
         layout_ = {};
     } else {
         const Clip clip = session->clip();
-        const ClipScene* scene = stack_->preview().scene();
+        const ClipScene* scene = stack_->preview().scene().get();
         const EpisodeController& episode = stack_->controller();
         const std::vector<LayoutPiece> pieces = session->layoutPieces();
         TimelineSnapshot in;
@@ -243,7 +243,7 @@ void ClipTimelineModel::endEdgeDrag(const QString& edge, double dx) {
 
 std::optional<TimeSpan> ClipTimelineModel::outputSpanOfItem(TrackItem item, int index, const QString& id) const {
     ClipSession* session = stack_ ? stack_->session() : nullptr;
-    const ClipScene* scene = stack_ ? stack_->preview().scene() : nullptr;
+    const ClipScene* scene = stack_ ? stack_->preview().scene().get() : nullptr;
     if (!session || !scene) return std::nullopt;
     const CutList& cuts = scene->cuts();
     const Clip clip = session->clip();
