@@ -104,23 +104,26 @@ std::vector<TimeSpan> muteSpans(const Item& item) {
     return censorSpans(item.timeline->words, scene->style().cleanup, scene->cuts());
 }
 
-cv::Mat poster(const Item& item, double at, int maxWidth, int maxHeight) {
+double posterTime(const Item& item, double at) {
     const PreviewTimeline& timeline = *item.timeline;
-    const double t = std::clamp(at, 0.0, std::max(timeline.duration - timeline.frameDuration() * 0.5, 0.0));
-    PreviewReader reader(item.timeline, t);
-    std::optional<std::string> brollID;
-    if (item.box)
-        if (auto showing = item.box->scene()->brollShowing(t)) brollID = showing->item.id;
-    const std::optional<PreviewReader::Frames> frames = reader.at(t, brollID);
-    if (!frames) throw VantrelError::readerFailed("No frame");
+    return std::clamp(at, 0.0, std::max(timeline.duration - timeline.frameDuration() * 0.5, 0.0));
+}
 
+std::optional<std::string> brollShowingAt(const Item& item, double t) {
+    if (item.box)
+        if (auto showing = item.box->scene()->brollShowing(t)) return showing->item.id;
+    return std::nullopt;
+}
+
+cv::Mat posterFrom(const Item& item, const DecodedFrame& source, const DecodedFrame* broll, double t, int maxWidth,
+                   int maxHeight) {
     cv::Mat image;
     if (item.box) {
         ComposedFrame out;
-        item.box->compose(frames->source, t, frames->broll ? &*frames->broll : nullptr, out);
+        item.box->compose(source, t, broll, out);
         image = out.bgra();
     } else {
-        image = frames->source.image(DecodedFrame::Format::bgra);
+        image = source.image(DecodedFrame::Format::bgra);
     }
     const double fit = std::min({1.0, static_cast<double>(maxWidth) / image.cols,
                                  static_cast<double>(maxHeight) / image.rows});
@@ -131,6 +134,14 @@ cv::Mat poster(const Item& item, double at, int maxWidth, int maxHeight) {
                         std::max(1, static_cast<int>(std::lround(image.rows * fit)))),
                0, 0, cv::INTER_AREA);
     return scaled;
+}
+
+cv::Mat poster(const Item& item, double at, int maxWidth, int maxHeight) {
+    const double t = posterTime(item, at);
+    PreviewReader reader(item.timeline, t);
+    const std::optional<PreviewReader::Frames> frames = reader.at(t, brollShowingAt(item, t));
+    if (!frames) throw VantrelError::readerFailed("No frame");
+    return posterFrom(item, frames->source, frames->broll ? &*frames->broll : nullptr, t, maxWidth, maxHeight);
 }
 
 } // namespace LivePreview

@@ -5,6 +5,7 @@
 // or written: the timeline only refers to ranges of the files. A plain item
 // (no box) plays a whole file as it is: the source player and the bumpers.
 
+#include "Media/DecodedFrame.h"
 #include "Media/MediaInfo.h"
 #include "Model/ClipRecords.h"
 #include "Model/TimeSpan.h"
@@ -91,6 +92,14 @@ std::vector<TimeSpan> muteSpans(const Item& item);
 // BGRA. The source's frame errors pass through; none at `at`: VantrelError
 // readerFailed "No frame".
 cv::Mat poster(const Item& item, double at, int maxWidth, int maxHeight);
+
+// The steps of a poster for callers that keep decoded pictures: the moment
+// drawn for `at` (inside the item's length), the B-roll piece showing then,
+// and the picture composed from decoded frames and fitted.
+double posterTime(const Item& item, double at);
+std::optional<std::string> brollShowingAt(const Item& item, double t);
+cv::Mat posterFrom(const Item& item, const DecodedFrame& source, const DecodedFrame* broll, double t, int maxWidth,
+                   int maxHeight);
 
 } // namespace LivePreview
 

@@ -7,6 +7,7 @@ namespace vantrel {
 ClipEditorStack::ClipEditorStack(EpisodeController& controller, std::string clipID, Options options, QObject* parent)
     : QObject(parent),
       controller_(controller),
+      automatedRun_(options.automatedRun),
       documents_(std::make_unique<ControllerDocuments>(controller)),
       preview_(std::make_unique<SessionPreview>(*documents_, std::move(options.roots), options.sound)),
       follower_(std::make_unique<TrackerFollower>()),

@@ -28,6 +28,8 @@ class ClipEditorStack final : public QObject {
     Q_PROPERTY(vantrel::ClipSession* session READ session CONSTANT)
     Q_PROPERTY(vantrel::LivePlayer* player READ player NOTIFY playerChanged)
     Q_PROPERTY(QString playerError READ playerError NOTIFY playerChanged)
+    // A scripted or screenshot run: the views may act on the run's instructions.
+    Q_PROPERTY(bool automatedRun READ automatedRun CONSTANT)
 
 public:
     struct Options {
@@ -49,12 +51,14 @@ public:
     SessionPreview& preview() const { return *preview_; }
     ControllerDocuments& documents() const { return *documents_; }
     EpisodeController& controller() const { return controller_; }
+    bool automatedRun() const { return automatedRun_; }
 
 signals:
     void playerChanged();
 
 private:
     EpisodeController& controller_;
+    bool automatedRun_;
     std::unique_ptr<ControllerDocuments> documents_;
     std::unique_ptr<SessionPreview> preview_;
     TimerTicks ticks_;

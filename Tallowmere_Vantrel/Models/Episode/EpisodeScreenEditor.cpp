@@ -2,6 +2,7 @@
 // the editor layout, made again for another clip, let go when the editor closes.
 #include "Episode/EpisodeScreenModel.h"
 
+#include "App/AppFolders.h"
 #include "App/AppModel.h"
 #include "Editor/ClipEditorStack.h"
 #include "Pipeline/EpisodeController.h"
@@ -27,7 +28,11 @@ void EpisodeScreenModel::updateEditor() {
         if (!wanted && controller_) controller_->setEditingClip(std::nullopt);
     }
     if (wanted) {
-        editor_ = std::make_unique<ClipEditorStack>(*controller_, openClip_->toStdString(), ClipEditorStack::Options{});
+        ClipEditorStack::Options options;
+        options.automatedRun = app_ && app_->isSnapshot();
+        // B-roll may also come from the user's B-roll folder, as in renders.
+        if (app_) options.roots.push_back(AppFolders::brollFolder(app_->defaults()).toStdString());
+        editor_ = std::make_unique<ClipEditorStack>(*controller_, openClip_->toStdString(), std::move(options));
         // A controller that goes first takes its editor with it.
         connect(controller_, &QObject::destroyed, editor_.get(), [this] {
             editor_.reset();

@@ -56,10 +56,7 @@ const FirstRun::ToolSetup& FirstRunModel::tools() {
     if (!toolsGiven_) {
         const QSettings none;
         const QSettings& settings = app_ ? app_->defaults() : none;
-        tools_.places = AgentInstaller::Places::system();
-        tools_.claudeVersion = AgentInstaller::pinnedVersion(AgentKind::claude, settings);
-        tools_.codexVersion = AgentInstaller::pinnedVersion(AgentKind::codex, settings);
-        tools_.environment = AppFolders::childEnvironment(settings);
+        tools_ = FirstRun::systemToolSetup(settings);
     }
     return tools_;
 }

@@ -10,6 +10,7 @@
 #include "App/PublisherKind.h"
 
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QString>
 
 #include <map>
@@ -32,6 +33,10 @@ struct ToolSetup {
     QString codexVersion;
     QProcessEnvironment environment;
 };
+
+// The tools as this machine has them: the installers' places, the pinned
+// versions and the children's environment from the user's settings.
+ToolSetup systemToolSetup(const QSettings& settings);
 
 // Install: the installer's fixed command. Sign in: the tool's log-in command
 // when the tool is found, else its install command.

@@ -70,6 +70,7 @@ void ClipMakerModel::begin(bool hasSpan, double start, double end) {
 }
 
 void ClipMakerModel::appear() {
+    handedOver_ = false;
     dropSource();
     const bool automated = app_ && app_->isSnapshot();
     const QUrl file = sourceUrl();
@@ -88,7 +89,7 @@ void ClipMakerModel::appear() {
 
 void ClipMakerModel::leave() {
     dropSource();
-    if (app_) app_->setShowSidebar(true);
+    if (app_ && !handedOver_) app_->setShowSidebar(true);
 }
 
 void ClipMakerModel::dropSource() {
@@ -156,6 +157,7 @@ void ClipMakerModel::save() {
         setMessage(Maker::saveFailedMessage);
         return;
     }
+    handedOver_ = true;
     emit made(QString::fromStdString(clip->id));
 }
 

@@ -141,6 +141,8 @@ private:
     std::optional<QString> message_;
     QPointer<SourcePlayer> source_;
     PlayerFactory playerFactory_;
+    // A made clip opens in the editor, which keeps the sidebar hidden.
+    bool handedOver_ = false;
 };
 
 } // namespace vantrel

@@ -1,5 +1,7 @@
 #include "PanelRules.h"
 
+#include "Clips/ClipGridRules.h"
+#include "EditorScreen/ToolbarRules.h"
 #include "Kit/TimeLabels.h"
 #include "Model/TextRules.h"
 
@@ -10,18 +12,7 @@ namespace vantrel::PanelRules {
 
 EditorTool shownTool(EditorTool tool) { return tool == EditorTool::trim ? EditorTool::captions : tool; }
 
-QString headerText(EditorTool tool) {
-    switch (shownTool(tool)) {
-    case EditorTool::hook: return QStringLiteral("Hook");
-    case EditorTool::text: return QStringLiteral("Text");
-    case EditorTool::broll: return QStringLiteral("B-roll");
-    case EditorTool::layout: return QStringLiteral("Layout");
-    case EditorTool::brand: return QStringLiteral("Brand");
-    case EditorTool::cleanup: return QStringLiteral("Clean up");
-    case EditorTool::ask: return QStringLiteral("Ask");
-    default: return QStringLiteral("Captions");
-    }
-}
+QString headerText(EditorTool tool) { return Toolbar::toolLabel(shownTool(tool)); }
 
 bool hasScopePicker(EditorTool tool) {
     switch (shownTool(tool)) {
@@ -90,18 +81,7 @@ QString aspectLabel(Aspect aspect) {
     return {};
 }
 
-QString layoutLabel(LayoutMode mode) {
-    switch (mode) {
-    case LayoutMode::autoLayout: return QStringLiteral("Auto");
-    case LayoutMode::fill: return QStringLiteral("Fill");
-    case LayoutMode::split: return QStringLiteral("Split");
-    case LayoutMode::screenshare: return QStringLiteral("Screen");
-    case LayoutMode::three: return QStringLiteral("Three");
-    case LayoutMode::four: return QStringLiteral("Four");
-    case LayoutMode::gameplay: return QStringLiteral("Gameplay");
-    }
-    return {};
-}
+QString layoutLabel(LayoutMode mode) { return ClipGrid::layoutName(mode); }
 
 QString pieceLabel(LayoutMode layout, const std::optional<std::string>& speaker, const Transcript* transcript) {
     if (speaker == "manual") return QStringLiteral("Framed by you");

@@ -73,30 +73,10 @@ PreviewReader::Frames StillFrames::frames(const LivePreview::Item& item, double 
 }
 
 cv::Mat StillFrames::still(const LivePreview::Item& item, double at, int maxWidth, int maxHeight) {
-    const PreviewTimeline& timeline = *item.timeline;
-    const double t = std::clamp(at, 0.0, std::max(timeline.duration - timeline.frameDuration() * 0.5, 0.0));
-    std::optional<std::string> brollID;
-    if (item.box)
-        if (auto showing = item.box->scene()->brollShowing(t)) brollID = showing->item.id;
-    const PreviewReader::Frames pictures = frames(item, t, brollID);
-
-    cv::Mat image;
-    if (item.box) {
-        ComposedFrame out;
-        item.box->compose(pictures.source, t, pictures.broll ? &*pictures.broll : nullptr, out);
-        image = out.bgra();
-    } else {
-        image = pictures.source.image(DecodedFrame::Format::bgra);
-    }
-    const double fit = std::min({1.0, static_cast<double>(maxWidth) / image.cols,
-                                 static_cast<double>(maxHeight) / image.rows});
-    if (fit >= 1.0) return image;
-    cv::Mat scaled;
-    cv::resize(image, scaled,
-               cv::Size(std::max(1, static_cast<int>(std::lround(image.cols * fit))),
-                        std::max(1, static_cast<int>(std::lround(image.rows * fit)))),
-               0, 0, cv::INTER_AREA);
-    return scaled;
+    const double t = LivePreview::posterTime(item, at);
+    const PreviewReader::Frames pictures = frames(item, t, LivePreview::brollShowingAt(item, t));
+    return LivePreview::posterFrom(item, pictures.source, pictures.broll ? &*pictures.broll : nullptr, t, maxWidth,
+                                   maxHeight);
 }
 
 LivePreview::Item StillFrames::composition(const std::filesystem::path& source, std::shared_ptr<PreviewSceneBox> box,

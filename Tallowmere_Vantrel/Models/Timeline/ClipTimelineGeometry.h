@@ -4,6 +4,7 @@
 // ticks, zoom steps and the playhead's place and drag. Plain functions of a
 // few numbers, so the views only draw.
 
+#include "EditorScreen/PlaybackLine.h"
 #include <QString>
 
 #include <vector>
@@ -68,7 +69,8 @@ struct RulerTick {
 // Major ticks with their labels and three minor ticks between them.
 std::vector<RulerTick> rulerTicks(double duration, double pps);
 
-enum class LinePhase { intro, clip, outro };
+// Where on the intro + clip + outro line the playhead is.
+using LinePhase = Line::Phase;
 double playheadX(const TimelineGeometry& geometry, LinePhase phase, double clipTime, double bumperTime);
 
 // The playhead dragged to x: a time on the intro + clip + outro line. The

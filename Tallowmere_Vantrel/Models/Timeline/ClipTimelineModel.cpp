@@ -1,6 +1,7 @@
 #include "ClipTimelineModel.h"
 
 #include "Editor/ClipEditorStack.h"
+#include "EditorScreen/LinePlayback.h"
 #include "Pipeline/EpisodeController.h"
 #include "Playback/LivePlayer.h"
 #include "Project/ProjectFolder.h"
@@ -69,6 +70,27 @@ void ClipTimelineModel::watchPlayer() {
         playerConnection_ = connect(live, &LivePlayer::playingChanged, this, &ClipTimelineModel::changed);
 }
 
+QObject* ClipTimelineModel::lineObject() const { return line_.data(); }
+
+void ClipTimelineModel::setLineObject(QObject* line) { setLine(qobject_cast<LinePlayback*>(line)); }
+
+void ClipTimelineModel::setLine(LinePlayback* line) {
+    if (line == line_) return;
+    if (line_) disconnect(line_, nullptr, this, nullptr);
+    line_ = line;
+    if (line_) {
+        for (auto signal : {&LinePlayback::phaseChanged, &LinePlayback::playingChanged, &LinePlayback::timeChanged,
+                            &LinePlayback::lengthsChanged})
+            connect(line_, signal, this, &ClipTimelineModel::changed);
+    }
+    emit lineChanged();
+    refresh();
+}
+
+double ClipTimelineModel::introLength() const { return line_ ? line_->introLength() : 0; }
+
+double ClipTimelineModel::outroLength() const { return line_ ? line_->outroLength() : 0; }
+
 LivePlayer* ClipTimelineModel::player() const { return stack_ ? stack_->player() : nullptr; }
 
 void ClipTimelineModel::setWidth(double width) {
@@ -104,6 +126,12 @@ void ClipTimelineModel::refresh() {
         in.selection = session->selection();
         in.tool = session->tool();
         in.time = session->time();
+        if (line_) {
+            in.phase = line_->phase();
+            in.bumperTime = line_->bumperTime();
+            in.introLength = line_->introLength();
+            in.outroLength = line_->outroLength();
+        }
         in.layoutPieces = &pieces;
         if (in.tool == EditorTool::layout) in.pieceAtPlayhead = session->layoutPieceAtPlayhead();
         in.speakerNames = episode.speakerNames();
@@ -130,11 +158,13 @@ void ClipTimelineModel::refresh() {
 }
 
 bool ClipTimelineModel::playing() const {
+    if (line_) return line_->playing();
     LivePlayer* live = player();
     return live && live->playing();
 }
 
 QString ClipTimelineModel::timeReadout() const {
+    if (line_) return playheadLabel(line_->lineTime());
     ClipSession* session = stack_ ? stack_->session() : nullptr;
     return playheadLabel(introLength() + (session ? session->time() : 0));
 }
@@ -146,10 +176,15 @@ QString ClipTimelineModel::totalReadout() const {
 QString ClipTimelineModel::trimReadoutText() const { return trim_ ? trimReadout(trim_->edge, trim_->seconds) : QString(); }
 
 void ClipTimelineModel::seek(double output) {
+    if (line_) return line_->seek(std::clamp(output, 0.0, layout_.outputDuration));
     if (LivePlayer* live = player()) live->seek(std::clamp(output, 0.0, layout_.outputDuration));
 }
 
 void ClipTimelineModel::pauseIfPlaying() {
+    if (line_) {
+        if (line_->playing()) line_->pause();
+        return;
+    }
     if (LivePlayer* live = player(); live && live->playing()) live->pause();
 }
 
@@ -157,6 +192,10 @@ void ClipTimelineModel::goToStart() { seek(0); }
 void ClipTimelineModel::goToEnd() { seek(layout_.outputDuration); }
 
 void ClipTimelineModel::togglePlay() {
+    if (line_) {
+        line_->toggle();
+        return changed();
+    }
     if (LivePlayer* live = player()) live->playing() ? live->pause() : live->play();
     changed();
 }
@@ -221,13 +260,19 @@ void ClipTimelineModel::pressRuler(double x) {
 void ClipTimelineModel::dragPlayhead(double x) {
     pauseIfPlaying();
     const double line = lineTimeAt(layout_.geometry, x, introLength(), layout_.outputDuration);
-    // The session plays no bumpers yet: the line is the clip alone.
+    if (line_) return line_->seekTotal(line);
     seek(line - introLength());
 }
 
-void ClipTimelineModel::clickIntro(double x) { seek(x / layout_.geometry.pps - introLength()); }
+void ClipTimelineModel::clickIntro(double x) {
+    if (line_) return line_->seekTotal(x / layout_.geometry.pps);
+    seek(x / layout_.geometry.pps - introLength());
+}
 
-void ClipTimelineModel::clickOutro(double x) { seek(x / layout_.geometry.pps + layout_.outputDuration); }
+void ClipTimelineModel::clickOutro(double x) {
+    if (line_) return line_->seekTotal(introLength() + layout_.outputDuration + x / layout_.geometry.pps);
+    seek(x / layout_.geometry.pps + layout_.outputDuration);
+}
 
 void ClipTimelineModel::dragEdge(const QString& edge, double dx) {
     trim_ = TrimDelta{edgeNamed(edge), dx / layout_.geometry.pps};

@@ -16,11 +16,14 @@ namespace vantrel {
 
 class ClipEditorStack;
 class LivePlayer;
+class LinePlayback;
 
 class ClipTimelineModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject* stack READ stackObject WRITE setStackObject NOTIFY stackChanged)
+    // The editor's intro + clip + outro playback; without it the line is the clip alone.
+    Q_PROPERTY(QObject* line READ lineObject WRITE setLineObject NOTIFY lineChanged)
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY widthChanged)
     Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
 
@@ -79,6 +82,9 @@ public:
     QObject* stackObject() const;
     void setStackObject(QObject* stack);
     void setStack(ClipEditorStack* stack);
+    QObject* lineObject() const;
+    void setLineObject(QObject* line);
+    void setLine(LinePlayback* line);
     double width() const { return width_; }
     void setWidth(double width);
     double zoom() const { return zoom_; }
@@ -98,8 +104,8 @@ public:
     double rightInset() const { return layout_.geometry.rightInset; }
     double contentWidth() const { return layout_.geometry.contentWidth; }
     double playheadX() const { return layout_.playheadX; }
-    double introLength() const { return 0; }
-    double outroLength() const { return 0; }
+    double introLength() const;
+    double outroLength() const;
     QString introBadge() const { return bumperBadge(QStringLiteral("Intro"), introLength()); }
     QString introHelp() const { return bumperHelp(QStringLiteral("Intro"), introLength()); }
     QString outroBadge() const { return bumperBadge(QStringLiteral("Outro"), outroLength()); }
@@ -177,6 +183,7 @@ public:
 
 signals:
     void stackChanged();
+    void lineChanged();
     void widthChanged();
     void zoomChanged();
     void laidOut();
@@ -192,6 +199,7 @@ private:
     std::optional<TimeSpan> outputSpanOfItem(const TrackItem item, int index, const QString& id) const;
 
     QPointer<ClipEditorStack> stack_;
+    QPointer<LinePlayback> line_;
     QMetaObject::Connection playerConnection_;
     double width_ = 0;
     double zoom_ = 1;

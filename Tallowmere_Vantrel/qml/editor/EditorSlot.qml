@@ -2,7 +2,7 @@ import QtQuick
 import Vantrel
 
 // A place in the editor for a view of its own (transcript, panel,
-// timeline): the view gets the editor's five objects, and until there is a
+// timeline): the view gets the editor's objects, and until there is a
 // view the place stays an empty area.
 Loader {
     id: slot
@@ -11,9 +11,10 @@ Loader {
     property QtObject appModel: null
     property QtObject player: null
     property QtObject stack: null
+    property QtObject playback: null
 
     onLoaded: {
-        for (const name of ["session", "controller", "appModel", "player", "stack"]) {
+        for (const name of ["session", "controller", "appModel", "player", "stack", "playback"]) {
             if (name in item) item[name] = Qt.binding(function() { return slot[name] })
         }
     }

@@ -108,6 +108,7 @@ FocusScope {
             appModel: root.appModel
             player: root.player
             stack: root.stack
+            playback: screenModel.line
         }
     }
 

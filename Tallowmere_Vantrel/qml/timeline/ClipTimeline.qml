@@ -13,6 +13,8 @@ Rectangle {
     property QtObject appModel: null
     property QtObject player: null
     property QtObject stack: null
+    // The editor's intro + clip + outro playback, when there is one.
+    property QtObject playback: null
 
     color: "#0E0E11"
     implicitHeight: 44 + 1 + 8 + 188
@@ -21,6 +23,7 @@ Rectangle {
         id: timelineModel
         objectName: "clipTimelineModel"
         stack: root.stack
+        line: root.playback
         width: line.width
     }
 

@@ -25,6 +25,7 @@ Rectangle {
         id: transcript
         objectName: "transcriptColumnModel"
         stack: root.stack
+        automatedRun: root.stack ? root.stack.automatedRun : false
         onPortChanged: if (ready) Qt.callLater(transcript.appeared)
         Component.onCompleted: if (ready) Qt.callLater(transcript.appeared)
         onScrollToRow: (row, centre, animated) => list.scrollTo(row, centre, animated)

@@ -9,6 +9,7 @@
 #include "EditorScreen/EditorScreenModel.h"
 #include "EditorScreen/HandleDrag.h"
 #include "Playback/LivePlayer.h"
+#include "Timeline/ClipTimelineModel.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -300,11 +301,14 @@ TEST(EditorView, UncoveredSpansAreAnalysedOneRunEach) {
     analysis.height = 180;
     analysis.analysed = {{0, 1}};
     VantrelJSON::write(analysis, episode.path / "analysis.json");
-    test::writeScenario(episode.path, "analyse", R"(echo "$@" >> "$2/.analysed"; sleep 2)");
+    // The stand-in engine holds its run until the test lets it go (at most 30 s).
+    test::writeScenario(episode.path, "analyse",
+                        R"(echo "$@" >> "$2/.analysed"; for i in $(seq 300); do [ -e "$2/.go" ] && break; sleep 0.1; done)");
     EditorWindow window(episode);
     EXPECT_TRUE(window.screen->tracking());
     EXPECT_NE(window.shown("trackingNotice"), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.screen->tracking(); }, 10000));
+    std::ofstream(episode.path / ".go").put('\n');
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.screen->tracking(); }, 30000));
     std::ifstream calls(episode.path / ".analysed");
     std::string line;
     std::getline(calls, line);
@@ -338,6 +342,14 @@ TEST(EditorView, TheLineRunsFromTheIntroIntoTheClip) {
     ASSERT_NE(window.shown("bumperChip"), nullptr);
     EXPECT_EQ(window.shown("bumperChip")->property("text").toString(), "Intro");
     EXPECT_TRUE(test::shownItems(window.root(), "overlayHandle").empty());
+
+    // The timeline lays the intro out before the clip, with the playhead in it.
+    auto* timeline = window.root()->findChild<ClipTimelineModel*>("clipTimelineModel");
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_DOUBLE_EQ(timeline->introLength(), intro);
+    EXPECT_GT(timeline->introWidth(), 0);
+    EXPECT_LT(timeline->playheadX(), timeline->clipX()) << "the playhead stands in the intro";
+    EXPECT_EQ(timeline->timeReadout(), playheadLabel(0.5));
 
     // Played from near its end, the intro hands over to the clip, which plays on.
     line.seekTotal(intro - 0.2);

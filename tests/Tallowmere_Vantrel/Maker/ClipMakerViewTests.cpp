@@ -130,7 +130,8 @@ TEST(ClipMakerView, MakesAClipOnWordEdgesFromTheTranscriptAndTheTimeline) {
     EXPECT_GE(made.end - made.start, 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "editorLayout") != nullptr; }, 3000));
     EXPECT_EQ(screen->openClip(), QString::fromStdString(made.id));
-    EXPECT_TRUE(episode.model->showSidebar());
+    QTest::qWait(50); // the maker goes after the editor came
+    EXPECT_FALSE(episode.model->showSidebar()) << "the editor keeps the sidebar hidden";
 }
 
 TEST(ClipMakerView, TheWordMenuMovesTheStartAndEscapeLeavesWithoutSaving) {
