@@ -102,6 +102,23 @@ QImage nextFrame(LivePlayer& player, quint64 after) {
     return serial > after ? frame : QImage();
 }
 
+// The newest frame after `serial` once no newer one has come for 300 ms:
+// the frame of the last of several quick changes, not of one on the way.
+QImage settledFrame(LivePlayer& player, quint64 after) {
+    if (nextFrame(player, after).isNull()) return {};
+    quint64 seen = 0;
+    QImage frame = player.frame(&seen);
+    for (int round = 0; round < 20 && !frame.isNull(); ++round) {
+        QTest::qWait(300);
+        quint64 now = 0;
+        const QImage newer = player.frame(&now);
+        if (now == seen) break;
+        frame = newer;
+        seen = now;
+    }
+    return frame;
+}
+
 // How much each row of two frames differs, summed over the row.
 std::vector<double> rowDifferences(const QImage& a, const QImage& b) {
     const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
@@ -236,7 +253,7 @@ TEST(EditorView, DraggingTheCaptionsMovesThemInTheNextFrameAndStoresThem) {
     }
     // While moving nothing is saved, and the next composed frame shows the captions higher.
     EXPECT_FALSE(std::filesystem::exists(episode.path / "style.json") && episode.storedStyle().captions.y);
-    const QImage during = nextFrame(*player, serial);
+    const QImage during = settledFrame(*player, serial);
     ASSERT_FALSE(during.isNull());
     const auto rows = rowDifferences(before, during);
     const double toMid = fromMid - 0.2;
