@@ -1,5 +1,5 @@
 #pragma once
-// The thumbnail maker of the writing tab: the spec being made (frame, title,
+// The thumbnail maker of the writing tab: the thumbnail being made (frame, title,
 // highlighted words, template, shape), the candidate frames from
 // candidates.json or a new search, the live preview drawn by the core after
 // 120 ms of quiet, and the save of thumbnail.png and thumbnail.json. A save

@@ -1,5 +1,5 @@
 #pragma once
-// The thumbnail maker's rules: the spec a page opens with, which candidate is
+// The thumbnail maker's rules: the thumbnail a page opens with, which candidate is
 // picked, when a save is refused, when the preview renders and how big it is.
 
 #include "Model/Style.h"
@@ -14,13 +14,13 @@
 
 namespace vantrel::ThumbnailRules {
 
-// The stored spec, or the start values with the first suggestion as title.
+// The stored thumbnail, or the start values with the first suggestion as title.
 ThumbnailSpec openingSpec(const std::optional<ThumbnailSpec>& stored, const QStringList& suggestions);
 // The time of the highest score, the first of equal ones; none for an empty list.
 std::optional<double> bestTime(const std::vector<ThumbnailCandidate>& candidates);
-// A frame is picked when its time is within 0.01 s of the spec's.
+// A frame is picked when its time is within 0.01 s of the thumbnail's.
 bool isPicked(double candidateTime, double specTime);
-// The spec's time after loading candidates.json: the best one while none is picked.
+// The thumbnail's time after loading candidates.json: the best one while none is picked.
 double timeAfterLoad(double specTime, const std::vector<ThumbnailCandidate>& candidates);
 // After a search: a picked frame among the new candidates stays, else the best.
 double timeAfterSearch(double specTime, const std::vector<ThumbnailCandidate>& candidates);
@@ -29,7 +29,7 @@ double timeAfterSearch(double specTime, const std::vector<ThumbnailCandidate>& c
 std::optional<QString> saveRefusal(const std::string& title, bool hasImage);
 // A preview is drawn once there is a title (blanks count) or a picked frame.
 bool rendersPreview(const ThumbnailSpec& spec);
-// Changes exactly when the spec or the style's hook settings change.
+// Changes exactly when the thumbnail or the style's hook settings change.
 std::string previewKey(const ThumbnailSpec& spec, const HookStyle& hook);
 
 // The preview's box for the measured row width: landscape is

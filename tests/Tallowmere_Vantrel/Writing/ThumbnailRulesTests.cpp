@@ -1,4 +1,4 @@
-// The thumbnail maker's rules: the opening spec, the picked candidate after a
+// The thumbnail maker's rules: the thumbnail a page opens with, the picked candidate after a
 // load and after a search, save refusals, when a preview renders, its key and
 // its box.
 
