@@ -129,8 +129,10 @@ TEST(TerminalPane, ShowsTheCommandBeforeItRunsAndArgumentsStayWhole) {
 }
 
 TEST(TerminalPane, KeysTypedInThePaneReachTheProgram) {
+    // The command line shown before the program starts holds the prompt's
+    // words too: wait for them on a line of their own, printed by the program.
     Pane pane("/bin/sh", {"-c", "printf 'name? '; read line; echo \"got:$line\"; exit 7"});
-    ASSERT_TRUE(pane.screenShows("name?"));
+    ASSERT_TRUE(pane.screenShows("\nname?"));
     pane.type("héllo");
     pane.key(Qt::Key_Backspace);
     pane.type("O");
@@ -140,7 +142,9 @@ TEST(TerminalPane, KeysTypedInThePaneReachTheProgram) {
 
     // Ctrl+C interrupts a program that waits.
     Pane waiting("/bin/sh", {"-c", "echo ready; sleep 30"});
-    ASSERT_TRUE(waiting.screenShows("ready"));
+    // Only once the program has printed does the terminal have a foreground
+    // process group to interrupt; a Ctrl+C before that is dropped.
+    ASSERT_TRUE(waiting.screenShows("\nready"));
     QKeyEvent interrupt(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
     QCoreApplication::sendEvent(waiting.pane.get(), &interrupt);
     EXPECT_EQ(waiting.waitForExit(), QVariant());
