@@ -3,6 +3,7 @@
 #include "Analysis/AnalysisPipeline.h"
 
 #include "Media/MediaError.h"
+#include "Media/MediaProbe.h"
 #include "Model/DocumentError.h"
 #include "Model/Transcript.h"
 #include "Model/VantrelJSON.h"
@@ -67,7 +68,27 @@ VisualAnalysis AnalysisPipeline::ensure(const std::filesystem::path& folderPath,
             progress(fraction, phase);
     };
 
+    const TimeSpan padded{std::max(span.start - spanPadding, 0.0), std::min(span.end + spanPadding, source.duration)};
     std::optional<VisualAnalysis> document = readUsable(file);
+    if (!document && holdsEveryWindow(padded, MediaProbe::probe(source.file).duration)) {
+        // The whole source, or nearly: both passes from one reading of it.
+        WholeResult whole = analyseWhole(
+            source.file, padded, readSpeakers(folder),
+            [&](double f) { report(f, f < 0.5 ? "Finding who is on camera" : "Tracking faces"); }, stop);
+        if (stop.stop_requested())
+            throw OperationCancelled();
+        VisualAnalysis merged = FileLock::with(file, [&] {
+            // Persons another run wrote meanwhile stand; our faces are named after them.
+            VisualAnalysis current = readUsable(file).value_or(whole.episode);
+            if (current.persons != whole.episode.persons)
+                labelPersons(whole.span, current.persons);
+            current.merge(padded, whole.span.samples, whole.span.content);
+            VantrelJSON::write(current, file);
+            return current;
+        });
+        report(1.0, "Analysed");
+        return merged;
+    }
     if (!document) {
         const auto speakers = readSpeakers(folder);
         VisualAnalysis made = analyseEpisode(
@@ -87,7 +108,6 @@ VisualAnalysis AnalysisPipeline::ensure(const std::filesystem::path& folderPath,
         return *document;
     }
 
-    const TimeSpan padded{std::max(span.start - spanPadding, 0.0), std::min(span.end + spanPadding, source.duration)};
     SpanResult result = analyseSpan(
         source.file, padded, document->persons, [&](double f) { report(0.5 + f * 0.5, "Tracking faces"); }, stop);
     if (stop.stop_requested())

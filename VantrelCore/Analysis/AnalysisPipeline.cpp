@@ -17,6 +17,7 @@
 #include <cmath>
 #include <deque>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 namespace vantrel {
@@ -131,6 +132,134 @@ double roundToMillisecond(double t) {
     return std::round(t * 1000) / 1000;
 }
 
+constexpr double windowSlack = 0.001;
+
+// The persons pass's order-dependent steps: each window is tracked on its own
+// (the tracks of one never continue into another), track ids run on over all.
+class PersonsCollector {
+public:
+    PersonsCollector(const AnalysisPipeline& pipeline, std::vector<TimeSpan> windows)
+        : pipeline_(pipeline), windows_(std::move(windows)), states_(windows_.size()) {}
+
+    // A frame of the window with the given index, with its faces as found.
+    void add(std::size_t window, const AnalysisFrame& frame, const LumaThumb& thumb, std::vector<FaceSample> faces) {
+        WindowState& state = states_[window];
+        const bool cut = state.thumb && state.thumb->distance(thumb) > pipeline_.cutThreshold;
+        state.thumb = thumb;
+        for (FaceSample& f : faces)
+            f.track = -1;
+        AnalysisPipeline::TrackerState tracker{nextTrack_, std::move(state.previous)};
+        const std::vector<int> started = AnalysisPipeline::trackFaces(faces, cut, tracker);
+        nextTrack_ = tracker.nextTrack;
+        state.previous = std::move(tracker.previous);
+        pipeline_.updateTrackStats(faces, frame.t, frame, started, table_);
+    }
+
+    // Every window that holds the time, as a reader of that window would deliver it.
+    template <class F>
+    void forWindowsAt(double t, F&& f) {
+        while (first_ < windows_.size() && t >= windows_[first_].end)
+            ++first_;
+        for (std::size_t i = first_; i < windows_.size() && windows_[i].start - windowSlack <= t; ++i)
+            if (t < windows_[i].end)
+                f(i);
+    }
+
+    VisualAnalysis result(const MediaInfo& info, const std::optional<AnalysisPipeline::SpeakerTimeline>& speakers,
+                          double fps) const {
+        // The table is ordered by track id, so clustering is the same on every run.
+        std::vector<AnalysisPipeline::TrackStats> selected;
+        for (const auto& [id, stats] : table_)
+            if (stats.samples.size() >= 3 && !stats.prints.empty())
+                selected.push_back(stats);
+        const int expected = static_cast<int>(windows_.size()) * static_cast<int>(std::floor(fps * windowLength));
+        AnalysisPipeline::Clustering clustering = pipeline_.clusterTracks(selected, expected);
+
+        VisualAnalysis analysis;
+        analysis.version = VisualAnalysis::currentVersion;
+        analysis.width = info.width;
+        analysis.height = info.height;
+        if (speakers) {
+            std::vector<Person> mappable;
+            for (const Person& p : clustering.persons)
+                if (!p.isStatic && p.screenTime >= 0.02)
+                    mappable.push_back(p);
+            AnalysisPipeline::SpeakerMapping mapping =
+                AnalysisPipeline::mapSpeakers(*speakers, selected, clustering.trackPersons, mappable);
+            analysis.personToSpeaker = std::move(mapping.personToSpeaker);
+            analysis.mappingConfidence = std::move(mapping.mappingConfidence);
+        }
+        analysis.persons = std::move(clustering.persons);
+        return analysis;
+    }
+
+private:
+    struct WindowState {
+        std::vector<std::pair<int, NormRect>> previous;
+        std::optional<LumaThumb> thumb;
+    };
+
+    const AnalysisPipeline& pipeline_;
+    std::vector<TimeSpan> windows_;
+    std::vector<WindowState> states_;
+    std::size_t first_ = 0;
+    int nextTrack_ = 0;
+    AnalysisPipeline::TrackTable table_;
+};
+
+// The span pass's order-dependent steps: tracks, cuts, content and screen
+// frames. Faces are named after persons only at the end, from the print of
+// each track's first face, so that the persons may be found meanwhile.
+class SpanCollector {
+public:
+    SpanCollector(const AnalysisPipeline& pipeline, const TimeSpan& span, bool wantPrints,
+                  AnalysisPipeline::Progress progress)
+        : pipeline_(pipeline), span_(span), wantPrints_(wantPrints), progress_(std::move(progress)) {}
+
+    void add(const AnalysisFrame& frame, const LumaThumb& thumb, std::vector<FaceSample> faces) {
+        const double t = frame.t;
+        const bool cut = previousThumb_ && previousThumb_->distance(thumb) > pipeline_.cutThreshold;
+        previousThumb_ = thumb;
+        if (samples_.size() % contentEvery == 0)
+            content_.add(frame.luma);
+        const std::vector<int> started = AnalysisPipeline::trackFaces(faces, cut, tracker_);
+        if (wantPrints_)
+            for (int id : started) {
+                const auto first =
+                    std::find_if(faces.begin(), faces.end(), [&](const FaceSample& f) { return f.track == id; });
+                if (first == faces.end())
+                    continue;
+                if (auto print = pipeline_.analyzer->print(first->box, frame))
+                    trackPrints_.emplace(id, std::move(*print));
+            }
+        if (cut || t - lastScreenCheck_ >= screenCheckInterval) {
+            screen_ = pipeline_.analyzer->looksLikeScreen(frame, faces);
+            lastScreenCheck_ = t;
+        }
+        samples_.push_back(VisualSample{roundToMillisecond(t), std::move(faces), cut, screen_});
+        const double length = span_.end - span_.start;
+        if (length > 0 && progress_)
+            progress_(std::min((t - span_.start) / length, 1.0));
+    }
+
+    AnalysisPipeline::SpanResult result() {
+        return AnalysisPipeline::SpanResult{std::move(samples_), content_.map(span_), std::move(trackPrints_)};
+    }
+
+private:
+    const AnalysisPipeline& pipeline_;
+    TimeSpan span_;
+    bool wantPrints_;
+    AnalysisPipeline::Progress progress_;
+    ContentAccumulator content_;
+    AnalysisPipeline::TrackerState tracker_;
+    std::optional<LumaThumb> previousThumb_;
+    double lastScreenCheck_ = -10;
+    bool screen_ = false;
+    std::vector<VisualSample> samples_;
+    std::map<int, FeaturePrint> trackPrints_;
+};
+
 } // namespace
 
 AnalysisPipeline::AnalysisPipeline() : analyzer(std::make_shared<FaceAnalyzer>()) {}
@@ -153,64 +282,76 @@ VisualAnalysis AnalysisPipeline::analyseEpisode(const std::filesystem::path& sou
                                                 const Progress& progress, std::stop_token stop) const {
     const MediaInfo info = MediaProbe::probe(source);
     const std::vector<TimeSpan> windows = episodeWindows(info.duration);
-    const int n = static_cast<int>(windows.size());
+    const std::size_t n = windows.size();
 
-    TrackTable table;
-    TrackerState tracker;
-    std::optional<LumaThumb> previousThumb;
+    PersonsCollector persons(*this, windows);
+    std::size_t window = 0;
     OrderedDetection detection(analyzer, fullDetectionEvery, cutThreshold, [&](AnalysisFrame& frame, std::vector<FaceSample>&& found) {
-        const LumaThumb thumb(frame.luma);
-        const bool cut = previousThumb && previousThumb->distance(thumb) > cutThreshold;
-        previousThumb = thumb;
-        std::vector<FaceSample> faces = std::move(found);
-        const std::vector<int> started = trackFaces(faces, cut, tracker);
-        updateTrackStats(faces, frame.t, frame, started, table);
+        persons.add(window, frame, LumaThumb(frame.luma), std::move(found));
     });
 
     // One reader for every window: windows without a key frame between them
     // are decoded on from the last one instead of from a seek.
     FrameSampler::Reader reader(source);
-    for (int i = 0; i < n; ++i) {
+    for (window = 0; window < n; ++window) {
         if (stop.stop_requested())
             throw OperationCancelled();
-        tracker.previous.clear();
-        previousThumb.reset();
-        reader.read(windows[static_cast<std::size_t>(i)], fps,
+        reader.read(windows[window], fps,
                     [&](FrameSampler::DuePicture&& picture) { detection.push(std::move(picture)); }, stop);
         detection.finish();
         if (progress)
-            progress(static_cast<double>(i + 1) / n);
+            progress(static_cast<double>(window + 1) / static_cast<double>(n));
     }
-
-    // The table is ordered by track id, so clustering is the same on every run.
-    std::vector<TrackStats> selected;
-    for (const auto& [id, stats] : table)
-        if (stats.samples.size() >= 3 && !stats.prints.empty())
-            selected.push_back(stats);
-    const int expected = n * static_cast<int>(std::floor(fps * windowLength));
-    Clustering clustering = clusterTracks(selected, expected);
-
-    VisualAnalysis analysis;
-    analysis.version = VisualAnalysis::currentVersion;
-    analysis.width = info.width;
-    analysis.height = info.height;
-    if (speakers) {
-        std::vector<Person> mappable;
-        for (const Person& p : clustering.persons)
-            if (!p.isStatic && p.screenTime >= 0.02)
-                mappable.push_back(p);
-        SpeakerMapping mapping = mapSpeakers(*speakers, selected, clustering.trackPersons, mappable);
-        analysis.personToSpeaker = std::move(mapping.personToSpeaker);
-        analysis.mappingConfidence = std::move(mapping.mappingConfidence);
-    }
-    analysis.persons = std::move(clustering.persons);
-    return analysis;
+    return persons.result(info, speakers, fps);
 }
 
 AnalysisPipeline::SpanResult AnalysisPipeline::analyseSpan(const std::filesystem::path& source, const TimeSpan& span,
                                                            const std::vector<Person>& persons,
                                                            const Progress& progress, std::stop_token stop) const {
-    ContentAccumulator content;
+    // Prints are only needed to recognise known persons.
+    SpanCollector collector(*this, span, !persons.empty(), progress);
+    OrderedDetection detection(analyzer, fullDetectionEvery, cutThreshold, [&](AnalysisFrame& frame, std::vector<FaceSample>&& found) {
+        collector.add(frame, LumaThumb(frame.luma), std::move(found));
+    });
+    FrameSampler::Reader reader(source);
+    reader.read(span, fps, [&](FrameSampler::DuePicture&& picture) { detection.push(std::move(picture)); }, stop);
+    detection.finish();
+    SpanResult result = collector.result();
+    labelPersons(result, persons);
+    return result;
+}
+
+bool AnalysisPipeline::holdsEveryWindow(const TimeSpan& span, double duration) {
+    const std::vector<TimeSpan> windows = episodeWindows(duration);
+    return span.start <= windows.front().start + windowSlack && span.end >= windows.back().end;
+}
+
+AnalysisPipeline::WholeResult AnalysisPipeline::analyseWhole(const std::filesystem::path& source, const TimeSpan& span,
+                                                             const std::optional<SpeakerTimeline>& speakers,
+                                                             const Progress& progress, std::stop_token stop) const {
+    const MediaInfo info = MediaProbe::probe(source);
+    if (!holdsEveryWindow(span, info.duration))
+        throw std::invalid_argument("The span leaves out some of the persons pass's windows.");
+
+    // Every sample of the span is found once; those inside the persons pass's
+    // windows also feed its tracks, as that pass's own reading would.
+    PersonsCollector persons(*this, episodeWindows(info.duration));
+    SpanCollector collector(*this, span, true, progress);
+    OrderedDetection detection(analyzer, fullDetectionEvery, cutThreshold, [&](AnalysisFrame& frame, std::vector<FaceSample>&& found) {
+        const LumaThumb thumb(frame.luma);
+        persons.forWindowsAt(frame.t, [&](std::size_t window) { persons.add(window, frame, thumb, found); });
+        collector.add(frame, thumb, std::move(found));
+    });
+    FrameSampler::Reader reader(source);
+    reader.read(span, fps, [&](FrameSampler::DuePicture&& picture) { detection.push(std::move(picture)); }, stop);
+    detection.finish();
+
+    WholeResult whole{persons.result(info, speakers, fps), collector.result()};
+    labelPersons(whole.span, whole.episode.persons);
+    return whole;
+}
+
+void AnalysisPipeline::labelPersons(SpanResult& result, const std::vector<Person>& persons) const {
     std::vector<KnownPerson> known;
     for (const Person& p : persons) {
         KnownPerson entry{p.id, {}};
@@ -220,48 +361,15 @@ AnalysisPipeline::SpanResult AnalysisPipeline::analyseSpan(const std::filesystem
         known.push_back(std::move(entry));
     }
     std::map<int, std::string> trackPerson;
-    TrackerState tracker;
-    std::optional<LumaThumb> previousThumb;
-    double lastScreenCheck = -10;
-    bool screen = false;
-    std::vector<VisualSample> samples;
-    const double length = span.end - span.start;
-
-    OrderedDetection detection(analyzer, fullDetectionEvery, cutThreshold, [&](AnalysisFrame& frame, std::vector<FaceSample>&& found) {
-        const double t = frame.t;
-        const LumaThumb thumb(frame.luma);
-        const bool cut = previousThumb && previousThumb->distance(thumb) > cutThreshold;
-        previousThumb = thumb;
-        if (samples.size() % contentEvery == 0)
-            content.add(frame.luma);
-        std::vector<FaceSample> faces = std::move(found);
-        const std::vector<int> started = trackFaces(faces, cut, tracker);
-        for (int id : started) {
-            const auto first = std::find_if(faces.begin(), faces.end(), [&](const FaceSample& f) { return f.track == id; });
-            if (first == faces.end())
-                continue;
-            const auto print = analyzer->print(first->box, frame);
-            if (print && !known.empty())
-                if (auto person = recognisePerson(*print, known))
-                    trackPerson[id] = *person;
-        }
-        for (FaceSample& face : faces) {
+    if (!known.empty())
+        for (const auto& [id, print] : result.trackPrints)
+            if (auto person = recognisePerson(print, known))
+                trackPerson[id] = *person;
+    for (VisualSample& sample : result.samples)
+        for (FaceSample& face : sample.faces) {
             const auto label = trackPerson.find(face.track);
             face.person = label == trackPerson.end() ? std::nullopt : std::optional<std::string>(label->second);
         }
-        if (cut || t - lastScreenCheck >= screenCheckInterval) {
-            screen = analyzer->looksLikeScreen(frame, faces);
-            lastScreenCheck = t;
-        }
-        samples.push_back(VisualSample{roundToMillisecond(t), std::move(faces), cut, screen});
-        if (length > 0 && progress)
-            progress(std::min((t - span.start) / length, 1.0));
-    });
-
-    FrameSampler::Reader reader(source);
-    reader.read(span, fps, [&](FrameSampler::DuePicture&& picture) { detection.push(std::move(picture)); }, stop);
-    detection.finish();
-    return SpanResult{std::move(samples), content.map(span)};
 }
 
 } // namespace vantrel

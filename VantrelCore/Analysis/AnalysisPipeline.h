@@ -94,6 +94,13 @@ public:
     struct SpanResult {
         std::vector<VisualSample> samples;
         ContentMap content;
+        // The print of each track's first face, by track id: what names the
+        // tracks' persons. Empty when no persons were known to the pass.
+        std::map<int, FeaturePrint> trackPrints;
+    };
+    struct WholeResult {
+        VisualAnalysis episode; // persons and speaker maps, as analyseEpisode gives them
+        SpanResult span;        // faces named after those persons
     };
     // Persons and speaker maps from short windows spread over the whole video.
     VisualAnalysis analyseEpisode(const std::filesystem::path& source, const std::optional<SpeakerTimeline>& speakers,
@@ -102,6 +109,17 @@ public:
     SpanResult analyseSpan(const std::filesystem::path& source, const TimeSpan& span,
                            const std::vector<Person>& persons, const Progress& progress,
                            std::stop_token stop = {}) const;
+    // Both passes from one reading of a span that holds every window of the
+    // persons pass (see holdsEveryWindow): its samples inside the windows feed
+    // the persons as the windows' own reading would. Throws
+    // std::invalid_argument for a span that leaves out a window.
+    WholeResult analyseWhole(const std::filesystem::path& source, const TimeSpan& span,
+                             const std::optional<SpeakerTimeline>& speakers, const Progress& progress,
+                             std::stop_token stop = {}) const;
+    static bool holdsEveryWindow(const TimeSpan& span, double duration);
+    // Names each face after the person its track's first print is recognised
+    // as, or none.
+    void labelPersons(SpanResult& result, const std::vector<Person>& persons) const;
     // Makes sure analysis.json in the episode folder covers the span.
     VisualAnalysis ensure(const std::filesystem::path& folder, const TimeSpan& span, const PhaseProgress& progress,
                           std::stop_token stop = {}) const;

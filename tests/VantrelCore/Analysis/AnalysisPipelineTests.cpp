@@ -232,30 +232,82 @@ TEST(Ensure, ReplacesDocumentsOfAnotherVersionOrThatDoNotDecode) {
     }
 }
 
-TEST(Ensure, KeepsPersonsAnotherRunWroteWhileItsOwnPassRan) {
+// Over the whole source both passes come from one reading: every frame is
+// looked at once, and the document is what the two passes give one after the other.
+TEST(Ensure, AnalysesTheWholeSourceInOneReading) {
     Episode episode;
-    VisualAnalysis theirs;
-    theirs.width = 160;
-    theirs.height = 90;
-    theirs.persons = {Person{"P1", 0.9, {0.6, 0.2, 0.2, 0.3}, {FaceAnalyzer::archive(FeaturePrint{{1.0f}})}, false}};
-    theirs.merge({2, 3}, {VisualSample{2.5, {}, false, false}}, std::nullopt);
-
+    test::writeFile(episode.folder / "transcript.json", VantrelJSON::encode(alternatingTranscript()));
     auto analyzer = std::make_shared<ScriptedAnalyzer>();
-    bool written = false;
-    analyzer->onFrame = [&](double) {
-        // The other run finishes its persons pass and merges a span while ours runs.
-        if (!written) {
-            written = true;
-            VantrelJSON::write(theirs, episode.analysisFile());
-        }
+    std::mutex mutex;
+    std::map<long, int> looks; // by frame time in milliseconds
+    analyzer->onFrame = [&](double t) {
+        std::lock_guard lock(mutex);
+        ++looks[std::lround(t * 1000)];
     };
-    const VisualAnalysis a = scriptedPipeline(analyzer).ensure(episode.folder.path(), {0.5, 1}, {});
-    EXPECT_EQ(a.persons, theirs.persons);
-    EXPECT_EQ(a.analysed, (std::vector<TimeSpan>{{0, 1.5}, {2, 3}}));
-    EXPECT_NEAR(a.samples.back().t, 2.5, 1e-9);
-    for (const VisualSample& s : a.samples)
-        for (const FaceSample& f : s.faces)
-            EXPECT_EQ(f.person.has_value(), f.box.x > 0.5);
+    Reports reports;
+    const VisualAnalysis whole = scriptedPipeline(analyzer).ensure(episode.folder.path(), {0.2, 2.9}, reports.callback());
+    EXPECT_EQ(looks.size(), 30u);
+    for (const auto& [t, count] : looks)
+        EXPECT_EQ(count, 1) << t;
+
+    const AnalysisPipeline pipeline = scriptedPipeline();
+    VisualAnalysis expected = pipeline.analyseEpisode(test::media("tiny.mp4"), timelineOf(alternatingTranscript()), {});
+    const auto span = pipeline.analyseSpan(test::media("tiny.mp4"), {0, 3}, expected.persons, {});
+    expected.merge({0, 3}, span.samples, span.content);
+    EXPECT_EQ(whole.persons, expected.persons);
+    EXPECT_EQ(whole.personToSpeaker, expected.personToSpeaker);
+    ASSERT_EQ(whole.mappingConfidence.size(), expected.mappingConfidence.size());
+    for (const auto& [person, confidence] : expected.mappingConfidence)
+        EXPECT_NEAR(whole.mappingConfidence.at(person), confidence, 1e-9) << person;
+    EXPECT_EQ(whole.analysed, expected.analysed);
+    EXPECT_EQ(whole.samples, expected.samples);
+    EXPECT_EQ(whole.contentMaps, expected.contentMaps);
+    EXPECT_EQ(VantrelJSON::read<VisualAnalysis>(episode.analysisFile()), whole);
+
+    ASSERT_FALSE(reports.lines.empty());
+    EXPECT_EQ(reports.lines.front().second, "Finding who is on camera");
+    EXPECT_EQ(reports.lines.back(), (std::pair<double, std::string>{1.0, "Analysed"}));
+    for (std::size_t i = 1; i < reports.lines.size(); ++i)
+        EXPECT_GE(reports.lines[i].first, reports.lines[i - 1].first) << i;
+
+    // A span that leaves out a window of the persons pass can't be read this way.
+    EXPECT_TRUE(AnalysisPipeline::holdsEveryWindow({0, 3}, 3));
+    EXPECT_FALSE(AnalysisPipeline::holdsEveryWindow({0.1, 3}, 3));
+    EXPECT_FALSE(AnalysisPipeline::holdsEveryWindow({0, 2.9}, 3));
+    EXPECT_THROW(pipeline.analyseWhole(test::media("tiny.mp4"), {0.5, 3}, std::nullopt, {}), std::invalid_argument);
+}
+
+// Whether the persons come from their own pass or from the one reading of the
+// whole source, persons another run wrote meanwhile stand and name our faces.
+TEST(Ensure, KeepsPersonsAnotherRunWroteWhileItsOwnPassRan) {
+    const struct {
+        TimeSpan span;
+        std::vector<TimeSpan> analysed;
+        double lastSample;
+    } cases[] = {{{0.5, 1}, {{0, 1.5}, {2, 3}}, 2.5}, {{0, 3}, {{0, 3}}, 2.9}};
+    for (const auto& c : cases) {
+        Episode episode;
+        VisualAnalysis theirs;
+        theirs.width = 160;
+        theirs.height = 90;
+        theirs.persons = {Person{"P1", 0.9, {0.6, 0.2, 0.2, 0.3}, {FaceAnalyzer::archive(FeaturePrint{{1.0f}})}, false}};
+        theirs.merge({2, 3}, {VisualSample{2.5, {}, false, false}}, std::nullopt);
+
+        auto analyzer = std::make_shared<ScriptedAnalyzer>();
+        std::once_flag written;
+        analyzer->onFrame = [&](double) {
+            // The other run finishes its persons pass and merges a span while ours runs.
+            std::call_once(written, [&] { VantrelJSON::write(theirs, episode.analysisFile()); });
+        };
+        const VisualAnalysis a = scriptedPipeline(analyzer).ensure(episode.folder.path(), c.span, {});
+        EXPECT_EQ(a.persons, theirs.persons) << c.span.start;
+        EXPECT_EQ(a.analysed, c.analysed) << c.span.start;
+        ASSERT_FALSE(a.samples.empty());
+        EXPECT_NEAR(a.samples.back().t, c.lastSample, 1e-9) << c.span.start;
+        for (const VisualSample& s : a.samples)
+            for (const FaceSample& f : s.faces)
+                EXPECT_EQ(f.person.has_value(), f.box.x > 0.5) << c.span.start;
+    }
 }
 
 TEST(Ensure, RefusesAProjectWithoutAPlainSourceFileName) {
