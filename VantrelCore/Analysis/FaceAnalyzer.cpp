@@ -6,6 +6,7 @@
 #include <opencv2/objdetect.hpp>
 
 #include <dlib/image_processing.h>
+#include <dlib/image_processing/frontal_face_detector.h>
 #include <dlib/opencv/cv_image.h>
 #include <dlib/serialize.h>
 
@@ -26,6 +27,11 @@ constexpr const char* profileCascadePath = "/usr/share/opencv4/haarcascades/haar
 // frame are still 25 px, just above the cascade's 24 px window.
 constexpr int detectionHeight = 360;
 constexpr int textWidth = 960;
+// The print's parts: the colours of the head's and of the body's half of the
+// region, and the face's texture over a grid of cells.
+constexpr double colourWeight = 0.15;
+constexpr double textureWeight = 0.2;
+constexpr int textureGrid = 4;
 
 // A cascade keeps scratch state while detecting, so each detection borrows one
 // of its own; loaded cascades are kept for the life of the process.
@@ -85,16 +91,46 @@ bool overlaps(const cv::Rect& a, const std::vector<cv::Rect>& boxes) {
     return false;
 }
 
-// Heads turned to either side: the profile cascade knows one side, so it also
-// looks at the mirrored frame. Boxes that overlap a face already found are left out.
-void addTurnedHeads(const cv::Mat& grey, int minSide, std::vector<cv::Rect>& boxes) {
-    std::vector<cv::Rect> turned = profileCascades().detect(grey, minSide);
+// The profile cascade knows heads turned to one side, so it also looks at the
+// mirrored frame.
+std::vector<cv::Rect> profileFaces(const cv::Mat& grey, int minSide, int maxSide) {
+    std::vector<cv::Rect> turned = profileCascades().detect(grey, minSide, maxSide);
     cv::Mat mirrored;
     cv::flip(grey, mirrored, 1);
-    for (const cv::Rect& r : profileCascades().detect(mirrored, minSide))
+    for (const cv::Rect& r : profileCascades().detect(mirrored, minSide, maxSide))
         turned.push_back({grey.cols - r.x - r.width, r.y, r.width, r.height});
+    return turned;
+}
+
+// dlib's HOG detector knows frontal and half-turned faces of about 80 px and
+// more: the picture is enlarged so that the smallest face wanted reaches that,
+// at most threefold.
+std::vector<cv::Rect> hogFaces(const cv::Mat& grey, int minSide) {
+    constexpr double detectorSide = 80;
+    // The detector keeps scratch state while scanning: one per thread.
+    thread_local dlib::frontal_face_detector detector = dlib::get_frontal_face_detector();
+    const double scale = std::clamp(detectorSide / std::max(minSide, 1), 1.0, 3.0);
+    cv::Mat enlarged;
+    if (scale > 1.0)
+        cv::resize(grey, enlarged, cv::Size(), scale, scale, cv::INTER_LINEAR);
+    else
+        enlarged = grey;
+    std::vector<cv::Rect> boxes;
+    for (const dlib::rectangle& r : detector(dlib::cv_image<unsigned char>(cvIplImage(enlarged))))
+        boxes.emplace_back(static_cast<int>(r.left() / scale), static_cast<int>(r.top() / scale),
+                           static_cast<int>(r.width() / scale), static_cast<int>(r.height() / scale));
+    return boxes;
+}
+
+// Boxes that overlap a face already found are left out.
+void addTurnedHeads(FaceAnalyzer::TurnedHeads way, const cv::Mat& grey, int minSide, int maxSide,
+                    std::vector<cv::Rect>& boxes) {
+    if (way == FaceAnalyzer::TurnedHeads::skipped)
+        return;
+    const std::vector<cv::Rect> turned =
+        way == FaceAnalyzer::TurnedHeads::profileCascade ? profileFaces(grey, minSide, maxSide) : hogFaces(grey, minSide);
     for (const cv::Rect& r : turned)
-        if (!overlaps(r, boxes))
+        if (!overlaps(r, boxes) && r.height >= minSide)
             boxes.push_back(r);
 }
 
@@ -109,7 +145,7 @@ cv::Rect pixelRect(const NormRect& r, int width, int height) {
 // A face seen a moment ago has moved little and kept about its size: the
 // cascade looks only in a region around its box and over a narrow band of
 // sizes, which is a small share of the whole-frame search.
-std::vector<cv::Rect> detectNear(const cv::Mat& grey, int minSide, bool turnedHeads,
+std::vector<cv::Rect> detectNear(const cv::Mat& grey, int minSide, FaceAnalyzer::TurnedHeads turnedHeads,
                                  const std::vector<NormRect>& previous) {
     constexpr double margin = 0.6;   // of the box's side, on every side
     constexpr double shrink = 0.7;   // smallest size looked for, of the box's side
@@ -128,8 +164,7 @@ std::vector<cv::Rect> detectNear(const cv::Mat& grey, int minSide, bool turnedHe
             continue;
         const cv::Mat part = grey(region);
         std::vector<cv::Rect> found = frontalCascades().detect(part, smallest, largest);
-        if (turnedHeads)
-            addTurnedHeads(part, smallest, found);
+        addTurnedHeads(turnedHeads, part, smallest, largest, found);
         for (cv::Rect r : found) {
             r.x += region.x;
             r.y += region.y;
@@ -168,8 +203,10 @@ void appendColour(std::vector<float>& out, const cv::Mat& hsv, double weight) {
     appendRootHistogram(out, counts, weight);
 }
 
-// Uniform local binary patterns (58 uniform codes and one bin for the rest).
-void appendTexture(std::vector<float>& out, const cv::Mat& grey, double weight) {
+// Uniform local binary patterns (58 uniform codes and one bin for the rest) of
+// each cell of a grid over the picture: where on the face a pattern lies
+// counts as much as how often it comes.
+void appendTexture(std::vector<float>& out, const cv::Mat& grey, int grid, double weight) {
     static const std::vector<int> binOf = [] {
         std::vector<int> bins(256, 58);
         int next = 0;
@@ -182,18 +219,20 @@ void appendTexture(std::vector<float>& out, const cv::Mat& grey, double weight) 
         }
         return bins;
     }();
-    std::vector<double> counts(59, 0);
     static const int dy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
     static const int dx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+    std::vector<std::vector<double>> cells(static_cast<std::size_t>(grid * grid), std::vector<double>(59, 0));
     for (int y = 1; y + 1 < grey.rows; ++y)
         for (int x = 1; x + 1 < grey.cols; ++x) {
             const std::uint8_t centre = grey.at<std::uint8_t>(y, x);
             int code = 0;
             for (int i = 0; i < 8; ++i)
                 code |= (grey.at<std::uint8_t>(y + dy[i], x + dx[i]) >= centre) << i;
-            counts[static_cast<std::size_t>(binOf[static_cast<std::size_t>(code)])] += 1;
+            const std::size_t cell = static_cast<std::size_t>((y * grid / grey.rows) * grid + x * grid / grey.cols);
+            cells[cell][static_cast<std::size_t>(binOf[static_cast<std::size_t>(code)])] += 1;
         }
-    appendRootHistogram(out, counts, weight);
+    for (const auto& counts : cells)
+        appendRootHistogram(out, counts, weight / static_cast<double>(cells.size()));
 }
 
 } // namespace
@@ -319,11 +358,10 @@ std::vector<FaceWithEyes> FaceAnalyzer::find(const AnalysisFrame& frame, bool ey
     const int minSide = std::max(12, static_cast<int>(std::floor(minFaceHeight * grey.rows * 0.9)));
     std::vector<cv::Rect> boxes;
     if (near) {
-        boxes = detectNear(grey, minSide, findTurnedHeads, *near);
+        boxes = detectNear(grey, minSide, turnedHeads, *near);
     } else {
         boxes = frontalCascades().detect(grey, minSide);
-        if (findTurnedHeads)
-            addTurnedHeads(grey, minSide, boxes);
+        addTurnedHeads(turnedHeads, grey, minSide, 0, boxes);
     }
 
     const double W = grey.cols, H = grey.rows;
@@ -350,34 +388,79 @@ std::vector<FaceWithEyes> FaceAnalyzer::find(const AnalysisFrame& frame, bool ey
     return found;
 }
 
-FeaturePrint FaceAnalyzer::describe(const cv::Mat& colour, const NormRect& region) {
+cv::Mat FaceAnalyzer::alignedFace(const cv::Mat& grey, cv::Point2d leftEye, cv::Point2d rightEye) {
+    // Eyes half the picture's width apart, a third of the way down: the chip
+    // holds brows to chin and cheek to cheek.
+    constexpr double eyeSpan = 0.5, eyeLine = 0.35;
+    const double dx = rightEye.x - leftEye.x, dy = rightEye.y - leftEye.y;
+    const double apart = std::hypot(dx, dy);
+    if (grey.empty() || !(apart >= 4))
+        return {};
+    const cv::Point2f middle((leftEye.x + rightEye.x) / 2, (leftEye.y + rightEye.y) / 2);
+    cv::Mat turn = cv::getRotationMatrix2D(middle, std::atan2(dy, dx) * 180 / CV_PI, eyeSpan * faceChipSize / apart);
+    turn.at<double>(0, 2) += faceChipSize / 2.0 - middle.x;
+    turn.at<double>(1, 2) += eyeLine * faceChipSize - middle.y;
+    cv::Mat chip;
+    cv::warpAffine(grey, chip, turn, cv::Size(faceChipSize, faceChipSize), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    return chip;
+}
+
+FeaturePrint FaceAnalyzer::describe(const cv::Mat& colour, const NormRect& region, const cv::Mat& faceChip) {
     const cv::Mat crop = colour(pixelRect(region, colour.cols, colour.rows));
     cv::Mat scaled;
     cv::resize(crop, scaled, cv::Size(64, 64), 0, 0, cv::INTER_AREA);
-    cv::Mat hsv, grey;
+    cv::Mat hsv;
     cv::cvtColor(scaled, hsv, cv::COLOR_BGR2HSV);
-    cv::cvtColor(scaled, grey, cv::COLOR_BGR2GRAY);
+    cv::Mat face;
+    if (!faceChip.empty() && faceChip.type() == CV_8UC1) {
+        face = faceChip;
+    } else {
+        // Where printRegion puts the face inside its region.
+        cv::Mat grey;
+        cv::cvtColor(scaled, grey, cv::COLOR_BGR2GRAY);
+        cv::resize(grey(cv::Rect(17, 11, 30, 27)), face, cv::Size(faceChipSize, faceChipSize), 0, 0, cv::INTER_LINEAR);
+    }
     FeaturePrint print;
-    // Head above, shoulders and clothes below: colour of each half, texture of
-    // four quadrants. The weights sum to 1/2, so distances run from 0 to 1.
-    appendColour(print.values, hsv(cv::Rect(0, 0, 64, 32)), 0.15);
-    appendColour(print.values, hsv(cv::Rect(0, 32, 64, 32)), 0.15);
-    for (int q = 0; q < 4; ++q)
-        appendTexture(print.values, grey(cv::Rect((q % 2) * 32, (q / 2) * 32, 32, 32)), 0.05);
+    // Head above, shoulders and clothes below: colour of each half; then the
+    // texture of the face itself. The weights sum to 1/2, so distances run
+    // from 0 to 1.
+    appendColour(print.values, hsv(cv::Rect(0, 0, 64, 32)), colourWeight);
+    appendColour(print.values, hsv(cv::Rect(0, 32, 64, 32)), colourWeight);
+    appendTexture(print.values, face, textureGrid, textureWeight);
     return print;
+}
+
+cv::Mat FaceAnalyzer::faceChip(const cv::Mat& grey, const NormRect& face) const {
+    if (grey.empty())
+        return {};
+    const cv::Rect box = pixelRect(face, grey.cols, grey.rows);
+    const dlib::rectangle rect(box.x, box.y, box.x + box.width, box.y + box.height);
+    const dlib::full_object_detection shape =
+        landmarks_->predictor()(dlib::cv_image<unsigned char>(cvIplImage(grey)), rect);
+    if (shape.num_parts() != 68)
+        return {};
+    // Points 36–41 outline the eye on the left of the picture, 42–47 the other.
+    const auto centre = [&](unsigned long from) {
+        cv::Point2d sum(0, 0);
+        for (unsigned long i = from; i < from + 6; ++i)
+            sum += cv::Point2d(static_cast<double>(shape.part(i).x()), static_cast<double>(shape.part(i).y()));
+        return sum / 6.0;
+    };
+    return alignedFace(grey, centre(36), centre(42));
 }
 
 std::optional<FeaturePrint> FaceAnalyzer::print(const NormRect& face, const AnalysisFrame& frame) const {
     const auto region = printRegion(face);
     if (!region)
         return std::nullopt;
+    const cv::Mat chip = faceChip(frame.luma, face);
     if (!frame.colour.empty())
-        return describe(frame.colour, *region);
+        return describe(frame.colour, *region, chip);
     if (frame.luma.empty())
         return std::nullopt;
     cv::Mat colour;
     cv::cvtColor(frame.luma, colour, cv::COLOR_GRAY2BGR);
-    return describe(colour, *region);
+    return describe(colour, *region, chip);
 }
 
 std::vector<NormRect> FaceAnalyzer::textRectangles(const cv::Mat& grey) {

@@ -7,6 +7,8 @@
 #include "Analysis/FaceSample.h"
 #include "Analysis/FeaturePrint.h"
 
+#include <opencv2/core/types.hpp>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -29,8 +31,10 @@ struct FaceWithEyes {
 class FaceAnalyzer {
 public:
     double minFaceHeight = 0.07;
-    // Also find heads turned to the side, at about three times the cost.
-    bool findTurnedHeads = false;
+    // How heads turned to the side are found besides the frontal faces. Off:
+    // on real footage neither way found enough more faces for what it costs.
+    enum class TurnedHeads { skipped, profileCascade, hogDetector };
+    TurnedHeads turnedHeads = TurnedHeads::skipped;
 
     // Throws VantrelError::unsupported when the landmark model is missing:
     // without it every mouth would read as shut and every person as silent.
@@ -63,13 +67,22 @@ public:
     static bool screenFromText(const std::vector<NormRect>& textBoxes);
     // Text-line rectangles of a grey image, in frame shares.
     static std::vector<NormRect> textRectangles(const cv::Mat& grey);
-    // Our print of a region of a colour image (BGR).
-    static FeaturePrint describe(const cv::Mat& colour, const NormRect& region);
+    // Our print: the colours of a head-and-shoulders region of a colour image
+    // (BGR), and the texture of the face, from `faceChip` (see alignedFace) or,
+    // when that is empty, from where the region's face would be.
+    static FeaturePrint describe(const cv::Mat& colour, const NormRect& region, const cv::Mat& faceChip = {});
+    // The face between two eye centres (pixels of `grey`, the one on the left of
+    // the picture first), turned level and scaled so that the eyes always sit
+    // at the same places of a square grey picture; empty when the eyes are too
+    // close together to tell.
+    static cv::Mat alignedFace(const cv::Mat& grey, cv::Point2d leftEye, cv::Point2d rightEye);
+    static constexpr int faceChipSize = 64;
 
     // The loaded landmark model, shared by analysers of the same file.
     struct Landmarks;
 
 private:
+    cv::Mat faceChip(const cv::Mat& grey, const NormRect& face) const;
     std::vector<FaceWithEyes> find(const AnalysisFrame& frame, bool eyes, const std::vector<NormRect>* near) const;
     std::shared_ptr<const Landmarks> landmarks_;
 };

@@ -6,9 +6,13 @@
 // minutes of the same stream.
 
 #include "Analysis/AnalysisPipeline.h"
+#include "Analysis/FrameSampler.h"
 #include "Media/MediaProbe.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -136,7 +140,7 @@ void measure(const fs::path& source) {
 
     vantrel::AnalysisPipeline turning;
     auto analyzer = std::make_shared<vantrel::FaceAnalyzer>();
-    analyzer->findTurnedHeads = true;
+    analyzer->turnedHeads = vantrel::FaceAnalyzer::TurnedHeads::profileCascade;
     turning.analyzer = analyzer;
     start = Clock::now();
     const auto turned = turning.analyseSpan(source, {0, spanLength}, persons.persons, {});
@@ -144,16 +148,81 @@ void measure(const fs::path& source) {
                 secondsSince(start) / spanDecode);
     printFaceShare("with turned heads", turned.samples);
 
+    // The engine's analysis of a whole source: both passes from one reading.
+    start = Clock::now();
+    const auto whole = pipeline.analyseWhole(source, {0, seconds}, std::nullopt, {});
+    const double oneReading = secondsSince(start);
+    std::printf("  whole source in one reading (persons + span): %.2f s (%.2f s per minute, %.2f × decode), "
+                "%zu persons\n",
+                oneReading, oneReading / minutes, oneReading / decode, whole.episode.persons.size());
+    printFaceShare("  one reading", whole.span.samples);
+
     if (seconds > spanLength + 1) {
         start = Clock::now();
         pipeline.analyseSpan(source, {0, seconds}, persons.persons, {});
-        const double whole = secondsSince(start);
-        std::printf("  span pass over the whole source: %.2f s (%.2f s per minute)\n", whole, whole / minutes);
-        std::printf("  whole analysis (persons + whole span) / decode: %.2f\n", (personsTime + whole) / decode);
+        const double wholeSpan = secondsSince(start);
+        std::printf("  span pass over the whole source: %.2f s (%.2f s per minute)\n", wholeSpan, wholeSpan / minutes);
+        std::printf("  persons pass + whole span in turn / decode: %.2f\n", (personsTime + wholeSpan) / decode);
     } else {
-        std::printf("  whole analysis (persons + span) / decode: %.2f (before: %.2f)\n", (personsTime + spanTime) / decode,
+        std::printf("  persons pass + span in turn / decode: %.2f (before: %.2f)\n", (personsTime + spanTime) / decode,
                     (before.persons + before.span) / decode);
     }
+}
+
+// Who is on screen in Megamind.avi, by time: she until the cut at 3.9 s and
+// from 6.3 s to 8.3 s, he between and after (looked up frame by frame). Frames
+// within a quarter second of a cut are left out.
+std::optional<int> megamindPerson(double t) {
+    const double cuts[] = {3.9, 6.3, 8.3};
+    for (double c : cuts)
+        if (std::abs(t - c) < 0.25)
+            return std::nullopt;
+    return (t < 3.9 || (t >= 6.3 && t < 8.3)) ? 0 : 1;
+}
+
+// How far apart the prints of one person and of two persons lie on real
+// footage: the biggest face of frames five times a second, the persons known
+// by time, against the same-person threshold.
+void measurePrints(const vantrel::FaceAnalyzer& analyzer, double threshold) {
+    struct Seen {
+        double t;
+        int person;
+        vantrel::FeaturePrint print;
+    };
+    std::vector<Seen> seen;
+    vantrel::FrameSampler::sample(megamind, {0, 11.3}, 5, [&](vantrel::AnalysisFrame&& frame) {
+        const auto person = megamindPerson(frame.t);
+        if (!person)
+            return;
+        const auto faces = analyzer.faces(frame);
+        const auto biggest = std::max_element(faces.begin(), faces.end(), [](const auto& a, const auto& b) {
+            return a.box.area() < b.box.area();
+        });
+        if (biggest == faces.end())
+            return;
+        if (auto print = analyzer.print(biggest->box, frame))
+            seen.push_back({frame.t, *person, std::move(*print)});
+    });
+    std::vector<double> same, other;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        for (std::size_t j = i + 1; j < seen.size(); ++j)
+            (seen[i].person == seen[j].person ? same : other)
+                .push_back(vantrel::FaceAnalyzer::distance(seen[i].print, seen[j].print));
+    const auto at = [](std::vector<double> v, double q) { return vantrel::AnalysisPipeline::percentile(std::move(v), q); };
+    const auto share = [](const std::vector<double>& v, auto keep) {
+        return 100.0 * static_cast<double>(std::count_if(v.begin(), v.end(), keep)) /
+               std::max<double>(1, static_cast<double>(v.size()));
+    };
+    std::printf("\nprints on Megamind.avi (%zu faces of two persons, %zu pairs of one, %zu of two):\n", seen.size(),
+                same.size(), other.size());
+    std::printf("  one person:  p50 %.3f p90 %.3f p95 %.3f max %.3f\n", at(same, 0.5), at(same, 0.9), at(same, 0.95),
+                at(same, 1));
+    std::printf("  two persons: min %.3f p05 %.3f p10 %.3f p50 %.3f\n", at(other, 0), at(other, 0.05), at(other, 0.1),
+                at(other, 0.5));
+    std::printf("  threshold %.3f: %.1f %% of one person's pairs kept together, %.1f %% of two persons' pairs "
+                "kept apart\n",
+                threshold, share(same, [&](double d) { return d < threshold; }),
+                share(other, [&](double d) { return d >= threshold; }));
 }
 
 } // namespace
@@ -168,6 +237,8 @@ int main(int argc, char** argv) {
         sources = realSources(work);
     if (sources.empty())
         return 1;
+    if (argc == 1)
+        measurePrints(vantrel::FaceAnalyzer(), vantrel::AnalysisPipeline::defaultSamePersonDistance);
     for (const fs::path& source : sources)
         measure(source);
     return 0;
