@@ -21,10 +21,12 @@ namespace vantrel {
 
 class AnalysisPipeline {
 public:
-    // Tuned to our own print distance (FaceAnalyzer::describe, 0 to 1): prints
-    // of one face across frames measured 0–0.26, two differently dressed
-    // persons 0.52–0.55; the threshold sits between.
-    static constexpr double defaultSamePersonDistance = 0.4;
+    // Tuned to our own print distance (FaceAnalyzer::describe, 0 to 1) on real
+    // footage of two persons in one scene (opencv-doc's Megamind.avi): nine
+    // in ten pairs of one person's faces measured below 0.36, while no pair of
+    // the two persons came nearer than 0.374. The rest of one person's pairs
+    // are other shots of the face, which their tracks bridge.
+    static constexpr double defaultSamePersonDistance = 0.37;
 
     double fps = 10;
     double cutThreshold = 28;

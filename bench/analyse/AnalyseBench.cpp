@@ -1,6 +1,6 @@
 // Seconds of visual analysis per minute of source, against a plain decode of the
 // picture of the same file by the ffmpeg program, and how often a face is found
-// where one is visible. Usage: bench_analyse [source …]; without sources, real
+// where one is visible. Usage: bench_analyse [--prints | source …]; without sources, real
 // talking-head footage is built from opencv-doc's Megamind.avi (a face in every
 // frame, two persons): one minute of 720p H.264 High with B-frames, and five
 // minutes of the same stream.
@@ -223,6 +223,17 @@ void measurePrints(const vantrel::FaceAnalyzer& analyzer, double threshold) {
                 "kept apart\n",
                 threshold, share(same, [&](double d) { return d < threshold; }),
                 share(other, [&](double d) { return d >= threshold; }));
+    // The threshold that would tell the two apart best on this footage.
+    double best = threshold, bestScore = -1;
+    for (double t = 0.05; t < 1.0; t += 0.005) {
+        const double score = share(same, [&](double d) { return d < t; }) + share(other, [&](double d) { return d >= t; });
+        if (score > bestScore) {
+            bestScore = score;
+            best = t;
+        }
+    }
+    std::printf("  best threshold here %.3f: %.1f %% of one person's pairs together, %.1f %% of two persons' apart\n",
+                best, share(same, [&](double d) { return d < best; }), share(other, [&](double d) { return d >= best; }));
 }
 
 } // namespace
@@ -231,14 +242,17 @@ int main(int argc, char** argv) {
     const fs::path work = fs::temp_directory_path() / "vantrel-bench-analyse";
     fs::create_directories(work);
     std::vector<fs::path> sources;
+    const bool printsOnly = argc == 2 && std::string(argv[1]) == "--prints";
+    if (argc == 1 || printsOnly)
+        measurePrints(vantrel::FaceAnalyzer(), vantrel::AnalysisPipeline::defaultSamePersonDistance);
+    if (printsOnly)
+        return 0;
     for (int i = 1; i < argc; ++i)
         sources.emplace_back(argv[i]);
     if (sources.empty())
         sources = realSources(work);
     if (sources.empty())
         return 1;
-    if (argc == 1)
-        measurePrints(vantrel::FaceAnalyzer(), vantrel::AnalysisPipeline::defaultSamePersonDistance);
     for (const fs::path& source : sources)
         measure(source);
     return 0;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -244,4 +246,111 @@ TEST(SpanPass, FacesFollowedBetweenFullSearchesMatchFullSearches) {
         }
         EXPECT_EQ(tracks.size(), std::string(name) == "face-pan.mp4" ? 1u : 2u) << name;
     }
+}
+
+namespace {
+
+const std::filesystem::path megamind = "/usr/share/doc/opencv-doc/examples/data/Megamind.avi";
+
+// The portrait's first frame of the panning video, optionally turned (degrees)
+// and scaled about the face.
+AnalysisFrame portraitFrame(double degrees, double scale) {
+    const AnalysisFrame first = framesOf("face-pan.mp4", {0, 0.05}).at(0);
+    const cv::Point2f centre(first.luma.cols * 0.3f, first.luma.rows * 0.35f);
+    const cv::Mat turn = cv::getRotationMatrix2D(centre, degrees, scale);
+    AnalysisFrame frame;
+    cv::warpAffine(first.luma, frame.luma, turn, first.luma.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    cv::Mat colourTurn = turn.clone();
+    const double fx = static_cast<double>(first.colour.cols) / first.luma.cols;
+    colourTurn.at<double>(0, 2) *= fx;
+    colourTurn.at<double>(1, 2) *= fx;
+    cv::warpAffine(first.colour, frame.colour, colourTurn, first.colour.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    return frame;
+}
+
+} // namespace
+
+// The face's texture comes from a picture aligned by the eyes: the same face
+// tilted and nearer or farther keeps a close print, closer than the texture of
+// the face cut out where the box says.
+TEST(FaceAnalyzer, PrintsOfATiltedOrRescaledFaceStayClose) {
+    if (!haveFaceMedia())
+        GTEST_SKIP() << "the portrait was not found";
+    const FaceAnalyzer analyzer;
+    const AnalysisFrame upright = portraitFrame(0, 1);
+    const auto uprightFaces = analyzer.faces(upright);
+    ASSERT_EQ(uprightFaces.size(), 1u);
+    const FeaturePrint reference = *analyzer.print(uprightFaces[0].box, upright);
+    for (const auto& [degrees, scale] : {std::pair{12.0, 1.0}, std::pair{-10.0, 0.85}, std::pair{0.0, 0.8}}) {
+        const AnalysisFrame moved = portraitFrame(degrees, scale);
+        const auto faces = analyzer.faces(moved);
+        ASSERT_EQ(faces.size(), 1u) << degrees << " " << scale;
+        const auto aligned = analyzer.print(faces[0].box, moved);
+        ASSERT_TRUE(aligned);
+        const double apart = FaceAnalyzer::distance(reference, *aligned);
+        EXPECT_LT(apart, 0.5 * AnalysisPipeline::defaultSamePersonDistance) << degrees << " " << scale;
+        const auto region = FaceAnalyzer::printRegion(faces[0].box);
+        ASSERT_TRUE(region);
+        const double unaligned = FaceAnalyzer::distance(
+            FaceAnalyzer::describe(upright.colour, *FaceAnalyzer::printRegion(uprightFaces[0].box)),
+            FaceAnalyzer::describe(moved.colour, *region));
+        EXPECT_LT(apart, unaligned) << degrees << " " << scale;
+    }
+    EXPECT_TRUE(FaceAnalyzer::alignedFace(upright.luma, {100, 100}, {102, 100}).empty());
+    EXPECT_EQ(FaceAnalyzer::alignedFace(upright.luma, {100, 100}, {140, 110}).size(),
+              cv::Size(FaceAnalyzer::faceChipSize, FaceAnalyzer::faceChipSize));
+}
+
+// Real footage of two persons at one table: she is on screen until 3.9 s and
+// from 6.3 s to 8.3 s, he between and after (a medium shot, then a close-up).
+// No person found may hold faces of both; and reading the whole source once
+// finds what the two passes find one after the other.
+TEST(PersonsPass, TellsTheTwoPersonsOfRealFootageApart) {
+    if (!std::filesystem::exists(megamind))
+        GTEST_SKIP() << "opencv-doc's Megamind.avi is not installed";
+    const AnalysisPipeline pipeline;
+    const VisualAnalysis persons = pipeline.analyseEpisode(megamind, std::nullopt, {});
+    ASSERT_GE(persons.persons.size(), 2u);
+
+    const double duration = MediaProbe::probe(megamind).duration;
+    const auto whole = pipeline.analyseWhole(megamind, {0, duration}, std::nullopt, {});
+    const auto span = pipeline.analyseSpan(megamind, {0, duration}, persons.persons, {});
+    ASSERT_EQ(whole.episode.persons.size(), persons.persons.size());
+    for (std::size_t i = 0; i < persons.persons.size(); ++i) {
+        EXPECT_NEAR(whole.episode.persons[i].screenTime, persons.persons[i].screenTime, 0.1) << i;
+        EXPECT_NEAR(whole.episode.persons[i].typicalBox.midX(), persons.persons[i].typicalBox.midX(), 0.05) << i;
+    }
+    ASSERT_EQ(whole.span.samples.size(), span.samples.size());
+    std::size_t faces = 0, named = 0, same = 0;
+    for (std::size_t i = 0; i < span.samples.size(); ++i) {
+        const auto& a = span.samples[i].faces;
+        const auto& b = whole.span.samples[i].faces;
+        ASSERT_EQ(a.size(), b.size()) << span.samples[i].t;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            EXPECT_EQ(a[k].box, b[k].box);
+            EXPECT_EQ(a[k].track, b[k].track);
+            ++faces;
+            named += a[k].person.has_value();
+            same += a[k].person == b[k].person;
+        }
+    }
+    EXPECT_GT(named, faces / 2);
+    EXPECT_EQ(same, faces);
+
+    // The biggest face of each sample away from the cuts, named after its person.
+    std::set<std::string> hers, his;
+    for (const VisualSample& sample : span.samples) {
+        const double t = sample.t;
+        if (std::abs(t - 3.9) < 0.3 || std::abs(t - 6.3) < 0.3 || std::abs(t - 8.3) < 0.3 || sample.faces.empty())
+            continue;
+        const auto biggest = std::max_element(sample.faces.begin(), sample.faces.end(), [](const auto& x, const auto& y) {
+            return x.box.area() < y.box.area();
+        });
+        if (biggest->person)
+            ((t < 3.9 || (t > 6.3 && t < 8.3)) ? hers : his).insert(*biggest->person);
+    }
+    EXPECT_FALSE(hers.empty());
+    EXPECT_FALSE(his.empty());
+    for (const std::string& id : hers)
+        EXPECT_EQ(his.count(id), 0u) << id << " holds faces of both";
 }
