@@ -138,15 +138,22 @@ void measure(const fs::path& source) {
     const double personsTime = after.persons;
     const double spanTime = after.span;
 
-    vantrel::AnalysisPipeline turning;
-    auto analyzer = std::make_shared<vantrel::FaceAnalyzer>();
-    analyzer->turnedHeads = vantrel::FaceAnalyzer::TurnedHeads::profileCascade;
-    turning.analyzer = analyzer;
-    start = Clock::now();
-    const auto turned = turning.analyseSpan(source, {0, spanLength}, persons.persons, {});
-    std::printf("  span pass with turned heads: %.2f s (%.2f × decode of the same stretch)\n", secondsSince(start),
-                secondsSince(start) / spanDecode);
-    printFaceShare("with turned heads", turned.samples);
+    // Heads turned to the side: each way on the same span, cost and faces found.
+    for (const auto& [way, name] :
+         {std::pair{vantrel::FaceAnalyzer::TurnedHeads::profileCascade, "profile cascade, frame and mirror"},
+          std::pair{vantrel::FaceAnalyzer::TurnedHeads::hogDetector, "HOG detector"}}) {
+        vantrel::AnalysisPipeline turning;
+        auto analyzer = std::make_shared<vantrel::FaceAnalyzer>();
+        analyzer->turnedHeads = way;
+        turning.analyzer = analyzer;
+        start = Clock::now();
+        const auto turned = turning.analyseSpan(source, {0, spanLength}, persons.persons, {});
+        const double took = secondsSince(start);
+        std::printf("  span pass with turned heads by the %s: %.2f s (%.2f × decode of the same stretch, %.2f × "
+                    "without)\n",
+                    name, took, took / spanDecode, took / spanTime);
+        printFaceShare("with turned heads", turned.samples);
+    }
 
     // The engine's analysis of a whole source: both passes from one reading.
     start = Clock::now();
