@@ -31,11 +31,21 @@ SourceFacts readSource(const ProjectFolder& folder) {
     return {folder.sourceFile(info), info.source.duration};
 }
 
-// A document that decodes and has the current version, or none.
-std::optional<VisualAnalysis> readUsable(const std::filesystem::path& file) {
+// Persons whose prints were made another way would never be recognised again:
+// their faces in new spans would go unnamed.
+bool printsComparable(const VisualAnalysis& analysis, const FaceAnalyzer& analyzer) {
+    for (const Person& person : analysis.persons)
+        for (const Bytes& bytes : person.prints)
+            if (auto print = FaceAnalyzer::unarchive(bytes); print && !analyzer.makesPrintsLike(*print))
+                return false;
+    return true;
+}
+
+// A document that decodes, has the current version and prints of our kind, or none.
+std::optional<VisualAnalysis> readUsable(const std::filesystem::path& file, const FaceAnalyzer& analyzer) {
     try {
         VisualAnalysis analysis = VantrelJSON::read<VisualAnalysis>(file);
-        if (analysis.version == VisualAnalysis::currentVersion)
+        if (analysis.version == VisualAnalysis::currentVersion && printsComparable(analysis, analyzer))
             return analysis;
     } catch (const std::exception&) {
         // Missing, unreadable or undecodable: made anew by the persons pass.
@@ -69,7 +79,7 @@ VisualAnalysis AnalysisPipeline::ensure(const std::filesystem::path& folderPath,
     };
 
     const TimeSpan padded{std::max(span.start - spanPadding, 0.0), std::min(span.end + spanPadding, source.duration)};
-    std::optional<VisualAnalysis> document = readUsable(file);
+    std::optional<VisualAnalysis> document = readUsable(file, *analyzer);
     if (!document && holdsEveryWindow(padded, MediaProbe::probe(source.file).duration)) {
         // The whole source, or nearly: both passes from one reading of it.
         WholeResult whole = analyseWhole(
@@ -79,7 +89,7 @@ VisualAnalysis AnalysisPipeline::ensure(const std::filesystem::path& folderPath,
             throw OperationCancelled();
         VisualAnalysis merged = FileLock::with(file, [&] {
             // Persons another run wrote meanwhile stand; our faces are named after them.
-            VisualAnalysis current = readUsable(file).value_or(whole.episode);
+            VisualAnalysis current = readUsable(file, *analyzer).value_or(whole.episode);
             if (current.persons != whole.episode.persons)
                 labelPersons(whole.span, current.persons);
             current.merge(padded, whole.span.samples, whole.span.content);
@@ -96,7 +106,7 @@ VisualAnalysis AnalysisPipeline::ensure(const std::filesystem::path& folderPath,
         // Written under the lock too: another run may have written its persons
         // (and merged samples labelled with them) meanwhile; then theirs stand.
         document = FileLock::with(file, [&] {
-            if (auto existing = readUsable(file))
+            if (auto existing = readUsable(file, *analyzer))
                 return *existing;
             VantrelJSON::write(made, file);
             return made;
@@ -114,7 +124,7 @@ VisualAnalysis AnalysisPipeline::ensure(const std::filesystem::path& folderPath,
         throw OperationCancelled();
 
     VisualAnalysis merged = FileLock::with(file, [&] {
-        VisualAnalysis current = readUsable(file).value_or(*document);
+        VisualAnalysis current = readUsable(file, *analyzer).value_or(*document);
         current.merge(padded, result.samples, result.content);
         VantrelJSON::write(current, file);
         return current;

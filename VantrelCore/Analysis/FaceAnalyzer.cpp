@@ -463,6 +463,12 @@ std::optional<FeaturePrint> FaceAnalyzer::print(const NormRect& face, const Anal
     return describe(colour, *region, chip);
 }
 
+bool FaceAnalyzer::makesPrintsLike(const FeaturePrint& print) const {
+    static const std::size_t length =
+        describe(cv::Mat(8, 8, CV_8UC3, cv::Scalar::all(0)), NormRect{0, 0, 1, 1}).values.size();
+    return print.values.size() == length;
+}
+
 std::vector<NormRect> FaceAnalyzer::textRectangles(const cv::Mat& grey) {
     std::vector<NormRect> boxes;
     if (grey.empty())

@@ -55,6 +55,9 @@ public:
     // The print of a face's head-and-shoulders region; none when the region is
     // too small or the frame has no picture.
     virtual std::optional<FeaturePrint> print(const NormRect& face, const AnalysisFrame& frame) const;
+    // Whether a stored print was made as this analyser makes its prints: one
+    // made another way can't be compared with ours.
+    virtual bool makesPrintsLike(const FeaturePrint& print) const;
     virtual bool looksLikeScreen(const AnalysisFrame& frame, const std::vector<FaceSample>& faces) const;
 
     static double distance(const FeaturePrint& a, const FeaturePrint& b) { return printDistance(a, b); }

@@ -43,6 +43,7 @@ public:
     std::optional<FeaturePrint> print(const NormRect& face, const AnalysisFrame&) const override {
         return FeaturePrint{{face.midX() < 0.5 ? 0.0f : 1.0f}};
     }
+    bool makesPrintsLike(const FeaturePrint& print) const override { return print.values.size() == 1; }
     bool looksLikeScreen(const AnalysisFrame&, const std::vector<FaceSample>&) const override { return false; }
 };
 
@@ -220,9 +221,13 @@ TEST(Ensure, MakesTheDocumentThenMergesSpansAndSkipsCoveredOnes) {
 }
 
 TEST(Ensure, ReplacesDocumentsOfAnotherVersionOrThatDoNotDecode) {
+    // Persons whose prints were made another way could never be recognised again.
+    VisualAnalysis otherPrints;
+    otherPrints.persons = {Person{"P1", 0.9, {0.6, 0.2, 0.2, 0.3}, {FaceAnalyzer::archive(FeaturePrint{{1, 2, 3}})}, false}};
+    otherPrints.merge({0, 3}, {VisualSample{1.5, {}, false, false}}, std::nullopt);
     for (const std::string& stored : {std::string(R"({"version": 2, "width": 1, "height": 1, "persons": [],
                                                        "analysed": [{"start": 0, "end": 3}], "samples": []})"),
-                                      std::string("{not json")}) {
+                                      std::string("{not json"), VantrelJSON::encode(otherPrints)}) {
         Episode episode;
         test::writeFile(episode.analysisFile(), stored);
         const VisualAnalysis a = scriptedPipeline().ensure(episode.folder.path(), {1, 1.2}, {});
