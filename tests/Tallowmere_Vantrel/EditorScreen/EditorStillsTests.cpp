@@ -4,6 +4,7 @@
 // picture of the clip frame beside the reframe stage.
 #include "EditorWindow.h"
 
+#include "EditorScreen/LinePlayback.h"
 #include "Playback/LivePlayer.h"
 
 #include <QSignalSpy>
@@ -130,4 +131,28 @@ TEST(EditorStills, FramingAScreenShowsTheClipFrameBesideTheStage) {
     for (int y = 0; y < whole.height(); ++y)
         for (int x = 0; x < whole.width(); ++x) differing += boxed.pixel(x, y) != whole.pixel(x, y);
     EXPECT_GT(differing, whole.width() * 4);
+}
+
+TEST(EditorStills, TheIntroShowsAsAStillOfItsFile) {
+    test::EditorEpisode episode;
+    std::filesystem::copy_file(test::media("video-30.mp4"), episode.path / "intro.mp4");
+    Style style;
+    style.introOutro.intro = (episode.path / "intro.mp4").string();
+    VantrelJSON::write(style, episode.path / "style.json");
+    test::EditorWindow window(episode, test::openStack(episode, automated({})));
+    LinePlayback& line = *window.screen->line();
+    ASSERT_NE(line.introPlayer(), nullptr);
+    EXPECT_EQ(line.introUrl(), QUrl::fromLocalFile(test::qpath(episode.path / "intro.mp4")));
+    EXPECT_TRUE(line.outroUrl().isEmpty());
+
+    line.seekTotal(0.5);
+    window.settle();
+    EXPECT_EQ(line.phaseName(), "intro");
+    QQuickItem* still = window.shown("bumperStill");
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->property("url").toUrl(), line.introUrl());
+    EXPECT_DOUBLE_EQ(still->property("at").toDouble(), 0.6);
+    EXPECT_EQ(window.shown("stageStill"), nullptr);
+    EXPECT_EQ(window.shown("previewVideo"), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return still->property("hasImage").toBool(); }, 10000));
 }
