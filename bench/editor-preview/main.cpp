@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     fillDocuments(documents, folder);
     SessionPreview preview(documents, {}, false);
     TimerTicks ticks;
-    ClipSession session(SessionPorts{&documents, &preview, &ticks, nullptr, nullptr, false}, "c01");
+    ClipSession session(SessionPorts{&documents, &preview, &ticks, nullptr, nullptr, false, {}}, "c01");
     documents.session = &session;
     session.setScope(EditScope::clip);
     const auto player = [&] { return preview.player(); };

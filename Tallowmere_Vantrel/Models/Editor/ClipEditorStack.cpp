@@ -14,7 +14,8 @@ ClipEditorStack::ClipEditorStack(EpisodeController& controller, std::string clip
       stills_(std::make_unique<DecodedStills>()) {
     connect(preview_.get(), &SessionPreview::playerChanged, this, &ClipEditorStack::playerChanged);
     session_ = std::make_unique<ClipSession>(SessionPorts{documents_.get(), preview_.get(), &ticks_, follower_.get(),
-                                                          stills_.get(), options.automatedRun},
+                                                          stills_.get(), options.automatedRun,
+                                                          std::move(options.environment)},
                                              std::move(clipID));
     documents_->attach(session_.get());
 }

@@ -37,6 +37,8 @@ public:
         // B-roll may also come from these folders (the user's B-roll folder).
         MediaRoots roots;
         bool automatedRun = false;
+        // What such a run reads; the process's environment when empty.
+        Automation::Environment environment;
     };
 
     // The controller must outlive the stack. The session opens on the tool

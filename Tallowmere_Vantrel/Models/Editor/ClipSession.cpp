@@ -2,22 +2,18 @@
 
 #include "Project/ProjectFolder.h"
 
-#include <cstdlib>
-
 namespace vantrel {
 
 ClipSession::ClipSession(SessionPorts ports, std::string clipID, QObject* parent)
     : QObject(parent), documents_(*ports.documents), player_(*ports.player), ticks_(ports.ticks),
-      follower_(ports.follower), stills_(ports.stills), clipID_(std::move(clipID)) {
+      follower_(ports.follower), stills_(ports.stills), clipID_(std::move(clipID)), automated_(ports.automatedRun),
+      environment_(ports.environment ? std::move(ports.environment) : Automation::Environment(Automation::processEnvironment)) {
     if (ticks_) ticks_->start(tickEvery, [this] { tick(); });
     if (auto requested = documents_.takeRequestedTool()) {
         tool_ = *requested;
         scope_ = EditScope::episode;
     }
-    if (ports.automatedRun) {
-        if (const char* named = std::getenv("VANTREL_TOOL"))
-            if (auto tool = toolNamed(named)) tool_ = *tool;
-    }
+    if (auto tool = Automation::openingTool(automated_, environment_)) tool_ = *tool;
     rebuild();
 }
 
@@ -116,6 +112,8 @@ void ClipSession::rebuild(std::optional<Clip> clip, std::optional<Style> episode
     if (stored) history_.noteLeft(from.style);
     player_.show(from.clip, from.style);
     builtFrom_ = std::move(from);
+    if (!opened_ && player_.hasPreview()) openFirstPreview();
+    refreshStill();
 }
 
 void ClipSession::rebuildIfChanged() {
@@ -130,6 +128,7 @@ void ClipSession::setTime(double seconds) {
     if (seconds == time_) return;
     time_ = seconds;
     emit timeChanged();
+    refreshStill();
 }
 
 double ClipSession::sourceTime() const {

@@ -44,6 +44,8 @@ class ClipSession final : public QObject {
     Q_PROPERTY(bool reframeScreen READ reframeScreen NOTIFY reframingChanged)
     Q_PROPERTY(bool following READ following NOTIFY followingChanged)
     Q_PROPERTY(QString reframeNote READ reframeNoteText NOTIFY reframeNoteChanged)
+    // The preview at the playhead as a picture, in automated runs only.
+    Q_PROPERTY(QImage still READ still NOTIFY stillChanged)
 
 public:
     // The playhead tick's period.
@@ -51,6 +53,9 @@ public:
     // The source still under the reframe box fits this square.
     static constexpr int reframeStillSide = 1600;
     static constexpr double followFps = 10;
+    // The automated run's still of the preview fits this box.
+    static constexpr int stillWidth = 1080;
+    static constexpr int stillHeight = 1920;
 
     // The documents and the player must outlive the session. Opens on the
     // tool another screen asked for (with episode scope), or on captions.
@@ -91,6 +96,10 @@ public:
     void documentsReloaded();
 
     double time() const { return time_; }
+    // In an automated run: a new still of the preview at the playhead; a
+    // still asked for earlier and not yet made is dropped. Else nothing.
+    Q_INVOKABLE void refreshStill();
+    const QImage& still() const { return still_; }
     // The playhead in source seconds; the clip's start before the first build.
     double sourceTime() const;
 
@@ -187,6 +196,7 @@ signals:
     void reframeCropChanged();
     void followingChanged();
     void reframeNoteChanged();
+    void stillChanged();
 
 private:
     // A save's outcome: shown when it failed, cleared when one worked.
@@ -201,6 +211,9 @@ private:
     void setFollowing(bool on);
     void setReframeNote(std::optional<std::string> note);
     void setReframeStill(QImage still);
+    // The first built preview opens where an automated run asks, with the reframe tool when asked.
+    void openFirstPreview();
+    void setStill(QImage still);
     std::optional<std::filesystem::path> sourceFile() const;
     double currentSourceAspect() const;
     void followEnded(int run, const TimeSpan& part, const NormRect& box, double from, FollowResult result);
@@ -213,6 +226,8 @@ private:
     SubjectFollower* follower_;
     StillSource* stills_;
     std::string clipID_;
+    bool automated_;
+    Automation::Environment environment_;
 
     EditorTool tool_ = EditorTool::captions;
     EditorSelection selection_{};
@@ -220,6 +235,9 @@ private:
     std::optional<std::string> lastAsk_;
     double time_ = 0;
     std::optional<BuiltFrom> builtFrom_;
+    bool opened_ = false; // the first built preview has opened
+    QImage still_;
+    int stillRun_ = 0; // only the newest still asked for is kept
     EditHistory history_;
     int edits_ = 0;
     QString saveError_;

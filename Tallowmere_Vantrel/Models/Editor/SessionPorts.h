@@ -5,6 +5,7 @@
 // controller and the playback engine answer them through adapters; tests use
 // fakes. Everything is called on the interface thread.
 
+#include "ClipSessionAutomation.h"
 #include "EditorTypes.h"
 
 #include "Model/Clip.h"
@@ -62,8 +63,16 @@ public:
     // the playhead's source moment.
     virtual void show(const Clip& clip, const Style& episodeStyle) = 0;
     virtual void pause() = 0;
+    // Whether a built preview plays; not before the first build or when the source can't play.
+    virtual bool hasPreview() const = 0;
+    // Moves the playhead, output seconds.
+    virtual void seek(double seconds) = 0;
     // The playhead, output seconds.
     virtual double currentTime() const = 0;
+    // A still of the preview at output time t fitted into maxWidth × maxHeight,
+    // drawn off the interface thread; `done` comes later on the interface
+    // thread, with a null image when it can't be drawn. Nothing without a preview.
+    virtual void still(double t, int maxWidth, int maxHeight, std::function<void(QImage)> done) = 0;
     // The scene on show: its cut list and layout plan; none before the first build.
     virtual const CutList* cuts() const = 0;
     virtual const LayoutPlan* layoutPlan() const = 0;
@@ -115,8 +124,11 @@ struct SessionPorts {
     TickSource* ticks = nullptr;
     SubjectFollower* follower = nullptr;
     StillSource* stills = nullptr;
-    // An end-to-end or screenshot run: only then VANTREL_TOOL picks the opening tool.
+    // An end-to-end or screenshot run: only then the environment picks the
+    // opening tool, moment and reframe box, and the preview is shown as stills.
     bool automatedRun = false;
+    // The variables such a run reads; the process's own when empty.
+    Automation::Environment environment;
 };
 
 } // namespace vantrel

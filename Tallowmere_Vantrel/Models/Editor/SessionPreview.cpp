@@ -11,7 +11,11 @@ namespace vantrel {
 SessionPreview::SessionPreview(const EpisodeDocuments& documents, MediaRoots roots, bool sound, QObject* parent)
     : QObject(parent), documents_(documents), roots_(std::move(roots)), sound_(sound) {}
 
-SessionPreview::~SessionPreview() { delete player_; }
+SessionPreview::~SessionPreview() {
+    ++*stillRun_;
+    waitForStills();
+    delete player_;
+}
 
 const VisualAnalysis* SessionPreview::analysis() {
     if (!analysis_) {
@@ -54,11 +58,13 @@ void SessionPreview::build(const Clip& clip, const Style& style, const Transcrip
     box_ = std::make_shared<PreviewSceneBox>(scene_, true);
     LivePlayer* previous = player_;
     player_ = nullptr;
+    item_.reset();
     error_.clear();
     try {
         const std::filesystem::path folder = documents_.folder();
         LivePreview::Item item = LivePreview::composition(ProjectFolder(folder).sourceFile(info), box_, folder,
                                                           clipWords(clip, transcript), roots_);
+        item_ = item;
         player_ = new LivePlayer(std::move(item), sound_, {}, this);
         const std::optional<double> at = moment ? scene_->cuts().outputTime(*moment) : std::nullopt;
         player_->seek(at.value_or(0));
@@ -74,6 +80,10 @@ void SessionPreview::build(const Clip& clip, const Style& style, const Transcrip
 
 void SessionPreview::pause() {
     if (player_) player_->pause();
+}
+
+void SessionPreview::seek(double seconds) {
+    if (player_) player_->seek(seconds);
 }
 
 double SessionPreview::currentTime() const { return player_ ? player_->position() : 0; }

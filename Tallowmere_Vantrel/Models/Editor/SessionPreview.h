@@ -11,8 +11,12 @@
 #include "Model/ClipRecords.h"
 #include "Render/ClipScene.h"
 
+#include <QFuture>
+#include <QList>
 #include <QObject>
 #include <QString>
+
+#include <atomic>
 
 #include <memory>
 #include <optional>
@@ -33,7 +37,12 @@ public:
 
     void show(const Clip& clip, const Style& episodeStyle) override;
     void pause() override;
+    bool hasPreview() const override { return player_ != nullptr; }
+    void seek(double seconds) override;
     double currentTime() const override;
+    void still(double t, int maxWidth, int maxHeight, std::function<void(QImage)> done) override;
+    // Blocks until the stills being drawn are done (tests).
+    void waitForStills();
     const CutList* cuts() const override;
     const LayoutPlan* layoutPlan() const override;
 
@@ -62,6 +71,9 @@ private:
     std::shared_ptr<const ClipScene> scene_;
     std::shared_ptr<PreviewSceneBox> box_;
     LivePlayer* player_ = nullptr;
+    std::optional<LivePreview::Item> item_; // the player's composition, for stills
+    std::shared_ptr<std::atomic<int>> stillRun_ = std::make_shared<std::atomic<int>>(0);
+    QList<QFuture<void>> stills_;
     QString error_;
     std::optional<std::optional<VisualAnalysis>> analysis_; // read once
 };

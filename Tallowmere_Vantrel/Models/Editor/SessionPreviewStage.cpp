@@ -1,7 +1,14 @@
 // What the editor's stage asks of the preview beyond the session's needs.
 #include "SessionPreview.h"
 
+#include "Preview/LivePreview.h"
 #include "Preview/PreviewSceneBox.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace vantrel {
 
@@ -13,6 +20,37 @@ void SessionPreview::reloadAnalysis() {
     analysis_.reset();
     // No scene to restyle: the next show builds from the clip's start.
     scene_.reset();
+}
+
+void SessionPreview::still(double t, int maxWidth, int maxHeight, std::function<void(QImage)> done) {
+    if (!item_) return;
+    const int run = ++*stillRun_;
+    auto current = stillRun_;
+    QPointer<SessionPreview> self(this);
+    stills_.erase(std::remove_if(stills_.begin(), stills_.end(), [](const QFuture<void>& f) { return f.isFinished(); }),
+                  stills_.end());
+    stills_.append(QtConcurrent::run([item = *item_, t, maxWidth, maxHeight, run, current, self, done = std::move(done)] {
+        if (*current != run) return; // a newer still was asked for before this one began
+        QImage image;
+        try {
+            const cv::Mat poster = LivePreview::poster(item, t, maxWidth, maxHeight);
+            image = QImage(poster.data, poster.cols, poster.rows, int(poster.step), QImage::Format_ARGB32_Premultiplied)
+                        .copy();
+        } catch (const std::exception&) {
+            // No still: the stage shows its placeholder.
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, done, image = std::move(image)] {
+                if (self) done(image);
+            },
+            Qt::QueuedConnection);
+    }));
+}
+
+void SessionPreview::waitForStills() {
+    for (QFuture<void>& run : stills_) run.waitForFinished();
+    stills_.clear();
 }
 
 } // namespace vantrel

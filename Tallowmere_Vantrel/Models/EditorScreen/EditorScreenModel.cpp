@@ -66,14 +66,12 @@ void EditorScreenModel::setStack(ClipEditorStack* stack) {
             connect(stack_, &ClipEditorStack::playerChanged, this,
                     [this] {
                         refreshOverlays();
-                        startFilmstrip();
                         emit changed();
                     }),
             connect(&stack_->controller(), &EpisodeController::changed, this, &EditorScreenModel::changed),
         };
         updateBumpers();
         refreshOverlays();
-        startFilmstrip();
         loadTitle();
         if (analyses_) startAnalysis();
     }
@@ -120,13 +118,6 @@ void EditorScreenModel::startAnalysis() {
         stack->session()->rebuild();
         refreshOverlays();
     });
-}
-
-void EditorScreenModel::startFilmstrip() {
-    const EpisodeController* episode = controller();
-    if (!episode || !episode->info() || !stack_->player()) return;
-    const std::filesystem::path folder = episode->project().url();
-    filmstrip_.start(stack_->preview().scene(), ProjectFolder(folder).sourceFile(*episode->info()), folder);
 }
 
 QString EditorScreenModel::loadError() const { return stack_ ? stack_->playerError() : QString(); }

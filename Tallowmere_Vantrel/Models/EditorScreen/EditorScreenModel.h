@@ -5,7 +5,6 @@
 // clip's uncovered spans and the reframe stage's box. It acts through the
 // session and the episode controller; the views only bind to it.
 
-#include "ClipFilmstrip.h"
 #include "HandleDrag.h"
 #include "LinePlayback.h"
 #include "SpanAnalysis.h"
@@ -18,6 +17,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -39,7 +39,6 @@ class EditorScreenModel : public QObject {
     Q_PROPERTY(vantrel::ClipEditorStack* stack READ stack WRITE setStack NOTIFY stackChanged)
     Q_PROPERTY(QObject* appModel READ appModelObject WRITE setAppModel NOTIFY stackChanged)
     Q_PROPERTY(vantrel::LinePlayback* line READ line NOTIFY stackChanged)
-    Q_PROPERTY(vantrel::ClipFilmstrip* filmstrip READ filmstrip CONSTANT)
     Q_PROPERTY(QString aspect READ aspect NOTIFY changed)
     Q_PROPERTY(QVariantList aspects READ aspects CONSTANT)
     Q_PROPERTY(QVariantList tools READ tools CONSTANT)
@@ -60,6 +59,11 @@ class EditorScreenModel : public QObject {
     Q_PROPERTY(QString reframeTitle READ reframeTitle NOTIFY changed)
     Q_PROPERTY(QString reframeSubtitle READ reframeSubtitle NOTIFY changed)
     Q_PROPERTY(double sourceAspect READ sourceAspect NOTIFY changed)
+    // The clip frame beside a screen's framing: its panes with the box, the
+    // source moment of their crops and the output's width ÷ height.
+    Q_PROPERTY(QVariant framePanes READ framePanes NOTIFY changed)
+    Q_PROPERTY(double frameAt READ frameAt NOTIFY changed)
+    Q_PROPERTY(double outputAspect READ outputAspect NOTIFY changed)
     Q_PROPERTY(bool safeZones READ safeZones WRITE setSafeZones NOTIFY safeZonesChanged)
 
 public:
@@ -71,7 +75,6 @@ public:
     QObject* appModelObject() const;
     void setAppModel(QObject* model);
     LinePlayback* line() const { return line_.get(); }
-    ClipFilmstrip* filmstrip() const { return const_cast<ClipFilmstrip*>(&filmstrip_); }
 
     QString aspect() const;
     QVariantList aspects() const;
@@ -94,6 +97,9 @@ public:
     QString reframeTitle() const;
     QString reframeSubtitle() const;
     double sourceAspect() const;
+    QVariant framePanes() const;
+    double frameAt() const;
+    double outputAspect() const;
     // The setting editor.safeZones (on unless turned off), kept across launches.
     bool safeZones() const;
     void setSafeZones(bool on);
@@ -163,7 +169,6 @@ private:
     void documentsChanged();
     void updateBumpers();
     void startAnalysis();
-    void startFilmstrip();
     std::vector<std::string> orderedIDs() const;
     int position() const;
     std::optional<TextOverlay> textOf(const OverlayFrame& frame) const;
@@ -175,7 +180,6 @@ private:
     QPointer<AppModel> app_;
     std::unique_ptr<LinePlayback> line_;
     SpanAnalysis analysis_;
-    ClipFilmstrip filmstrip_;
     bool analyses_ = true;
     std::vector<OverlayFrame> frames_;
     QVariantList overlayList_;

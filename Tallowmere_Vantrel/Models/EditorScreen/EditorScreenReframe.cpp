@@ -2,6 +2,7 @@
 // and its grips, and the stage's words.
 #include "EditorScreenModel.h"
 
+#include "ClipFramePreview.h"
 #include "ReframeBox.h"
 
 #include "Editor/ClipEditorStack.h"
@@ -15,6 +16,15 @@ double EditorScreenModel::sourceAspect() const {
     if (!episode || !episode->info()) return 16.0 / 9.0;
     return Reframing::sourceAspect(episode->info()->source.width, episode->info()->source.height);
 }
+
+QVariant EditorScreenModel::framePanes() const {
+    if (!session()) return QVariant::fromValue(std::vector<Pane>{});
+    return QVariant::fromValue(FramePreview::withBox(session()->reframePanes(), session()->reframeCrop()));
+}
+
+double EditorScreenModel::frameAt() const { return session() ? session()->sourceTime() : 0; }
+
+double EditorScreenModel::outputAspect() const { return session() ? ratio(session()->clip().aspect) : 9.0 / 16.0; }
 
 QString EditorScreenModel::reframeTitle() const {
     return session() && session()->reframeScreen() ? QStringLiteral("Frame the screen")

@@ -106,6 +106,16 @@ void LinePlayback::setBumpers(const std::optional<std::filesystem::path>& intro,
     emit lengthsChanged();
 }
 
+QUrl LinePlayback::introUrl() const {
+    return intro_ && paths_ && paths_->first ? QUrl::fromLocalFile(QString::fromStdString(paths_->first->string()))
+                                             : QUrl();
+}
+
+QUrl LinePlayback::outroUrl() const {
+    return outro_ && paths_ && paths_->second ? QUrl::fromLocalFile(QString::fromStdString(paths_->second->string()))
+                                              : QUrl();
+}
+
 void LinePlayback::watchClipPlayer() {
     disconnect(clipEnd_);
     if (LivePlayer* player = clipPlayer()) clipEnd_ = connect(player, &LivePlayer::ended, this, &LinePlayback::clipEnded);

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <filesystem>
@@ -32,6 +33,9 @@ class LinePlayback : public QObject {
     Q_PROPERTY(double outroLength READ outroLength NOTIFY lengthsChanged)
     Q_PROPERTY(vantrel::LivePlayer* introPlayer READ introPlayer NOTIFY lengthsChanged)
     Q_PROPERTY(vantrel::LivePlayer* outroPlayer READ outroPlayer NOTIFY lengthsChanged)
+    // The bumper files in use; empty for none (an automated run shows their stills).
+    Q_PROPERTY(QUrl introUrl READ introUrl NOTIFY lengthsChanged)
+    Q_PROPERTY(QUrl outroUrl READ outroUrl NOTIFY lengthsChanged)
 
 public:
     // The stack must outlive the playback.
@@ -61,6 +65,8 @@ public:
     Line::Lengths lengths() const;
     LivePlayer* introPlayer() const { return intro_; }
     LivePlayer* outroPlayer() const { return outro_; }
+    QUrl introUrl() const;
+    QUrl outroUrl() const;
 
 signals:
     void phaseChanged();

@@ -45,11 +45,4 @@ ClipEnd clipEnded(bool playing, const Lengths& lengths) {
     return lengths.outro > 0 ? ClipEnd::startOutro : ClipEnd::stop;
 }
 
-int filmstripCount(double duration) {
-    const double quotient = std::trunc(duration / 1.5);
-    return int(std::min(std::max(quotient, 6.0), 40.0));
-}
-
-double filmstripTime(int index, int count, double duration) { return (index + 0.5) * duration / count; }
-
 } // namespace vantrel::Line

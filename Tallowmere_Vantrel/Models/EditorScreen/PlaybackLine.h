@@ -1,7 +1,7 @@
 #pragma once
 // The line the editor plays: the intro, the clip, the outro. Which of them a
-// line time lands in, what play does at each end, what the end of the clip
-// leads to, and how many filmstrip posters a clip gets. Pure.
+// line time lands in, what play does at each end and what the end of the
+// clip leads to. Pure.
 
 #include "Model/TimeSpan.h"
 
@@ -47,9 +47,5 @@ PlayStep playStep(const Place& place, const Lengths& lengths);
 // What the end of the clip leads to while playing: the outro, or a stop.
 enum class ClipEnd { startOutro, stop, nothing };
 ClipEnd clipEnded(bool playing, const Lengths& lengths);
-
-// Posters along a clip of d seconds: ⌊d / 1.5⌋ within 6…40, each at the middle of its share.
-int filmstripCount(double duration);
-double filmstripTime(int index, int count, double duration);
 
 } // namespace vantrel::Line

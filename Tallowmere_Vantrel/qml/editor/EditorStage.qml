@@ -14,6 +14,8 @@ Rectangle {
     property QtObject stack: null
     readonly property QtObject line: screen ? screen.line : null
     readonly property string phase: line ? line.phase : "clip"
+    // Scripted and screenshot runs show stills in place of the players.
+    readonly property bool stills: stack !== null && stack.automatedRun
 
     color: Theme.bgWindow
     clip: true
@@ -46,11 +48,29 @@ Rectangle {
                 clip: true
                 PreviewVideo {
                     objectName: "previewVideo"
+                    visible: !root.stills
                     anchors.fill: parent
                     player: root.phase === "intro" ? root.line.introPlayer
                           : root.phase === "outro" ? root.line.outroPlayer
                           : root.stack ? root.stack.player : null
                     fill: root.phase !== "clip"
+                }
+                Loader {
+                    anchors.fill: parent
+                    active: root.stills && root.phase === "clip"
+                    sourceComponent: StageStill {
+                        objectName: "stageStill"
+                        image: root.stack.session.still
+                    }
+                }
+                Loader {
+                    anchors.fill: parent
+                    active: root.stills && root.phase !== "clip" && root.line !== null
+                    sourceComponent: VideoFrame {
+                        objectName: "bumperStill"
+                        url: root.phase === "intro" ? root.line.introUrl : root.line.outroUrl
+                        at: root.line.bumperTime + 0.1
+                    }
                 }
                 TapHandler {
                     onTapped: root.screen.clickPicture()

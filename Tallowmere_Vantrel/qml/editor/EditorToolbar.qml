@@ -104,9 +104,26 @@ Rectangle {
             ToolTip.delay: 600
             ToolTip.text: root.screen ? root.screen.hookHelp : ""
         }
+        // The room left in the row; the live-preview note stands at its end
+        // when the whole of it fits, else nothing does.
         Item {
+            id: room
+            objectName: "toolbarRoom"
             Layout.fillWidth: true
             Layout.minimumWidth: 12
+            implicitHeight: liveText.implicitHeight
+            Text {
+                id: liveText
+                objectName: "liveText"
+                textFormat: Text.PlainText
+                readonly property bool liveOnly: root.screen !== null && root.screen.renderState === "liveOnly"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: liveOnly && room.width >= implicitWidth + 12
+                text: "Preview is live · renders on export"
+                font: Theme.fontSmall
+                color: Theme.textMuted
+            }
         }
 
         // The render state.
@@ -144,17 +161,6 @@ Rectangle {
             text: "Show in file manager"
             symbol: "folder"
             onClicked: root.screen.showInFileManager()
-        }
-        Text {
-            id: liveText
-            objectName: "liveText"
-            textFormat: Text.PlainText
-            readonly property bool liveOnly: root.screen !== null && root.screen.renderState === "liveOnly"
-            // Only while the bar has room for all of it.
-            visible: liveOnly && root.width > 1100
-            text: "Preview is live · renders on export"
-            font: Theme.fontSmall
-            color: Theme.textMuted
         }
         VLButton {
             objectName: "renderNowButton"

@@ -99,108 +99,142 @@ Rectangle {
         }
         Divider1 { Layout.fillWidth: true }
 
-        Item {
-            id: area
-            objectName: "reframeArea"
+        RowLayout {
+            objectName: "reframeRow"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            readonly property rect still: {
-                if (root.screen) root.screen.sourceAspect
-                return root.screen ? root.screen.stillRect(width, height) : Qt.rect(0, 0, 1, 1)
-            }
-            readonly property rect box: {
-                if (root.session) root.session.reframeCrop
-                return root.screen ? root.screen.boxRect(still) : Qt.rect(0, 0, 0, 0)
-            }
+            spacing: 0
 
-            ReframeCanvas {
-                id: canvas
-                anchors.fill: parent
-                still: root.session.reframeStill
-                stillRect: area.still
-                box: area.box
-            }
-            Spinner {
-                visible: !canvas.hasStill
-                x: area.width / 2 - 7
-                y: area.height / 2 - 7
-                size: 14
-                line: 2
-                color: Theme.accent
-                track: Theme.bgHover
-            }
-            Rectangle {
-                objectName: "reframeBox"
-                x: area.box.x
-                y: area.box.y
-                width: area.box.width
-                height: area.box.height
-                radius: 4
-                color: Qt.rgba(1, 1, 1, 0.001)
-                border.width: 2
-                border.color: Theme.accent
-                DragHandler {
-                    target: null
-                    dragThreshold: 10
-                    onTranslationChanged: if (active) root.screen.moveBox(translation.x, translation.y, area.still)
-                    onActiveChanged: if (!active) root.screen.endBoxDrag()
+            Item {
+                id: area
+                objectName: "reframeArea"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.alignment: Qt.AlignTop
+                readonly property rect still: {
+                    if (root.screen) root.screen.sourceAspect
+                    return root.screen ? root.screen.stillRect(width, height) : Qt.rect(0, 0, 1, 1)
                 }
-            }
-            // The zoom grip of a part's box.
-            Rectangle {
-                objectName: "zoomGrip"
-                visible: !root.screenFraming
-                x: area.box.x + area.box.width - 7
-                y: area.box.y + area.box.height - 7
-                width: 16
-                height: 16
-                radius: 8
-                color: Theme.textPrimary
-                border.width: 3
-                border.color: Theme.accent
-                HoverHandler { cursorShape: Qt.CrossCursor }
-                DragHandler {
-                    target: null
-                    dragThreshold: 10
-                    onTranslationChanged: if (active) root.screen.zoomBox(translation.y, area.still)
-                    onActiveChanged: if (!active) root.screen.endBoxDrag()
+                readonly property rect box: {
+                    if (root.session) root.session.reframeCrop
+                    return root.screen ? root.screen.boxRect(still) : Qt.rect(0, 0, 0, 0)
                 }
-            }
-            // The eight grips of a screen's box.
-            Repeater {
-                model: root.screenFraming ? 8 : 0
-                delegate: Item {
-                    id: grip
-                    objectName: "resizeGrip"
-                    required property int index
-                    readonly property point at: {
-                        area.box
-                        return root.screen.gripPoint(index, area.box)
-                    }
-                    readonly property bool corner: root.screen.gripIsCorner(index)
-                    readonly property bool sideways: root.screen.gripIsSideways(index)
-                    x: at.x - 13
-                    y: at.y - 13
-                    width: 26
-                    height: 26
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: grip.corner ? 14 : grip.sideways ? 8 : 22
-                        height: grip.corner ? 14 : grip.sideways ? 22 : 8
-                        radius: Math.min(width, height) / 2
-                        color: Theme.textPrimary
-                        border.width: grip.corner ? 3 : 2
-                        border.color: Theme.accent
-                    }
-                    HoverHandler {
-                        cursorShape: grip.corner ? Qt.CrossCursor : grip.sideways ? Qt.SizeHorCursor : Qt.SizeVerCursor
-                    }
+
+                ReframeCanvas {
+                    id: canvas
+                    anchors.fill: parent
+                    still: root.session.reframeStill
+                    stillRect: area.still
+                    box: area.box
+                }
+                Spinner {
+                    visible: !canvas.hasStill
+                    x: area.width / 2 - 7
+                    y: area.height / 2 - 7
+                    size: 14
+                    line: 2
+                    color: Theme.accent
+                    track: Theme.bgHover
+                }
+                Rectangle {
+                    objectName: "reframeBox"
+                    x: area.box.x
+                    y: area.box.y
+                    width: area.box.width
+                    height: area.box.height
+                    radius: 4
+                    color: Qt.rgba(1, 1, 1, 0.001)
+                    border.width: 2
+                    border.color: Theme.accent
                     DragHandler {
                         target: null
                         dragThreshold: 10
-                        onTranslationChanged: if (active) root.screen.resizeBox(grip.index, translation.x, translation.y, area.still)
+                        onTranslationChanged: if (active) root.screen.moveBox(translation.x, translation.y, area.still)
                         onActiveChanged: if (!active) root.screen.endBoxDrag()
                     }
+                }
+                // The zoom grip of a part's box.
+                Rectangle {
+                    objectName: "zoomGrip"
+                    visible: !root.screenFraming
+                    x: area.box.x + area.box.width - 7
+                    y: area.box.y + area.box.height - 7
+                    width: 16
+                    height: 16
+                    radius: 8
+                    color: Theme.textPrimary
+                    border.width: 3
+                    border.color: Theme.accent
+                    HoverHandler { cursorShape: Qt.CrossCursor }
+                    DragHandler {
+                        target: null
+                        dragThreshold: 10
+                        onTranslationChanged: if (active) root.screen.zoomBox(translation.y, area.still)
+                        onActiveChanged: if (!active) root.screen.endBoxDrag()
+                    }
+                }
+                // The eight grips of a screen's box.
+                Repeater {
+                    model: root.screenFraming ? 8 : 0
+                    delegate: Item {
+                        id: grip
+                        objectName: "resizeGrip"
+                        required property int index
+                        readonly property point at: {
+                            area.box
+                            return root.screen.gripPoint(index, area.box)
+                        }
+                        readonly property bool corner: root.screen.gripIsCorner(index)
+                        readonly property bool sideways: root.screen.gripIsSideways(index)
+                        x: at.x - 13
+                        y: at.y - 13
+                        width: 26
+                        height: 26
+                        Rectangle {
+                            anchors.centerIn: parent
+                            width: grip.corner ? 14 : grip.sideways ? 8 : 22
+                            height: grip.corner ? 14 : grip.sideways ? 22 : 8
+                            radius: Math.min(width, height) / 2
+                            color: Theme.textPrimary
+                            border.width: grip.corner ? 3 : 2
+                            border.color: Theme.accent
+                        }
+                        HoverHandler {
+                            cursorShape: grip.corner ? Qt.CrossCursor : grip.sideways ? Qt.SizeHorCursor : Qt.SizeVerCursor
+                        }
+                        DragHandler {
+                            target: null
+                            dragThreshold: 10
+                            onTranslationChanged: if (active) root.screen.resizeBox(grip.index, translation.x, translation.y, area.still)
+                            onActiveChanged: if (!active) root.screen.endBoxDrag()
+                        }
+                    }
+                }
+            }
+
+            // How the framed screen shows in the clip.
+            Column {
+                objectName: "inTheClip"
+                visible: root.screenFraming && canvas.hasStill
+                Layout.alignment: Qt.AlignTop
+                Layout.topMargin: 20
+                Layout.rightMargin: 16
+                spacing: 6
+                Text {
+                    textFormat: Text.PlainText
+                    text: "In the clip"
+                    font: Theme.fontCaption
+                    color: Theme.textMuted
+                }
+                ClipFramePreview {
+                    objectName: "clipFramePreview"
+                    width: 132
+                    height: 132 / aspect
+                    still: root.session.reframeStill
+                    panes: root.screen ? root.screen.framePanes : null
+                    at: root.screen ? root.screen.frameAt : 0
+                    aspect: root.screen ? root.screen.outputAspect : 9 / 16
+                    Accessible.name: "How this part looks in the clip"
                 }
             }
         }

@@ -35,11 +35,22 @@ TEST(ClipSession, OpensWithTheDefaultsOrTheRequestedTool) {
     EXPECT_EQ(second.reframeCrop(), (NormRect{0.3, 0, 0.3, 1}));
 
     // The tool variable counts only in automated runs, and only when it names a tool.
-    qputenv("VANTREL_TOOL", "brand");
+    const auto toolVariable = [](std::string value) {
+        return [value](const char* name) {
+            return std::string(name) == "VANTREL_TOOL" ? std::optional<std::string>(value) : std::nullopt;
+        };
+    };
+    rig.environment = toolVariable("brand");
     EXPECT_EQ(rig.open("c01", false).tool(), EditorTool::captions);
     EXPECT_EQ(rig.open("c01", true).tool(), EditorTool::brand);
-    qputenv("VANTREL_TOOL", "Brand");
+    rig.environment = toolVariable("Brand");
     EXPECT_EQ(rig.open("c01", true).tool(), EditorTool::captions);
+
+    // Without a given environment the session reads the process's.
+    qputenv("VANTREL_TOOL", "hook");
+    EXPECT_EQ(ClipSession(SessionPorts{&rig.documents, &rig.player, &rig.ticks, &rig.follower, &rig.stills, true, {}}, "c01")
+                  .tool(),
+              EditorTool::hook);
     qunsetenv("VANTREL_TOOL");
 }
 

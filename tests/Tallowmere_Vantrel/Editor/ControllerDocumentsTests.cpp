@@ -45,7 +45,7 @@ struct OpenEpisode {
     ClipPlan stored() const { return VantrelJSON::read<ClipPlan>(path / "clips.json"); }
     std::unique_ptr<ClipSession> open(ControllerDocuments& documents) {
         auto session =
-            std::make_unique<ClipSession>(SessionPorts{&documents, &player, &ticks, &follower, &stills, false}, "c01");
+            std::make_unique<ClipSession>(SessionPorts{&documents, &player, &ticks, &follower, &stills, false, {}}, "c01");
         documents.attach(session.get());
         return session;
     }

@@ -292,7 +292,7 @@ TEST(ReframeSession, FollowsAMovingGeneratedSquareWithTheTracker) {
     rig.documents.infoValue->source.height = 360;
     TrackerFollower follower;
     DecodedStills stills;
-    ClipSession session(SessionPorts{&rig.documents, &rig.player, &rig.ticks, &follower, &stills}, "c01");
+    ClipSession session(SessionPorts{&rig.documents, &rig.player, &rig.ticks, &follower, &stills, false, {}}, "c01");
     rig.documents.session = &session;
 
     rig.playheadAt(0.5); // the square spans x 100…220 px

@@ -74,10 +74,28 @@ public:
     std::optional<CutList> cutList;
     std::optional<LayoutPlan> plan;
     int pauses = 0;
+    bool ready = true; // a preview plays
+    std::vector<double> seeks;
+    struct StillRequest {
+        double t;
+        int maxWidth, maxHeight;
+        std::function<void(QImage)> done;
+    };
+    std::vector<StillRequest> stillRequests;
 
     void show(const Clip& clip, const Style& episodeStyle) override { shown.emplace_back(clip, episodeStyle); }
     void pause() override { ++pauses; }
+    bool hasPreview() const override { return ready; }
+    void seek(double seconds) override {
+        seeks.push_back(seconds);
+        time = seconds;
+    }
     double currentTime() const override { return time; }
+    void still(double t, int maxWidth, int maxHeight, std::function<void(QImage)> done) override {
+        if (ready) stillRequests.push_back({t, maxWidth, maxHeight, std::move(done)});
+    }
+    // Hands the still of request `index` over, as the preview does once it is drawn.
+    void answer(std::size_t index, QImage image) { stillRequests.at(index).done(std::move(image)); }
     const CutList* cuts() const override { return cutList ? &*cutList : nullptr; }
     const LayoutPlan* layoutPlan() const override { return plan ? &*plan : nullptr; }
 };
@@ -131,6 +149,8 @@ struct SessionRig {
     FakeFollower follower;
     FakeStills stills;
     std::unique_ptr<ClipSession> session;
+    // What an automated run reads: nothing unless a test sets it.
+    Automation::Environment environment = [](const char*) { return std::optional<std::string>(); };
 
     static Clip plainClip(std::string id = "c01", double start = 10, double end = 20) {
         Clip clip;
@@ -143,8 +163,8 @@ struct SessionRig {
     explicit SessionRig(std::vector<Clip> clips = {plainClip()}) { documents.planValue.clips = std::move(clips); }
 
     ClipSession& open(const std::string& id = "c01", bool automated = false) {
-        session = std::make_unique<ClipSession>(SessionPorts{&documents, &player, &ticks, &follower, &stills, automated},
-                                                id);
+        session = std::make_unique<ClipSession>(
+            SessionPorts{&documents, &player, &ticks, &follower, &stills, automated, environment}, id);
         documents.session = session.get();
         return *session;
     }

@@ -3,10 +3,8 @@
 // clip, moves the captions by a drag on the stage (seen in the next composed
 // frame and stored on release), follows its keys, frames a part by hand, and
 // has the engine analyse spans analysis.json lacks.
-#include "../Editor/EditorEpisode.h"
-#include "../ShownItems.h"
+#include "EditorWindow.h"
 
-#include "EditorScreen/EditorScreenModel.h"
 #include "EditorScreen/HandleDrag.h"
 #include "Playback/LivePlayer.h"
 #include "Timeline/ClipTimelineModel.h"
@@ -21,73 +19,10 @@
 #include <fstream>
 
 using namespace vantrel;
+using vantrel::test::EditorWindow;
 using vantrel::test::qpath;
 
 namespace {
-
-// The editor alone in a window the size of the episode screen.
-struct EditorWindow {
-    std::unique_ptr<ClipEditorStack> stack;
-    QQmlEngine engine;
-    std::unique_ptr<QQuickView> view;
-    EditorScreenModel* screen = nullptr;
-
-    explicit EditorWindow(test::EditorEpisode& episode, QSize size = {1400, 900}) : stack(episode.open()) {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        view = std::make_unique<QQuickView>(&engine, nullptr);
-        view->setResizeMode(QQuickView::SizeRootObjectToView);
-        view->resize(size);
-        view->setInitialProperties({{"stack", QVariant::fromValue<QObject*>(stack.get())},
-                                    {"controller", QVariant::fromValue<QObject*>(&episode.controller())},
-                                    {"appModel", QVariant::fromValue<QObject*>(episode.model.get())}});
-        view->setSource(QUrl(QStringLiteral("qrc:/Vantrel/qml/editor/EditorView.qml")));
-        EXPECT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
-        view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-        screen = view->rootObject()->findChild<EditorScreenModel*>("editorScreenModel");
-        EXPECT_NE(screen, nullptr);
-        settle();
-    }
-    ~EditorWindow() {
-        view.reset();
-        stack.reset();
-    }
-    QQuickItem* root() const { return view->rootObject(); }
-    QQuickItem* shown(const QString& name) const {
-        const auto items = test::shownItems(root(), name);
-        return items.empty() ? nullptr : items.front();
-    }
-    void settle(int ms = 60) {
-        QCoreApplication::processEvents();
-        QTest::qWait(ms);
-    }
-    void click(QQuickItem* item) {
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(view.get(), Qt::LeftButton, {},
-                          item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
-        settle();
-    }
-    // The index of the first shown frame of a kind, or -1.
-    int overlayIndex(const QString& kind) const {
-        const QVariantList overlays = screen->overlays();
-        for (int i = 0; i < overlays.size(); ++i) {
-            const QVariantMap o = overlays[i].toMap();
-            if (o["kind"].toString() == kind && o["shown"].toBool()) return i;
-        }
-        return -1;
-    }
-    // Seeks until the captions show at the playhead.
-    int seekToCaptions() {
-        for (double t : {1.0, 0.8, 1.2, 0.6, 1.5, 0.4}) {
-            screen->line()->seek(t);
-            (void)QTest::qWaitFor([&] { return std::abs(stack->session()->time() - t) < 0.02; }, 2000);
-            settle(100);
-            const int index = overlayIndex(QStringLiteral("captions"));
-            if (index >= 0) return index;
-        }
-        return -1;
-    }
-};
 
 // The newest frame after `serial`, waited for.
 QImage nextFrame(LivePlayer& player, quint64 after) {
@@ -163,10 +98,6 @@ TEST(EditorView, OpensWithItsPartsAndPlaysTheClip) {
         const QPointF centre = handle->mapToScene({handle->width() / 2, handle->height() / 2});
         EXPECT_TRUE(pictureRect.contains(centre)) << centre.x() << "," << centre.y();
     }
-    // Posters along the clip for the timeline: six for a 2.5 s clip.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.screen->filmstrip()->count() == 6; }, 15000))
-        << window.screen->filmstrip()->count();
-
     // 9:16 in the stage: the picture's shape.
     EXPECT_NEAR(picture->width() / picture->height(), 9.0 / 16.0, 0.01);
 

@@ -1,6 +1,5 @@
 // The line of intro, clip and outro: where a line seek lands, what play does
-// at each end, what the clip's end leads to; the filmstrip's posters; the
-// engine runs for the clip's uncovered spans.
+// at each end, what the clip's end leads to; the engine runs for the clip's uncovered spans.
 #include "EditorScreen/PlaybackLine.h"
 #include "EditorScreen/SpanAnalysis.h"
 
@@ -68,13 +67,6 @@ TEST(PlaybackLine, PlayAtEachEndStartsWhatComesNext) {
     EXPECT_EQ(Line::clipEnded(true, withOutro), Line::ClipEnd::startOutro);
     EXPECT_EQ(Line::clipEnded(true, bare), Line::ClipEnd::stop);
     EXPECT_EQ(Line::clipEnded(false, withOutro), Line::ClipEnd::nothing);
-}
-
-TEST(PlaybackLine, FilmstripPosters) {
-    const std::pair<double, int> counts[] = {{5, 6}, {30, 20}, {120, 40}, {0, 6}, {10.49, 6}, {10.5, 7}};
-    for (const auto& [duration, want] : counts) EXPECT_EQ(Line::filmstripCount(duration), want) << duration;
-    EXPECT_DOUBLE_EQ(Line::filmstripTime(0, 6, 6), 0.5);
-    EXPECT_DOUBLE_EQ(Line::filmstripTime(5, 6, 6), 5.5);
 }
 
 TEST(SpanAnalysis, OneRunPerUncoveredSpanWithPlainArguments) {

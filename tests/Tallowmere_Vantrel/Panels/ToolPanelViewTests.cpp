@@ -8,6 +8,7 @@
 #include "Model/Preset.h"
 #include "Panels/ToolPanelModel.h"
 #include "Playback/LivePlayer.h"
+#include "Preview/PreviewSceneBox.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -126,6 +127,24 @@ struct PanelScreen {
                built->style == episode.controller().style();
     }
     QImage currentFrame() { return frameAfter([] {}); }
+    // Puts the playhead at output time t. Texts fade in from their first
+    // moment, so a frame at the very start of the clip (or of a text) shows none.
+    void seekTo(double t) {
+        ASSERT_NE(stack->player(), nullptr);
+        stack->player()->seek(t);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(session().time() - t) < 0.02; }, 3000)) << session().time();
+        QTest::qWait(100);
+    }
+    // Where an overlay of `kind` is drawn at the playhead, in the frame's pixels.
+    QRect overlayRect(OverlayKind kind, const QImage& frame) const {
+        for (const OverlayFrame& overlay : stack->preview().overlayFrames(session().time()))
+            if (overlay.kind == kind && overlay.visible)
+                return QRectF(overlay.rect.x * frame.width(), overlay.rect.y * frame.height(),
+                              overlay.rect.w * frame.width(), overlay.rect.h * frame.height())
+                    .toAlignedRect()
+                    .intersected(frame.rect());
+        return {};
+    }
     void keep(const QImage& frame, const std::string& name) {
         if (!frame.isNull()) frame.save(qpath(test::binFolder() / name));
     }
@@ -137,12 +156,26 @@ struct PanelScreen {
     }
 };
 
-int differingPixels(const QImage& a, const QImage& b) {
+int differingPixels(const QImage& a, const QImage& b, const QRect& area = {}) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    const QRect in = area.isNull() ? a.rect() : area.intersected(a.rect());
+    int count = 0;
+    for (int y = in.top(); y <= in.bottom(); ++y)
+        for (int x = in.left(); x <= in.right(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++count;
+    return count;
+}
+
+// Pixels that differ outside every given area (grown by 4 pixels).
+int differingElsewhere(const QImage& a, const QImage& b, const std::vector<QRect>& areas) {
     if (a.size() != b.size()) return a.width() * a.height();
     int count = 0;
     for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) ++count;
+        for (int x = 0; x < a.width(); ++x) {
+            bool inside = false;
+            for (const QRect& area : areas) inside = inside || area.adjusted(-4, -4, 4, 4).contains(x, y);
+            if (!inside && a.pixel(x, y) != b.pixel(x, y)) ++count;
+        }
     return count;
 }
 
@@ -168,14 +201,21 @@ TEST(ToolPanelView, CaptionsChangeTheEpisodeStyleAndThePreview) {
     ASSERT_NE(screen.model, nullptr);
     screen.showTool("captions");
     screen.grab("panel-captions.png");
+    screen.seekTo(1.0);
     const QImage before = screen.currentFrame();
     ASSERT_FALSE(before.isNull());
+    const QRect captionsBefore = screen.overlayRect(OverlayKind::captions, before);
+    ASSERT_FALSE(captionsBefore.isEmpty()) << "captions show at the playhead";
 
     const QImage after = screen.frameAfter([&] { screen.click("tile_karaoke"); });
     EXPECT_EQ(screen.episode.storedStyle().captions.templateKind, CaptionStyle::Template::karaoke);
     screen.keep(before, "panel-captions-before.png");
     screen.keep(after, "panel-captions-after.png");
     EXPECT_TRUE(screen.previewShowsStored());
+    // The captions take the new look in the composed frame; the picture elsewhere stays.
+    const QRect captionsAfter = screen.overlayRect(OverlayKind::captions, after);
+    EXPECT_GT(differingPixels(before, after, captionsBefore.united(captionsAfter)), captionsBefore.width() * 2);
+    EXPECT_LT(differingElsewhere(before, after, {captionsBefore, captionsAfter}), before.width());
 
     // In "This clip" the size becomes the clip's override, marked and reset there.
     screen.choose("scopePicker", "selected", "clip");
@@ -209,10 +249,23 @@ TEST(ToolPanelView, HookLineIsCappedSavedAndItsLookScoped) {
     EXPECT_EQ(field->property("text").toString(), QString(90, u'h'));
     EXPECT_EQ(screen.item("hookCounter")->property("text").toString(), "90 of 90");
     screen.grab("panel-hook.png");
+    screen.seekTo(1.0);
     const QImage before = screen.currentFrame();
+    ASSERT_FALSE(before.isNull());
+    const QRect hookBefore = screen.overlayRect(OverlayKind::hook, before);
+    ASSERT_FALSE(hookBefore.isEmpty()) << "the hook shows at the playhead";
     const QImage after = screen.frameAfter([&] { screen.click("saveHook"); });
     EXPECT_EQ(screen.episode.stored().clip("c01")->hook, std::string(90, 'h'));
     EXPECT_TRUE(screen.previewShowsStored());
+    screen.keep(before, "panel-hook-before.png");
+    screen.keep(after, "panel-hook-after.png");
+    // The new line is drawn where the hook is; the captions may make way for a taller hook.
+    const QRect hookAfter = screen.overlayRect(OverlayKind::hook, after);
+    EXPECT_GT(differingPixels(before, after, hookBefore.united(hookAfter)), hookBefore.width() * 2);
+    const QRect captionsBefore = screen.overlayRect(OverlayKind::captions, before);
+    EXPECT_LT(differingElsewhere(before, after, {hookBefore, hookAfter, captionsBefore,
+                                                 screen.overlayRect(OverlayKind::captions, after)}),
+              before.width());
 
     screen.choose("hookTemplate", "selected", "card");
     EXPECT_EQ(screen.episode.storedStyle().hook.templateKind, HookStyle::Template::card);
@@ -226,29 +279,48 @@ TEST(ToolPanelView, TextsAreAddedEditedAndAnUndoneWordingStaysUndone) {
     PanelScreen screen;
     ASSERT_NE(screen.model, nullptr);
     screen.showTool("text");
-    const QImage before = screen.currentFrame();
-    const QImage after = screen.frameAfter([&] { screen.click("addText"); });
+    // The text is added at the playhead and fades in from there: the frames are taken half a second on.
+    screen.seekTo(1.0);
+    const QImage without = screen.currentFrame();
+    screen.seekTo(0.5);
+    screen.click("addText");
     ASSERT_EQ(screen.episode.stored().clip("c01")->texts.size(), 1u);
     EXPECT_EQ(screen.episode.stored().clip("c01")->texts[0].text, "Your text");
     EXPECT_TRUE(screen.previewShowsStored());
-    EXPECT_FALSE(after.isNull());
+    screen.seekTo(1.0);
+    const QImage added = screen.currentFrame();
+    ASSERT_FALSE(added.isNull());
+    const QRect textRect = screen.overlayRect(OverlayKind::text, added);
+    ASSERT_FALSE(textRect.isEmpty()) << "the text shows at the playhead";
+    EXPECT_GT(differingPixels(without, added, textRect), textRect.width() * 2) << "the new text is drawn";
+    EXPECT_LT(differingElsewhere(without, added, {textRect}), added.width());
     QTest::qWait(20);
     QQuickItem* wording = screen.item("wordingField");
     ASSERT_NE(wording, nullptr) << "the editor opens on the new text";
     EXPECT_EQ(wording->property("text").toString(), "Your text");
     screen.grab("panel-text.png");
 
-    // Typing previews only; Return commits one step.
+    // Typing previews only; Return commits one step; the frame shows the new wording.
     const int edits = screen.session().edits();
-    wording->setProperty("text", "Hello there");
+    const QImage typed = screen.frameAfter([&] { wording->setProperty("text", "Hello there"); });
     EXPECT_EQ(screen.episode.stored().clip("c01")->texts[0].text, "Your text");
     ASSERT_TRUE(QMetaObject::invokeMethod(wording, "accepted"));
     EXPECT_EQ(screen.episode.stored().clip("c01")->texts[0].text, "Hello there");
     EXPECT_EQ(screen.session().edits(), edits + 1);
+    const QImage committed = screen.currentFrame();
+    screen.keep(added, "panel-text-added.png");
+    screen.keep(committed, "panel-text-wording.png");
+    const QRect wordingRect = screen.overlayRect(OverlayKind::text, committed);
+    EXPECT_GT(differingPixels(added, typed, textRect.united(wordingRect)), textRect.width() * 2)
+        << "the typed wording shows before it is kept";
+    EXPECT_GT(differingPixels(added, committed, textRect.united(wordingRect)), textRect.width() * 2);
+    EXPECT_LT(differingElsewhere(added, committed, {textRect, wordingRect}), added.width());
 
     // Undo, then close the editor: the field was committed, so the undo stays.
     screen.session().undo();
     EXPECT_EQ(screen.episode.stored().clip("c01")->texts[0].text, "Your text");
+    const QImage undone = screen.currentFrame();
+    EXPECT_LT(differingPixels(added, undone), added.width()) << "the frame is back to the first wording";
     screen.session().setSelection(EditorSelection::none());
     QTest::qWait(20);
     EXPECT_EQ(screen.item("wordingField"), nullptr);
