@@ -6,6 +6,7 @@
 #include "Model/VantrelJSON.h"
 #include "Preview/LivePreview.h"
 #include "Preview/PosterMoment.h"
+#include "Preview/PosterReaders.h"
 #include "Render/CensorSpans.h"
 
 #include <sys/stat.h>
@@ -51,7 +52,7 @@ std::string ClipPoster::analysisTime(const std::filesystem::path& folder) {
 
 ClipPoster ClipPoster::draw(const Clip& clip, const Style& style, const Transcript& transcript,
                             const std::filesystem::path& folder, const std::filesystem::path& source, int sourceWidth,
-                            int sourceHeight, const MediaRoots& roots) {
+                            int sourceHeight, const MediaRoots& roots, PosterReaders* readers) {
     std::optional<VisualAnalysis> analysis;
     try {
         analysis = VantrelJSON::read<VisualAnalysis>(folder / "analysis.json");
@@ -61,10 +62,14 @@ ClipPoster ClipPoster::draw(const Clip& clip, const Style& style, const Transcri
     auto scene = std::make_shared<const ClipScene>(clip, style, transcript, analysis ? &*analysis : nullptr,
                                                    sourceWidth, sourceHeight, scale);
     auto box = std::make_shared<PreviewSceneBox>(scene, true);
-    const LivePreview::Item item = LivePreview::composition(source, box, folder, {}, roots);
+    const LivePreview::Item item = readers
+                                       ? LivePreview::composition(readers->probe(source), source, box, folder, {}, roots)
+                                       : LivePreview::composition(source, box, folder, {}, roots);
 
     ClipPoster poster;
-    poster.image = LivePreview::poster(item, PosterMoment::posterFrameTime(*scene), maxWidth, maxHeight);
+    const double at = PosterMoment::posterFrameTime(*scene);
+    poster.image = readers ? readers->poster(item, at, maxWidth, maxHeight)
+                           : LivePreview::poster(item, at, maxWidth, maxHeight);
     poster.duration = scene->cuts().duration();
     for (const LayoutSegment& segment : scene->plan().segments) poster.layouts.insert(segment.layout);
     return poster;

@@ -16,6 +16,7 @@ namespace vantrel {
 
 struct Clip;
 struct Style;
+class PosterReaders;
 
 struct ClipPoster {
     static constexpr double scale = 0.4;
@@ -27,10 +28,11 @@ struct ClipPoster {
     std::set<LayoutMode> layouts;
 
     // Draws the poster; the analysis is read from the folder when it is
-    // there. Errors of the source and the still pass through.
+    // there. With `readers`, the source is probed and read through the
+    // readers kept there. Errors of the source and the still pass through.
     static ClipPoster draw(const Clip& clip, const Style& style, const Transcript& transcript,
                            const std::filesystem::path& folder, const std::filesystem::path& source, int sourceWidth,
-                           int sourceHeight, const MediaRoots& roots = {});
+                           int sourceHeight, const MediaRoots& roots = {}, PosterReaders* readers = nullptr);
 
     // A 64-bit hash of the clip (its render status left out) and its
     // effective style, as signed decimal text: what the poster was drawn from.

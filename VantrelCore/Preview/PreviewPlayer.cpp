@@ -92,10 +92,14 @@ struct PreviewPlayer::State {
     }
 
     void deliver(const PreviewReader::Frames& shown, double t, ComposedFrame& out) {
+        frames(draw(shown, t, out), t);
+    }
+
+    // The picture shown for the frames at t, drawn from the box's current scene.
+    cv::Mat draw(const PreviewReader::Frames& shown, double t, ComposedFrame& out) {
         if (item.box) {
             item.box->compose(shown.source, t, shown.broll ? &*shown.broll : nullptr, out);
-            frames(out.bgra(), t);
-            return;
+            return out.bgra();
         }
         int width = 0;
         int height = 0;
@@ -108,7 +112,7 @@ struct PreviewPlayer::State {
                 height = std::max(1, static_cast<int>(std::lround(h * fit)));
             }
         }
-        frames(shown.source.image(DecodedFrame::Format::bgra, width, height), t);
+        return shown.source.image(DecodedFrame::Format::bgra, width, height);
     }
 
     void fail(const std::string& message) {
@@ -120,6 +124,15 @@ struct PreviewPlayer::State {
         }
     }
 
+    // A frame drawn ahead of its time, with the box's scene generation it was drawn from.
+    struct Ready {
+        int64_t index;
+        uint64_t scene;
+        PreviewReader::Frames frames;
+        cv::Mat picture;
+    };
+    uint64_t sceneGeneration() const { return item.box ? item.box->generation() : 0; }
+
     void videoLoop();
     void soundLoop();
 };
@@ -128,6 +141,7 @@ void PreviewPlayer::State::videoLoop() {
     std::unique_ptr<PreviewReader> reader;
     uint64_t readerEpoch = 0;
     std::optional<PreviewReader::Frames> last;
+    std::optional<Ready> ready; // the next frame, drawn before it is due
     double lastTime = 0;
     int64_t lastIndex = -1;
     ComposedFrame out;
@@ -141,6 +155,7 @@ void PreviewPlayer::State::videoLoop() {
             // on the decoder kept open since the first one.
             readerEpoch = seekEpoch;
             redrawLast = false;
+            ready.reset();
             const double t = anchor;
             lock.unlock();
             try {
@@ -171,6 +186,7 @@ void PreviewPlayer::State::videoLoop() {
         }
 
         if (!playing || !reader) {
+            ready.reset();
             wake.wait(lock);
             continue;
         }
@@ -196,29 +212,50 @@ void PreviewPlayer::State::videoLoop() {
             if (ended) ended();
             continue;
         }
-        const auto index = static_cast<int64_t>(std::floor(now / fd + 1e-9));
-        if (index <= lastIndex) {
-            const double next = static_cast<double>(lastIndex + 1) * fd;
-            wake.wait_for(lock, std::chrono::duration<double>(std::clamp(next - now, 0.001, fd)));
+
+        if (ready && ready->scene == sceneGeneration()) {
+            // Drawn ahead: shown once the clock reaches it, so the picture
+            // comes with its sound rather than a decode and a draw after it.
+            const double due = static_cast<double>(ready->index) * fd;
+            if (now < due) {
+                wake.wait_for(lock, std::chrono::duration<double>(std::clamp(due - now, 0.0005, fd)));
+                continue;
+            }
+            Ready showing = std::move(*ready);
+            ready.reset();
+            ++stats.shown;
+            lock.unlock();
+            last = std::move(showing.frames);
+            lastTime = due;
+            lastIndex = showing.index;
+            frames(showing.picture, due);
+            continue;
+        }
+        ready.reset();
+
+        // The next frame to draw: the one after the last shown, or the one
+        // showing now when the drawing fell behind.
+        const auto showingNow = static_cast<int64_t>(std::floor(now / fd + 1e-9));
+        const int64_t index = std::max(lastIndex + 1, showingNow);
+        const double t = static_cast<double>(index) * fd;
+        if (t >= duration - 1e-9) {
+            // Nothing left to draw: wait for the end.
+            wake.wait_for(lock, std::chrono::duration<double>(std::clamp(duration - now, 0.0005, fd)));
             continue;
         }
         if (lastIndex >= 0) stats.dropped += static_cast<long>(index - lastIndex - 1);
+        lastIndex = index - 1; // what was passed over stays counted once
         const uint64_t epoch = readerEpoch;
         lock.unlock();
 
-        const double t = static_cast<double>(index) * fd;
         try {
             auto shown = reader->at(t, brollAt(t));
             if (!shown) throw VantrelError::readerFailed("No frame");
-            std::unique_lock check(mutex);
+            const uint64_t scene = sceneGeneration();
+            cv::Mat picture = draw(*shown, t, out);
+            std::lock_guard check(mutex);
             if (seekEpoch != epoch) continue; // a seek came while decoding: its frame wins
-            check.unlock();
-            last = std::move(shown);
-            lastTime = t;
-            lastIndex = index;
-            deliver(*last, t, out);
-            std::lock_guard count(mutex);
-            ++stats.shown;
+            ready = Ready{index, scene, std::move(*shown), std::move(picture)};
         } catch (const std::exception& failure) {
             fail(failure.what());
         }

@@ -11,6 +11,7 @@
 
 #include "Preview/LivePreview.h"
 #include "Preview/PosterMoment.h"
+#include "Preview/PosterReaders.h"
 #include "Preview/PreviewPlayer.h"
 #include "Preview/PreviewReader.h"
 #include "Render/ClipScene.h"
@@ -234,6 +235,23 @@ int main(int argc, char** argv) {
     std::sort(posters.begin(), posters.end());
     std::printf("one poster (build, seek, compose): median %.1f ms, worst %.1f ms\n", posters[posters.size() / 2],
                 posters.back());
+
+    // Posters as the poster cache draws them one after another: the source
+    // probed once and its reader kept open between posters.
+    PosterReaders readers;
+    std::vector<double> keptPosters;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = Clock::now();
+        auto small = std::make_shared<const ClipScene>(clip, style, transcript, nullptr, 1920, 1080, 0.4);
+        auto posterBox = std::make_shared<PreviewSceneBox>(small, true);
+        const auto posterItem = LivePreview::composition(readers.probe(source), source, posterBox, std::nullopt);
+        const cv::Mat still = readers.poster(posterItem, PosterMoment::posterFrameTime(*small) + i * 7.3, 432, 768);
+        if (still.empty()) fail("no poster");
+        if (i > 0) keptPosters.push_back(since(start) * 1000); // the first one opens the reader
+    }
+    std::sort(keptPosters.begin(), keptPosters.end());
+    std::printf("one poster, source kept open between posters: median %.1f ms, worst %.1f ms\n",
+                keptPosters[keptPosters.size() / 2], keptPosters.back());
 
     // Where a poster's time goes, step by step as LivePreview::poster takes them.
     std::vector<double> building, probing, opening, reading, composing;

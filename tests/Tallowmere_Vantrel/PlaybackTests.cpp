@@ -258,22 +258,24 @@ TEST(PulseAudioOutput, PictureStaysWithinAFrameOfTheSound) {
 
     std::lock_guard lock(mutex);
     ASSERT_GT(shown.size(), 10u);
-    // A frame is never shown before its sound is heard, and the picture
-    // keeps up with the sound: frames come while their own frame of sound
-    // plays (the drawing may lag on a loaded machine, so not every frame is
-    // held to it, but the lag must not build up).
+    // A frame is never shown before its sound is heard, and it is shown
+    // within one frame of it: the player draws each frame ahead and puts it
+    // up when the sound clock reaches it. The sanitized build on a loaded
+    // machine now and then stalls the drawing for a few frames (up to about
+    // 0.13 s measured), so beyond the median only a stated allowance holds;
+    // the lag must not build up either.
+    constexpr double oneFrame = 1.0 / 30;
+    constexpr double stallAllowance = 0.1;
     std::vector<double> behind;
     for (const Shown& each : shown) {
         EXPECT_GE(each.clock, each.time - 1e-6) << "a picture ahead of its sound";
         behind.push_back(each.clock - each.time);
     }
     const std::vector<double> lastHalf(behind.begin() + static_cast<std::ptrdiff_t>(behind.size() / 2), behind.end());
-    // The lag is the drawing time; under sanitizers on a shared machine that
-    // reaches a few frames, so the bound here is 0.1 s: what matters is that
-    // it does not grow.
-    EXPECT_LT(*std::min_element(lastHalf.begin(), lastHalf.end()), 0.1) << "the lag built up";
+    EXPECT_LT(*std::min_element(lastHalf.begin(), lastHalf.end()), oneFrame) << "the lag built up";
     std::sort(behind.begin(), behind.end());
-    EXPECT_LT(behind[behind.size() / 4], 0.1) << "most frames come late";
+    EXPECT_LT(behind[behind.size() / 2], oneFrame) << "most frames come later than their sound";
+    EXPECT_LT(behind[behind.size() * 9 / 10], oneFrame + stallAllowance) << "frames come later than their sound";
 }
 
 TEST(PulseAudioOutput, WithoutAServerThePlayerPlaysSilentOnTheSystemClock) {

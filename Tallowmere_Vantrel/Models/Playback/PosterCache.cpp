@@ -2,6 +2,7 @@
 
 #include "Playback/BgraImage.h"
 #include "Preview/ClipPoster.h"
+#include "Preview/PosterReaders.h"
 #include "Project/ProjectFolder.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,8 @@
 namespace vantrel {
 
 PosterCache::PosterCache(std::filesystem::path folder, QObject* parent)
-    : QObject(parent), folder_(std::move(folder)), worker_(new QThreadPool(this)) {
+    : QObject(parent), folder_(std::move(folder)), readers_(std::make_shared<PosterReaders>()),
+      worker_(new QThreadPool(this)) {
     worker_->setMaxThreadCount(1);
     worker_->setThreadPriority(QThread::LowPriority);
 }
@@ -76,12 +78,14 @@ void PosterCache::drawNext() {
     const int height = info_->source.height;
     const std::shared_ptr<const Transcript> transcript = transcript_;
     const std::filesystem::path folder = folder_;
+    const std::shared_ptr<PosterReaders> readers = readers_;
     QPointer<PosterCache> self(this);
-    worker_->start([self, job, transcript, folder, info, width, height] {
+    worker_->start([self, job, transcript, folder, info, width, height, readers] {
         std::optional<Poster> drawn;
         try {
             const std::filesystem::path source = ProjectFolder(folder).sourceFile(info);
-            const ClipPoster still = ClipPoster::draw(job.clip, job.style, *transcript, folder, source, width, height);
+            const ClipPoster still = ClipPoster::draw(job.clip, job.style, *transcript, folder, source, width, height,
+                                                             {}, readers.get());
             Poster poster;
             poster.image = imageOfBgra(still.image);
             poster.duration = still.duration;

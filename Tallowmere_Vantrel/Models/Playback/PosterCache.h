@@ -28,6 +28,8 @@ class QThreadPool;
 
 namespace vantrel {
 
+class PosterReaders;
+
 class PosterCache : public QObject {
     Q_OBJECT
 
@@ -77,6 +79,8 @@ private:
     // The clip id and key being drawn: asking for it again queues nothing.
     std::optional<std::pair<std::string, std::string>> drawing_;
     bool running_ = false;
+    // The source stays open between draws; shared with the draw in flight.
+    std::shared_ptr<PosterReaders> readers_;
     QThreadPool* worker_;
 };
 
