@@ -2,7 +2,7 @@
 // from the look-up to the report of the new episode, the size named on the
 // command line, and a refused link that makes no episode.
 
-#include "EpisodeFixtures.h"
+#include "../EpisodeFixtures.h"
 
 #include "Harness/LinkRun.h"
 #include "LinkImport/LinkImporter.h"

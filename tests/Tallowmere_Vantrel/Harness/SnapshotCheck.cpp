@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 
@@ -37,7 +36,7 @@ double drawnShare(const QImage& image) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 4) return fail(QStringLiteral("usage: snapshot-check <application> <scene> <png> [NAME=value ...]"));
     const QString program = arguments[1];

@@ -2,7 +2,7 @@
 // sample states, the forced episode state, the generated sample episode, and
 // the library changes that only an episodes folder of the run's own allows.
 
-#include "EpisodeFixtures.h"
+#include "../EpisodeFixtures.h"
 
 #include "Harness/SampleEpisode.h"
 #include "Harness/SnapshotSamples.h"
