@@ -3,6 +3,7 @@
 // lines, and the log that reaches only standard error when its file is gone.
 
 #include "Harness/EndToEndWindows.h"
+#include "Terminal/TerminalPane.h"
 
 #include "TestSupport.h"
 
@@ -59,6 +60,25 @@ TEST(EndToEndScreenshots, EveryVisibleWindowUnderOneNumber) {
     const int written = EndToEndWindows::screenshot("hidden", counter, output, log);
     EXPECT_EQ(counter, 8);
     if (written == 0) EXPECT_FALSE(QFile::exists(output + "/08-hidden.png"));
+}
+
+TEST(EndToEndScreenshots, ATerminalLeftOnScreenIsNoted) {
+    test::TemporaryFolder folder;
+    const QString output = qpath(folder.path());
+    EndToEndLog log(output + "/run.log");
+    log.start();
+    auto view = window("terminal", Qt::black);
+    auto* holder = new QQuickItem(view->contentItem());
+    auto* pane = new TerminalPane(holder);
+    pane->setSize({200, 80});
+    EXPECT_TRUE(EndToEndWindows::terminalOnScreen());
+    int counter = 0;
+    EndToEndWindows::screenshot("sign-in", counter, output, log);
+    EXPECT_EQ(logTexts(output + "/run.log"), QStringList{"A terminal is on screen at sign-in"});
+
+    // A terminal inside a hidden item is not on screen.
+    holder->setVisible(false);
+    EXPECT_FALSE(EndToEndWindows::terminalOnScreen());
 }
 
 TEST(EndToEndInput, KeysAreLoggedByCodeAndClicksByWindow) {
