@@ -5,6 +5,8 @@
 #include "App/AppFolders.h"
 #include "App/AppModel.h"
 #include "App/LaunchOptions.h"
+#include "Harness/LinkRun.h"
+#include "Harness/Snapshotter.h"
 #include "LinkImport/LinkImporter.h"
 #include "MainWindowLoader.h"
 #include "Publishing/PublisherFactory.h"
@@ -41,18 +43,6 @@ std::shared_ptr<QSettings> runSettings(const QString& folder, const QString& pre
     return std::make_shared<QSettings>(QDir(folder).filePath(name), QSettings::IniFormat);
 }
 
-// Grabs the main window into the PNG once it has been drawn, then quits.
-void takeSnapshot(QQuickWindow* window, const QString& png) {
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, png] {
-        QObject::disconnect(window, &QQuickWindow::frameSwapped, window, nullptr);
-        QTimer::singleShot(0, window, [window, png] {
-            const bool saved = window->grabWindow().save(png);
-            if (!saved) std::fprintf(stderr, "Error: couldn't write %s\n", qPrintable(png));
-            QCoreApplication::exit(saved ? 0 : 1);
-        });
-    });
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -78,16 +68,29 @@ int main(int argc, char* argv[]) {
     // The model: settings, presets and the library scan happen here.
     QTemporaryDir snapshotPlace;
     std::shared_ptr<QSettings> settings;
-    if (const auto output = options.endToEndOutput())
+    AppModel::Places places = AppModel::systemPlaces();
+    const Snapshotter::Environment snapshotEnvironment =
+        options.snapshot ? Snapshotter::environment() : Snapshotter::Environment();
+    QString snapshotEpisodes;
+    if (const auto output = options.endToEndOutput()) {
         settings = runSettings(*output, QStringLiteral("e2e-"));
-    else if (options.snapshot)
+    } else if (options.snapshot) {
+        // Screenshots read and change nothing of the user's: their settings,
+        // presets and episodes are in a folder of their own.
         settings = runSettings(snapshotPlace.path(), QStringLiteral("snapshot-"));
-    else
+        places = {QDir(snapshotPlace.path()).filePath(QStringLiteral("Episodes")),
+                  QDir(snapshotPlace.path()).filePath(QStringLiteral("support"))};
+        snapshotEpisodes = Snapshotter::episodesFolder(snapshotEnvironment, snapshotPlace.path());
+    } else {
         settings = std::make_shared<QSettings>();
-    AppModel model(settings, AppModel::systemPlaces());
+    }
+    AppModel model(settings, places);
     if (const auto output = options.endToEndOutput())
         model.setEpisodesRoot(QDir(*output).filePath(QStringLiteral("Episodes")));
-    if (options.snapshot) model.setIsSnapshot(true);
+    if (options.snapshot) {
+        model.setEpisodesRoot(snapshotEpisodes);
+        model.setIsSnapshot(true);
+    }
     if (options.snapshotFlag) {
         // Screenshots never touch the user's keyring; with the sample switch
         // every screen sees three connected sample accounts.
@@ -101,6 +104,20 @@ int main(int argc, char* argv[]) {
     AppModel::setCurrent(&model);
 
     app::prepareLook();
+
+    if (options.snapshot) {
+        // One scene into one PNG, then the application ends normally; a
+        // missing file is the only sign of a failed capture.
+        QQmlEngine snapshotEngine;
+        Snapshotter::prepare(model, snapshotEnvironment, [&] {
+            Snapshotter::capture(snapshotEngine, model, options.snapshot->scene, options.snapshot->png,
+                                 snapshotEnvironment, [](bool written) {
+                                     if (!written) std::fprintf(stderr, "The screenshot wasn't written.\n");
+                                     QCoreApplication::exit(0);
+                                 });
+        });
+        return QGuiApplication::exec();
+    }
 
     QQmlApplicationEngine engine;
     QQuickWindow* window = app::loadMainWindow(engine, &model);
@@ -119,11 +136,18 @@ int main(int argc, char* argv[]) {
         crashes->deliverPending();
     }
 
-    if (options.endToEnd || options.endToEndLink) {
+    if (options.endToEnd) {
         std::fprintf(stderr, "Error: the scripted end-to-end run isn't part of this build.\n");
         return 1;
     }
-    if (options.snapshot) takeSnapshot(window, options.snapshot->png);
+    // The link run ends the application itself once it has written its report.
+    std::unique_ptr<LinkRun> linkRun;
+    if (const auto& run = options.endToEndLink) {
+        linkRun = std::make_unique<LinkRun>(
+            model, LinkRun::Options{run->link, run->output, run->extra, AppFolders::applicationSupport()});
+        QObject::connect(linkRun.get(), &LinkRun::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        QTimer::singleShot(0, linkRun.get(), &LinkRun::start);
+    }
 
     QObject::connect(&instance, &SingleInstance::openRequested, window,
                      [&model, window](const QStringList& files) { SingleInstance::openIn(model, window, files); });

@@ -18,12 +18,16 @@ void prepareLook() {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 }
 
-QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, QObject* appModel) {
+void prepareEngine(QQmlEngine& engine) {
     prepareKit(engine);
     if (!engine.imageProvider(QStringLiteral("linkthumb")))
         engine.addImageProvider(QStringLiteral("linkthumb"), new LinkThumbProvider);
     if (!engine.imageProvider(QStringLiteral("looksample")))
         engine.addImageProvider(QStringLiteral("looksample"), new LookSampleProvider);
+}
+
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, QObject* appModel) {
+    prepareEngine(engine);
     if (appModel) engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(appModel)}});
     engine.load(QUrl(mainWindowUrl()));
     const auto roots = engine.rootObjects();

@@ -6,6 +6,7 @@
 
 class QObject;
 class QQmlApplicationEngine;
+class QQmlEngine;
 class QQuickWindow;
 
 namespace vantrel::app {
@@ -15,6 +16,9 @@ QString mainWindowUrl();
 
 // Applies the application-wide look (controls style, dark palette).
 void prepareLook();
+
+// The kit and the image providers every window of the application needs.
+void prepareEngine(QQmlEngine& engine);
 
 // Loads the main window into the engine, handing it the app model when one is
 // given; returns it, or nullptr with the engine's warnings printed when it

@@ -120,6 +120,21 @@ void LinkImporter::setPhase(Phase phase) {
 
 void LinkImporter::changed() { emit stateChanged(); }
 
+void LinkImporter::showSample(const Sample& sample) {
+    video_ = sample.video;
+    done_ = sample.done;
+    total_ = sample.total;
+    speed_ = sample.speed;
+    notice_ = sample.notice;
+    failureMessage_ = sample.failureMessage;
+    failureDetail_ = sample.failureDetail;
+    choice_.reset();
+    if (video_ && sample.choice && *sample.choice >= 0 && *sample.choice < int(video_->choices.size()))
+        choice_ = sample.choice;
+    setPhase(sample.phase);
+    changed();
+}
+
 void LinkImporter::requestFocus() {
     ++focusRequest_;
     emit focusRequestChanged();

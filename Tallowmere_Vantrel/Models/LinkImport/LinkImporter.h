@@ -144,6 +144,20 @@ public:
     // {visible, icon, label, percent, progress (-1 for none)}.
     Q_INVOKABLE QVariantMap chipState(const QString& selectionKind) const;
 
+    // Screenshot mode only: a made-up state shown without running anything.
+    struct Sample {
+        Phase phase = Phase::idle;
+        std::optional<LinkVideo> video;
+        std::optional<int> choice; // an index into the video's sizes
+        int64_t done = 0;
+        int64_t total = 0;
+        std::optional<double> speed;
+        std::optional<QString> notice;
+        QString failureMessage;
+        std::optional<QString> failureDetail;
+    };
+    void showSample(const Sample& sample);
+
     Q_INVOKABLE void lookUp();
     Q_INVOKABLE void download();
     Q_INVOKABLE void reset();

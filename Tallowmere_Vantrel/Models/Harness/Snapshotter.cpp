@@ -1,0 +1,155 @@
+#include "Harness/Snapshotter.h"
+
+#include "App/AppModel.h"
+#include "Harness/SampleEpisode.h"
+#include "Harness/SnapshotRules.h"
+#include "Harness/SnapshotSamples.h"
+#include "MainWindowLoader.h"
+#include "Pipeline/EpisodeController.h"
+#include "Presets/PresetStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+namespace vantrel::Snapshotter {
+
+namespace {
+
+std::optional<QString> value(const Environment& environment, const char* name) {
+    const auto found = environment.constFind(QLatin1String(name));
+    if (found == environment.constEnd()) return std::nullopt;
+    return *found;
+}
+
+// Waits the ticks, letting the window draw between them, then grabs it.
+void waitAndGrab(QQuickWindow* window, int ticks, const QString& png, std::function<void(bool)> done) {
+    if (ticks > 0) {
+        QTimer::singleShot(100, window, [window, ticks, png, done = std::move(done)]() mutable {
+            if (QQuickItem* content = window->contentItem()) content->polish();
+            waitAndGrab(window, ticks - 1, png, std::move(done));
+        });
+        return;
+    }
+    const QImage image = window->grabWindow();
+    const bool written = !image.isNull() && image.save(png, "PNG");
+    window->close();
+    window->deleteLater();
+    done(written);
+}
+
+} // namespace
+
+Environment environment() {
+    Environment variables;
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : system.keys())
+        if (name.startsWith(QLatin1String("VANTREL_"))) variables.insert(name, system.value(name));
+    return variables;
+}
+
+QString episodesFolder(const Environment& environment, const QString& scratch) {
+    if (const auto root = value(environment, "VANTREL_EPISODES_ROOT")) return *root;
+    const QString root = QDir(scratch).filePath(QStringLiteral("Episodes"));
+    QDir().mkpath(root);
+    try {
+        SampleEpisode::write(root);
+    } catch (const std::exception& error) {
+        // The scenes still draw, over an empty library.
+        std::fprintf(stderr, "The sample episode couldn't be made: %s\n", error.what());
+    }
+    return root;
+}
+
+void prepare(AppModel& model, const Environment& environment, std::function<void()> done) {
+    model.setSetupComplete(true);
+    if (const auto link = value(environment, "VANTREL_LINK"))
+        SnapshotSamples::applyLinkSample(*link, *model.links());
+    model.reloadEpisodes();
+
+    const bool changesAllowed =
+        SnapshotRules::libraryChangesAllowed(environment.contains(QStringLiteral("VANTREL_EPISODES_ROOT")));
+    const auto newFrom = value(environment, "VANTREL_NEW_FROM");
+    const auto remove = value(environment, "VANTREL_DELETE");
+    if (!changesAllowed && (newFrom || remove))
+        std::fprintf(stderr, "VANTREL_NEW_FROM and VANTREL_DELETE need VANTREL_EPISODES_ROOT; left alone.\n");
+
+    QPointer<AppModel> guarded(&model);
+    auto deleteStep = [guarded, remove, changesAllowed, done] {
+        if (guarded && changesAllowed && remove) {
+            const int index = SnapshotRules::episodeTitled(guarded->episodes(), *remove);
+            if (index >= 0) guarded->deleteEpisode(guarded->episodes()[std::size_t(index)].url);
+        }
+        done();
+    };
+    if (changesAllowed && newFrom) {
+        const int index = SnapshotRules::episodeTitled(model.episodes(), *newFrom);
+        if (index >= 0) {
+            model.newEpisodeFromSameVideo(model.episodes()[std::size_t(index)].url,
+                                          [guarded, deleteStep](EpisodeController*, const QString&) {
+                                              // Made or not, the sidebar shows no selection.
+                                              if (guarded) guarded->setSelection(std::nullopt);
+                                              deleteStep();
+                                          });
+            return;
+        }
+    }
+    deleteStep();
+}
+
+void capture(QQmlEngine& engine, AppModel& model, const QString& sceneArgument, const QString& png,
+             const Environment& environment, std::function<void(bool written)> done) {
+    using namespace SnapshotRules;
+    const Scene scene = sceneFor(sceneKey(sceneArgument));
+    const QSizeF canvas = canvasSize(value(environment, "VANTREL_SIZE"));
+
+    QVariantMap properties{
+        {QStringLiteral("appModel"), QVariant::fromValue<QObject*>(&model)},
+        {QStringLiteral("scene"), sceneName(scene)},
+        {QStringLiteral("width"), canvas.width()},
+        {QStringLiteral("height"), canvas.height()},
+        {QStringLiteral("selectItem"), sidebarSelection(scene)},
+        {QStringLiteral("firstRunPage"), firstRunPage(scene)},
+    };
+    EpisodeController* controller = nullptr;
+    if (needsEpisode(scene)) {
+        const int index = chooseEpisode(model.episodes(), value(environment, "VANTREL_EPISODE").value_or(QString()));
+        if (index >= 0) controller = model.controller(model.episodes()[std::size_t(index)].url);
+        properties.insert(QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller));
+        properties.insert(QStringLiteral("tab"), episodeTab(value(environment, "VANTREL_TAB")));
+        properties.insert(QStringLiteral("openClip"), value(environment, "VANTREL_CLIP").value_or(QString()));
+    }
+    if (scene == Scene::presetEditor) {
+        const auto& presets = model.presets()->userPresets();
+        properties.insert(QStringLiteral("presetId"),
+                          QString::fromStdString(presets.empty() ? Preset::bold().id : presets.front().id));
+    }
+    if (firstRunPage(scene) >= 0) model.refreshAgents();
+
+    app::prepareEngine(engine);
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Vantrel/qml/harness/SnapshotWindow.qml")));
+    QObject* root = component.createWithInitialProperties(properties);
+    auto* window = qobject_cast<QQuickWindow*>(root);
+    if (!window) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        delete root;
+        done(false);
+        return;
+    }
+    window->show();
+    // The episode screen is on screen now: the forced state goes on it.
+    if (controller && scene == Scene::episode)
+        SnapshotSamples::applyEpisodeState(environment, *controller, QDateTime::currentDateTime());
+    waitAndGrab(window, waitTicks(value(environment, "VANTREL_WAIT")), png, std::move(done));
+}
+
+} // namespace vantrel::Snapshotter
