@@ -64,6 +64,10 @@ void ScheduleTabModel::setEffects(ScheduleEffects effects) {
     refresh();
 }
 
+AppModel* ScheduleTabModel::appModel() const { return app_; }
+
+EpisodeController* ScheduleTabModel::controller() const { return controller_; }
+
 QObject* ScheduleTabModel::appModelObject() const { return app_; }
 
 void ScheduleTabModel::setAppModelObject(QObject* model) {
@@ -74,7 +78,11 @@ void ScheduleTabModel::setAppModelObject(QObject* model) {
     if (app_)
         publisherChanged_ = connect(app_, &AppModel::defaultPublisherChanged, this, &ScheduleTabModel::refresh);
     emit appModelChanged();
-    refresh();
+    // The views may show the tab before they hand it its models.
+    if (shown_)
+        restartWatch();
+    else
+        refresh();
 }
 
 QObject* ScheduleTabModel::controllerObject() const { return controller_; }
@@ -91,7 +99,10 @@ void ScheduleTabModel::setControllerObject(QObject* object) {
             agentChanged_ = connect(controller_->agent(), &AgentRunner::isRunningChanged, this, &ScheduleTabModel::touch);
     }
     emit controllerChanged();
-    touch();
+    if (shown_)
+        restartWatch();
+    else
+        touch();
 }
 
 std::shared_ptr<Publisher> ScheduleTabModel::publisherFor(PublisherKind kind) const {
@@ -119,16 +130,19 @@ void ScheduleTabModel::refresh() {
 void ScheduleTabModel::setShown(bool shown) {
     if (shown == shown_) return;
     shown_ = shown;
+    restartWatch();
+    emit shownChanged();
+}
+
+void ScheduleTabModel::restartWatch() {
     ++watch_;
     stop_.request_stop();
     pollTimer_.stop();
-    if (shown_) {
-        stop_ = std::stop_source();
-        refresh();
-        loadAccounts();
-        pollStatuses();
-    }
-    emit shownChanged();
+    if (!shown_) return;
+    stop_ = std::stop_source();
+    refresh();
+    loadAccounts();
+    pollStatuses();
 }
 
 void ScheduleTabModel::armPoll() {

@@ -109,8 +109,8 @@ public:
     void setAppModelObject(QObject* model);
     QObject* controllerObject() const;
     void setControllerObject(QObject* controller);
-    AppModel* appModel() const { return app_; }
-    EpisodeController* controller() const { return controller_; }
+    AppModel* appModel() const;
+    EpisodeController* controller() const;
 
     bool shown() const { return shown_; }
     void setShown(bool shown);
@@ -223,6 +223,8 @@ private:
     std::shared_ptr<Publisher> publisherFor(PublisherKind kind) const;
     std::optional<PublisherKind> defaultKind() const;
     bool agentRunning() const;
+    // Starts the account load and the status rounds afresh while shown.
+    void restartWatch();
     void armPoll();
     void applyAnswers(const std::vector<StatusAnswer>& answers);
 

@@ -13,11 +13,14 @@ Item {
 
     property QtObject appModel: null
     property QtObject controller: null
-    // The send bar under the calendar, made with the tab's model; it is given
-    // clipIds, accountCount and timeZone.
+    // The send bar under the calendar. Whichever of these properties it
+    // declares are set: model (this tab's ScheduleTabModel), clipIds (the
+    // clips with unsent posts), accountCount (the accounts their posts go to)
+    // and timeZone (the zone's identifier).
     property Component sendBar: null
-    // The slot editor a calendar event opens in a popover, made with the
-    // tab's model and the event's clipId. Without one a click only selects.
+    // The slot editor a calendar event opens in a popover; it is given model
+    // and clipId the same way. Without one a click only selects the clip
+    // (the model's slotEditorRequested tells whoever listens).
     property Component slotEditor: null
     readonly property ScheduleTabModel model: tabModel
 
@@ -26,6 +29,11 @@ Item {
         appModel: root.appModel
         controller: root.controller
         shown: root.visible && root.controller !== null
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.bgWindow
     }
 
     ScrollView {
@@ -49,7 +57,9 @@ Item {
                 spacing: 24
 
                 TrayColumn {
+                    Layout.fillWidth: false
                     Layout.preferredWidth: 220
+                    Layout.maximumWidth: 220
                     Layout.alignment: Qt.AlignTop
                     model: tabModel
                 }
@@ -159,10 +169,13 @@ Item {
                             Layout.fillWidth: true
                             active: root.sendBar !== null
                             sourceComponent: root.sendBar
-                            property ScheduleTabModel model: tabModel
-                            property var clipIds: tabModel.sendClipIds
-                            property int accountCount: tabModel.sendAccountCount
-                            property string timeZone: tabModel.timeZoneId
+                            onLoaded: {
+                                if ("model" in item) item.model = tabModel
+                                if ("clipIds" in item) item.clipIds = Qt.binding(() => tabModel.sendClipIds)
+                                if ("accountCount" in item)
+                                    item.accountCount = Qt.binding(() => tabModel.sendAccountCount)
+                                if ("timeZone" in item) item.timeZone = Qt.binding(() => tabModel.timeZoneId)
+                            }
                         }
                     }
                 }
@@ -201,6 +214,8 @@ Item {
             textFormat: Text.PlainText
             font: Theme.fontSmall
             color: Theme.textPrimary
+            // A new text gets its own full 3 s.
+            onTextChanged: if (toast.visible) toastTimer.restart()
         }
         Timer {
             id: toastTimer
@@ -208,15 +223,5 @@ Item {
             running: toast.visible
             onTriggered: tabModel.message = ""
         }
-        Connections {
-            target: tabModel
-            function onChanged() {
-                if (toast.visible && toast.shownText !== tabModel.message) {
-                    toast.shownText = tabModel.message
-                    toastTimer.restart()
-                }
-            }
-        }
-        property string shownText: ""
     }
 }

@@ -21,6 +21,7 @@ AbstractButton {
 
     objectName: "event_" + (event.clipId || "")
     implicitHeight: label.implicitHeight + 12
+    clip: true
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: event.accessibleName || ""
@@ -108,7 +109,7 @@ AbstractButton {
         Drag.dragType: Drag.Automatic
         Drag.supportedActions: Qt.CopyAction
         Drag.mimeData: ({ "text/plain": root.event.clipId || "" })
-        Drag.onDragFinished: Drag.active = false
+        Drag.onDragFinished: dragItem.Drag.active = false
     }
 
     Popup {
@@ -128,8 +129,10 @@ AbstractButton {
         contentItem: Loader {
             active: root.open && root.slotEditor !== null
             sourceComponent: root.slotEditor
-            property ScheduleTabModel model: root.tab
-            property string clipId: root.event.clipId || ""
+            onLoaded: {
+                if ("model" in item) item.model = root.tab
+                if ("clipId" in item) item.clipId = root.event.clipId || ""
+            }
         }
     }
 }

@@ -74,10 +74,16 @@ Column {
                 }
                 Row {
                     id: rowCells
+                    // Every cell of a row is as tall as its fullest one.
+                    readonly property real tallest: Math.max(72, ...Array.from(children).map(c => c.natural || 0))
                     Repeater {
                         model: root.model ? root.model.days : []
                         Cell {
                             required property var modelData
+                            width: root.dayWidth
+                            height: rowCells.tallest
+                            tab: root.model
+                            slotEditor: root.slotEditor
                             dayIndex: modelData.index
                             hour: hourRow.hour
                         }
@@ -93,13 +99,14 @@ Column {
 
     component Cell: Rectangle {
         id: cell
+        property ScheduleTabModel tab: null
+        property Component slotEditor: null
         property int dayIndex: 0
         property int hour: 0
-        readonly property string key: root.model ? (root.model.weekStart, root.model.cellKeyAt(dayIndex, hour)) : ""
-        readonly property bool targeted: root.model !== null && root.model.dropCell !== "" && root.model.dropCell === key
+        readonly property string key: cell.tab ? (cell.tab.weekStart, cell.tab.cellKeyAt(dayIndex, hour)) : ""
+        readonly property bool targeted: cell.tab !== null && cell.tab.dropCell !== "" && cell.tab.dropCell === key
         objectName: "cell_" + dayIndex + "_" + hour
-        width: root.dayWidth
-        height: Math.max(72, events.implicitHeight + 8)
+        readonly property real natural: events.implicitHeight + 8
         color: targeted ? Theme.accentSoft : "transparent"
 
         VDivider1 { height: parent.height }
@@ -119,26 +126,26 @@ Column {
             Repeater {
                 model: {
                     // Read again whenever the model changes.
-                    root.model ? root.model.hours : []
-                    return root.model ? root.model.cellEvents(cell.dayIndex, cell.hour) : []
+                    cell.tab ? cell.tab.hours : []
+                    return cell.tab ? cell.tab.cellEvents(cell.dayIndex, cell.hour) : []
                 }
                 SlotEvent {
                     required property var modelData
                     width: events.width
                     event: modelData
-                    tab: root.model
-                    slotEditor: root.slotEditor
+                    tab: cell.tab
+                    slotEditor: cell.slotEditor
                 }
             }
         }
         DropArea {
             anchors.fill: parent
             keys: ["text/plain"]
-            onEntered: root.model.dropTargeted(true, cell.key)
-            onExited: root.model.dropTargeted(false, cell.key)
+            onEntered: cell.tab.dropTargeted(true, cell.key)
+            onExited: cell.tab.dropTargeted(false, cell.key)
             onDropped: (drop) => {
                 const ids = drop.hasText ? [drop.text] : []
-                if (root.model.dropClips(ids, cell.dayIndex, cell.hour)) drop.accept(Qt.CopyAction)
+                if (cell.tab.dropClips(ids, cell.dayIndex, cell.hour)) drop.accept(Qt.CopyAction)
             }
         }
     }

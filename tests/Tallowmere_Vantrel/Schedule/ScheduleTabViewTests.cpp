@@ -177,14 +177,15 @@ TEST(ScheduleTabView, ConnectedShowsAccountsTrayAndTheWeekWithItsEvents) {
 
     // The send bar's slot gets the unsent clips and their accounts.
     QQmlComponent bar(&screen.engine);
-    bar.setData("import QtQuick\nText { objectName: \"fakeSendBar\"; text: clipIds.join(\",\") + \" on \" + "
-                "accountCount + \" in \" + timeZone }",
+    bar.setData("import QtQuick\nText { objectName: \"fakeSendBar\"; property QtObject model; property var clipIds: []; "
+                "property int accountCount; property string timeZone; "
+                "text: (model ? \"with model: \" : \"\") + clipIds.join(\",\") + \" on \" + accountCount + \" in \" + timeZone }",
                 QUrl());
     ASSERT_TRUE(bar.isReady()) << bar.errorString().toStdString();
     screen.view->rootObject()->setProperty("sendBar", QVariant::fromValue(&bar));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("fakeSendBar") != nullptr; }, 2000));
     EXPECT_EQ(screen.text("fakeSendBar"),
-              "c02,c03 on 3 in " + QString::fromUtf8(QTimeZone::systemTimeZone().id()));
+              "with model: c02,c03 on 3 in " + QString::fromUtf8(QTimeZone::systemTimeZone().id()));
     screen.keep("schedule-connected.png");
 
     // A click on an event selects its clip and asks for its editor.
