@@ -101,6 +101,8 @@ TEST(ScheduleWeek, PlacesTimeTextsOnTheDayMovingOutOfGapsAndTakingTheFirstOfRepe
         // 01:30 doesn't exist on 30 March: the clock jumps from 01:00 to 02:00 BST.
         {{2025, 3, 30}, "01:30", "2025-03-30T01:00:00Z"},
         {{2025, 3, 30}, "03:00", "2025-03-30T02:00:00Z"},
+        // A drop on the 01 row that day.
+        {{2025, 3, 30}, dropTime(1), "2025-03-30T01:00:00Z"},
         // 01:30 happens twice on 26 October: the first, still in summer time.
         {{2025, 10, 26}, "01:30", "2025-10-26T00:30:00Z"},
     };
