@@ -193,6 +193,15 @@ TEST(ScheduleTabModel, ConnectsLoadsHealthyAccountsAndTheirChips) {
     // A default service without a key is not connected.
     episode.model->setDefaultPublisher(PublisherKind::uploadpost);
     EXPECT_FALSE(tab.connected());
+
+    // Picking a service makes it the default and loads its accounts; an
+    // empty list leaves no accounts and no error.
+    tab.choosePublisher("postiz");
+    EXPECT_EQ(episode.model->defaultPublisher(), PublisherKind::postiz);
+    EXPECT_TRUE(tab.connected());
+    ASSERT_TRUE(test::waitFor([&] { return tab.accounts().empty(); }));
+    EXPECT_FALSE(tab.accountError());
+    EXPECT_EQ(tab.publisherName(), "Postiz");
 }
 
 TEST(ScheduleTabModel, DropsPlaceDraftsAtTheCellsHourOnlyWithADefaultService) {
