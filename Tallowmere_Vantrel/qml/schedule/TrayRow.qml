@@ -70,26 +70,32 @@ Rectangle {
         }
     }
 
-    // The drag image: the title on a small chip.
+    // The drag image: the title on a small chip, kept behind the row's own
+    // fill so it can be grabbed without being seen.
     Rectangle {
         id: chip
-        visible: false
-        width: chipText.implicitWidth + 16
+        z: -1
+        x: 12
+        y: 12
+        width: Math.min(chipText.implicitWidth + 16, root.width - 24)
         height: chipText.implicitHeight + 16
         radius: 8
         color: Theme.bgRaised
         Text {
             id: chipText
-            anchors.centerIn: parent
+            x: 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - 16
             text: root.row.title || ""
             textFormat: Text.PlainText
             font: Theme.fontSmallMedium
             color: Theme.textPrimary
+            elide: Text.ElideRight
         }
     }
     DragHandler {
         target: null
-        onActiveChanged: if (active) root.grabToImage(result => {
+        onActiveChanged: if (active) chip.grabToImage(result => {
             root.Drag.imageSource = result.url
             root.Drag.active = true
         })
