@@ -137,10 +137,10 @@ PostText postTexts(const std::optional<CopyFile>& copy, const ClipPlan& plan, co
 std::pair<int, int> readTime(const QString& text) {
     static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
     std::vector<int> numbers;
-    for (const QString& piece : text.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (!decimal.match(piece).hasMatch()) continue;
+    for (const QString& chunk : text.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (!decimal.match(chunk).hasMatch()) continue;
         bool ok = false;
-        const int value = piece.toInt(&ok);
+        const int value = chunk.toInt(&ok);
         if (ok) numbers.push_back(value);
     }
     const int hour = numbers.empty() ? 9 : numbers[0];
