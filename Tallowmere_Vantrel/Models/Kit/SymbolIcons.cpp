@@ -110,6 +110,8 @@ const std::pair<const char*, const char*> table[] = {
     {"character", "insert-text-symbolic"},
     // Style tab
     {"swatchpalette", "color-select-symbolic"},
+    // Schedule tab
+    {"paperplane", "mail-send-symbolic"},
 };
 
 // Alpha masks by icon name, loaded once per size.

@@ -236,10 +236,17 @@ Item {
                     property QtObject controller: root.controller
                     sourceComponent: WritingTab { controller: writingSlot.controller }
                 }
-                TabPlaceholder {
+                Loader {
+                    id: scheduleSlot
                     objectName: "schedulePage"
-                    heading: "Scheduling comes next"
-                    message: "Planning the week and sending clips to your publishing service will be here."
+                    // Made anew each time the tab is chosen: the shown week and accounts start afresh.
+                    active: screenModel.tab === "schedule"
+                    property QtObject appModel: root.appModel
+                    property QtObject controller: root.controller
+                    sourceComponent: ScheduleTab {
+                        appModel: scheduleSlot.appModel
+                        controller: scheduleSlot.controller
+                    }
                 }
             }
         }
