@@ -29,7 +29,10 @@ QString shownName(Platform platform) { return QString::fromUtf8(displayName(plat
 SlotEditorModel::SlotEditorModel(QObject* parent)
     : QObject(parent), newId_([] { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }) {}
 
-QObject* SlotEditorModel::controllerObject() const { return controller_; }
+SlotEditorModel::~SlotEditorModel() = default;
+
+QObject* SlotEditorModel::controllerObject() const { return controller_.data(); }
+EpisodeController* SlotEditorModel::controller() const { return controller_.data(); }
 
 void SlotEditorModel::setController(QObject* controller) {
     auto* episode = qobject_cast<EpisodeController*>(controller);

@@ -57,10 +57,11 @@ class SlotEditorModel : public QObject {
 
 public:
     explicit SlotEditorModel(QObject* parent = nullptr);
+    ~SlotEditorModel() override;
 
     QObject* controllerObject() const;
     void setController(QObject* controller);
-    EpisodeController* controller() const { return controller_; }
+    EpisodeController* controller() const;
     const QString& clipId() const { return clipId_; }
     void setClipId(const QString& clipId);
     QVariantList accountList() const;

@@ -94,6 +94,7 @@ struct Desk {
         };
         sender = std::make_unique<ScheduleSender>(effects);
         QObject::connect(sender.get(), &ScheduleSender::changed, [this] {
+            if (sender->sendProgress().isEmpty()) return;
             if (progressSeen.empty() || progressSeen.back() != sender->sendProgress())
                 progressSeen.push_back(sender->sendProgress());
         });

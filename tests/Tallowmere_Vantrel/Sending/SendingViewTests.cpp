@@ -118,7 +118,7 @@ struct ScheduleEpisode {
         manifest.clips["c01"].fingerprint = RenderInputs::load(folder, "c01").fingerprint();
         VantrelJSON::write(manifest, path / "ready-manifest.json");
         test::writeScenario(path, "render",
-                            "sleep 0.2; mkdir -p \"$2/renders\"; cp \"$2/source.mp4\" \"" + folder.renderFile("$4").string() +
+                            "sleep 0.2; mkdir -p \"$2/renders\"; cp \"$2/source.mp4\" \"" + folder.renderFile("c01").string() +
                                 "\"; cp \"$2/ready-manifest.json\" \"" + folder.renderManifestFile().string() + "\"");
     }
     ScheduleFile stored() const { return VantrelJSON::read<ScheduleFile>(path / "schedule.json"); }
@@ -198,12 +198,13 @@ TEST(SlotEditorView, EditsEveryPostOfTheClipAtOnceAndKeepsThoseAtTheServiceAsThe
 
     // Ticking YouTube adds a draft with the clip's title; the panel follows the saved file.
     panel.click(test::shownItems(panel.root(), "accountBox").at(2));
-    const ScheduledPost* added = test::findPost(episode.stored(), "NEW-1");
+    const ScheduleFile afterTick = episode.stored();
+    const ScheduledPost* added = test::findPost(afterTick, "NEW-1");
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->title, "Why rent <b>keeps</b> rising");
     EXPECT_EQ(added->caption, "Rent is a <i>trap</i>");
     EXPECT_EQ(added->provider, "uploadpost");
-    EXPECT_EQ(added->at, episode.stored().posts.front().at);
+    EXPECT_EQ(added->at, afterTick.posts.front().at);
     editor.choosePlatform("youtube");
     panel.settle();
     EXPECT_EQ(panel.text("slotTitle"), "Why rent <b>keeps</b> rising");
@@ -212,7 +213,8 @@ TEST(SlotEditorView, EditsEveryPostOfTheClipAtOnceAndKeepsThoseAtTheServiceAsThe
     editor.choosePlatform("x");
     editor.setCaption("New words for X");
     panel.settle();
-    const ScheduledPost* x = test::findPost(episode.stored(), "x");
+    const ScheduleFile afterEdit = episode.stored();
+    const ScheduledPost* x = test::findPost(afterEdit, "x");
     EXPECT_EQ(x->caption, "New words for X");
     EXPECT_EQ(x->state, State::draft);
     EXPECT_EQ(shownItem(panel.root(), "slotError"), nullptr);
@@ -258,7 +260,8 @@ TEST(SlotEditorView, ANewTimeIsTheDayAtTheChosenHourInLocalTime) {
     editor.setController(&controller);
     editor.setClipId("c01");
     editor.pickSlotTime(2031, 3, 14, 9, 30);
-    const ScheduledPost& stored = episode.stored().posts.front();
+    const ScheduleFile file = episode.stored();
+    const ScheduledPost& stored = file.posts.front();
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(
         std::chrono::duration_cast<std::chrono::milliseconds>(stored.at.time_since_epoch()).count());
     EXPECT_EQ(at.date(), QDate(2031, 3, 14));
