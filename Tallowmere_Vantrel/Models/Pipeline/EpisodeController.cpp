@@ -11,6 +11,7 @@
 #include "Pipeline/EpisodeRules.h"
 #include "Playback/PosterCache.h"
 #include "Render/RenderInputs.h"
+#include "Sending/SendRules.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -145,6 +146,7 @@ void EpisodeController::readDocument(Document document, bool force, TranscriptRe
     // Stamped before reading: a write during the read shows up at the next tick.
     const auto stamp = stampOf(file);
     if (!force && readOnce_[index] && stamp == stamps_[index]) return;
+    const bool firstRead = !readOnce_[index];
     stamps_[index] = stamp;
     readOnce_[index] = true;
     if (document == Document::transcript) {
@@ -181,7 +183,16 @@ void EpisodeController::readDocument(Document document, bool force, TranscriptRe
         case Document::transcript:
             if (assign(transcript_, std::optional(VantrelJSON::read<Transcript>(file)))) fingerprints_.clear();
             break;
-        case Document::schedule: assign(schedule_, VantrelJSON::read<ScheduleFile>(file)); break;
+        case Document::schedule: {
+            auto schedule = VantrelJSON::read<ScheduleFile>(file);
+            // Only on opening: later reads may see this episode's own send at work.
+            if (firstRead && SendRules::failInterruptedUploads(schedule)) {
+                saveSchedule(schedule);
+                break;
+            }
+            assign(schedule_, std::move(schedule));
+            break;
+        }
         case Document::postingPlan: assign(postingPlan_, std::optional(VantrelJSON::read<PostingPlan>(file))); break;
         }
         recordDocumentProblem(document, std::nullopt);

@@ -1,0 +1,245 @@
+#include "Sending/ScheduleSender.h"
+
+#include "App/AppModel.h"
+#include "Pipeline/EpisodeController.h"
+#include "Publishing/PublisherFactory.h"
+#include "Sending/SendRules.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <set>
+
+namespace vantrel {
+
+struct ScheduleSender::Run {
+    QStringList clips;
+    std::vector<PublisherAccount> accounts;
+    std::shared_ptr<Publisher> publisher;
+    // Posts found cut off at the start: they wait for the user's next send.
+    std::set<std::string> held;
+    int index = 0;
+
+    std::vector<std::string> sendable(const ScheduleFile& schedule, const QString& clipId) const {
+        auto ids = SendRules::sendablePostIds(schedule, clipId.toStdString());
+        std::erase_if(ids, [this](const std::string& id) { return held.count(id) > 0; });
+        return ids;
+    }
+};
+
+namespace {
+
+QString unsavedOutcome(int number) {
+    return QStringLiteral("Sending stopped: clip %1 went to the service, but schedule.json couldn't be written. "
+                          "Make sure the episode folder can be written before you send again.")
+        .arg(number);
+}
+
+QString unsavedStart(int number) {
+    return QStringLiteral("Sending stopped before clip %1: schedule.json couldn't be written. "
+                          "Make sure the episode folder can be written, then send again.")
+        .arg(number);
+}
+
+} // namespace
+
+ScheduleSender::ScheduleSender(Effects effects, QObject* parent) : QObject(parent), effects_(std::move(effects)) {
+    if (!effects_.runPublish) effects_.runPublish = &ScheduleSender::runInPool;
+}
+
+ScheduleSender::~ScheduleSender() = default;
+
+ScheduleSender* ScheduleSender::of(EpisodeController* controller) {
+    if (!controller) return nullptr;
+    if (auto* sender = controller->findChild<ScheduleSender*>(QString(), Qt::FindDirectChildrenOnly)) return sender;
+    return new ScheduleSender(controllerEffects(controller), controller);
+}
+
+ScheduleSender::Effects ScheduleSender::controllerEffects(EpisodeController* controller) {
+    QPointer<EpisodeController> episode(controller);
+    Effects effects;
+    effects.schedule = [episode] { return episode ? episode->schedule() : ScheduleFile{}; };
+    effects.save = [episode](const ScheduleFile& schedule) { return episode && episode->saveSchedule(schedule); };
+    effects.renderMissing = [episode](const QStringList& clipIds, std::function<void(int, int)> progress,
+                                      std::function<void()> done) {
+        if (!episode) return done();
+        episode->renderMissing(clipIds, std::move(progress), [done](bool) { done(); });
+    };
+    effects.renderFile = [episode](const QString& clipId) -> std::optional<QString> {
+        if (!episode || !episode->plan().clip(clipId.toStdString()) || !episode->isRendered(clipId)) return std::nullopt;
+        return QString::fromStdString(episode->project().renderFile(clipId.toStdString()).string());
+    };
+    effects.service = [episode]() -> std::optional<PublisherKind> {
+        return episode && episode->app() ? episode->app()->defaultPublisher() : std::nullopt;
+    };
+    effects.publisher = [episode](PublisherKind kind) -> std::shared_ptr<Publisher> {
+        if (!episode || !episode->app()) return PublisherFactory::publisherOverride();
+        return PublisherFactory::configuredPublisher(kind, episode->app()->defaults());
+    };
+    effects.now = [] { return std::chrono::time_point_cast<Date::duration>(std::chrono::system_clock::now()); };
+    effects.runPublish = &ScheduleSender::runInPool;
+    return effects;
+}
+
+void ScheduleSender::runInPool(QObject* context, std::function<PublishResult()> work,
+                               std::function<void(PublishResult)> done) {
+    auto* watcher = new QFutureWatcher<PublishResult>(context);
+    QObject::connect(watcher, &QFutureWatcher<PublishResult>::finished, context, [watcher, done = std::move(done)] {
+        const PublishResult result = watcher->result();
+        watcher->deleteLater();
+        done(result);
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
+}
+
+void ScheduleSender::setMessage(std::optional<QString> message) {
+    if (message_ == message) return;
+    message_ = std::move(message);
+    emit changed();
+}
+
+void ScheduleSender::setSending(bool sending) {
+    if (sending_ == sending) return;
+    sending_ = sending;
+    emit changed();
+}
+
+void ScheduleSender::setProgress(const QString& text) {
+    if (sendProgress_ == text) return;
+    sendProgress_ = text;
+    emit changed();
+}
+
+bool ScheduleSender::save(const ScheduleFile& schedule) { return effects_.save(schedule); }
+
+void ScheduleSender::scheduleTapped(const std::vector<PublisherAccount>& accounts) {
+    if (sending_) return;
+    if (SendRules::pendingClipIds(effects_.schedule()).isEmpty()) {
+        setMessage(SendRules::nothingPending);
+        return;
+    }
+    setMessage(std::nullopt);
+    send(accounts);
+}
+
+void ScheduleSender::send(const std::vector<PublisherAccount>& accounts) {
+    if (sending_) return;
+    const auto kind = effects_.service();
+    if (!kind) return;
+    auto publisher = effects_.publisher(*kind);
+    if (!publisher) return;
+    setSending(true);
+
+    run_ = std::make_unique<Run>();
+    run_->accounts = accounts;
+    run_->publisher = std::move(publisher);
+    // No other send of this episode runs: an upload still marked as going was
+    // cut off. Whether it reached the service is unknown, so it is not sent
+    // again unasked.
+    ScheduleFile schedule = effects_.schedule();
+    const ScheduleFile before = schedule;
+    if (SendRules::failInterruptedUploads(schedule)) {
+        for (std::size_t i = 0; i < schedule.posts.size(); ++i)
+            if (schedule.posts[i].state != before.posts[i].state) run_->held.insert(schedule.posts[i].id);
+        save(schedule);
+    }
+    for (const QString& clipId : SendRules::pendingClipIds(effects_.schedule()))
+        if (!run_->sendable(effects_.schedule(), clipId).empty()) run_->clips << clipId;
+
+    QPointer<ScheduleSender> self(this);
+    effects_.renderMissing(
+        run_->clips,
+        [self](int done, int total) {
+            if (self && self->sending_) self->setProgress(SendRules::renderingProgress(done, total));
+        },
+        [self] {
+            if (self && self->run_) self->startClip();
+        });
+}
+
+// Goes through the clips that need no upload at once; returns when an upload
+// is under way, the send stopped, or the last clip is done.
+void ScheduleSender::startClip() {
+    while (run_ && run_->index < int(run_->clips.size())) {
+        const int number = run_->index + 1;
+        const QString clipId = run_->clips[run_->index];
+        const ScheduleFile before = effects_.schedule();
+        const auto ids = run_->sendable(before, clipId);
+        if (ids.empty()) {
+            ++run_->index;
+            continue;
+        }
+        const auto render = effects_.renderFile(clipId);
+        if (!render) {
+            ScheduleFile failed = before;
+            SendRules::markPosts(failed, ids, ScheduledPost::State::failed, SendRules::notRenderedError);
+            save(failed);
+            ++run_->index;
+            continue;
+        }
+
+        setProgress(SendRules::uploadingProgress(number, int(run_->clips.size())));
+        ScheduleFile uploading = before;
+        SendRules::markPosts(uploading, ids, ScheduledPost::State::uploading, std::nullopt);
+        if (!save(uploading)) {
+            // Nothing goes out whose outcome couldn't be recorded.
+            save(before);
+            return stop(unsavedStart(number));
+        }
+
+        const auto posts = SendRules::postsWithIds(effects_.schedule(), ids);
+        if (posts.empty()) {
+            ++run_->index;
+            continue;
+        }
+        if (!SendRules::isFarEnoughAhead(posts.front().at, effects_.now())) {
+            ScheduleFile early = effects_.schedule();
+            SendRules::markPosts(early, ids, ScheduledPost::State::failed, SendRules::tooSoonError);
+            save(early);
+            ++run_->index;
+            continue;
+        }
+
+        PublishRequest request;
+        request.clipFile = *render;
+        request.accounts = SendRules::requestAccounts(posts, run_->accounts);
+        request.text = SendRules::requestTexts(posts);
+        request.at = QDateTime::fromMSecsSinceEpoch(
+            std::chrono::duration_cast<std::chrono::milliseconds>(posts.front().at.time_since_epoch()).count(), Qt::UTC);
+        auto work = [publisher = run_->publisher, request]() -> PublishResult {
+            try {
+                return publisher->publish(request);
+            } catch (const PublisherError& error) {
+                return {{}, error.message(), false};
+            } catch (const std::exception& error) {
+                return stoppedPublish({}, error);
+            }
+        };
+        QPointer<ScheduleSender> self(this);
+        effects_.runPublish(this, std::move(work), [self, ids](PublishResult result) {
+            if (self && self->run_) self->published(ids, result);
+        });
+        return;
+    }
+    if (!run_) return;
+    run_.reset();
+    setSending(false);
+    emit finished();
+}
+
+void ScheduleSender::published(const std::vector<std::string>& ids, const PublishResult& result) {
+    ScheduleFile schedule = effects_.schedule();
+    SendRules::recordResult(schedule, ids, result, SendRules::serviceName(effects_.service()));
+    if (!save(schedule) && !result.receipts.empty()) return stop(unsavedOutcome(run_->index + 1));
+    ++run_->index;
+    startClip();
+}
+
+void ScheduleSender::stop(std::optional<QString> message) {
+    run_.reset();
+    setMessage(std::move(message));
+    setSending(false);
+    emit finished();
+}
+
+} // namespace vantrel
