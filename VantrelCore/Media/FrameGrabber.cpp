@@ -1,13 +1,13 @@
 #include "Media/FrameGrabber.h"
 
+#include "Media/ImageFiles.h"
 #include "Media/VantrelError.h"
 #include "Media/VideoDecoder.h"
 #include "Support/AtomicFile.h"
 #include "Support/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 #include <string_view>
 
 namespace vantrel::FrameGrabber {
@@ -95,18 +95,7 @@ std::vector<std::filesystem::path> grab(const std::filesystem::path& source, con
 }
 
 std::string jpegBytes(const cv::Mat& image, double quality, const std::string& name) {
-    cv::Mat bgr = image;
-    if (image.type() == CV_8UC4) cv::cvtColor(image, bgr, cv::COLOR_BGRA2BGR);
-    std::vector<uchar> bytes;
-    const int percent = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
-    bool encoded = false;
-    try {
-        encoded = !bgr.empty() && cv::imencode(".jpg", bgr, bytes, {cv::IMWRITE_JPEG_QUALITY, percent});
-    } catch (const cv::Exception&) {
-        encoded = false;
-    }
-    if (!encoded) throw VantrelError::writerFailed("can't write " + name);
-    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return ImageFiles::encodeJPEG(image, static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)), name);
 }
 
 void writeJPEG(const cv::Mat& image, const std::filesystem::path& destination, double quality) {

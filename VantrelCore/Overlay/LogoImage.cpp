@@ -1,6 +1,8 @@
 #include "Overlay/LogoImage.h"
 
-#include <opencv2/imgcodecs.hpp>
+#include "Media/ImageFiles.h"
+#include "Media/VantrelError.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
@@ -16,17 +18,11 @@ namespace {
 // regular file of a sane size, so a device or a huge file cannot stall a render.
 constexpr std::uintmax_t largestImageFile = 64ull << 20;
 
+// The decoder gives BGR or BGRA.
 cv::Mat premultipliedBgra(const cv::Mat& decoded) {
-    cv::Mat eight;
-    if (decoded.depth() == CV_16U) decoded.convertTo(eight, CV_8U, 1.0 / 257);
-    else eight = decoded;
     cv::Mat bgra;
-    switch (eight.channels()) {
-    case 1: cv::cvtColor(eight, bgra, cv::COLOR_GRAY2BGRA); break;
-    case 3: cv::cvtColor(eight, bgra, cv::COLOR_BGR2BGRA); break;
-    case 4: bgra = eight.clone(); break;
-    default: return {};
-    }
+    if (decoded.channels() == 3) cv::cvtColor(decoded, bgra, cv::COLOR_BGR2BGRA);
+    else bgra = decoded;
     for (int y = 0; y < bgra.rows; ++y) {
         auto* row = bgra.ptr<cv::Vec4b>(y);
         for (int x = 0; x < bgra.cols; ++x) {
@@ -48,14 +44,11 @@ Image toImage(const cv::Mat& bgra) {
 cv::Mat readBgra(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > largestImageFile || ec) return {};
-    cv::Mat decoded;
     try {
-        decoded = cv::imread(path.string(), cv::IMREAD_UNCHANGED);
-    } catch (const cv::Exception&) {
+        return premultipliedBgra(ImageFiles::read(path));
+    } catch (const VantrelError&) {
         return {};
     }
-    if (decoded.empty()) return {};
-    return premultipliedBgra(decoded);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "Overlay/ThumbnailMaker.h"
 
+#include "Media/ImageFiles.h"
 #include "Media/VantrelError.h"
 #include "Media/VideoDecoder.h"
 #include "Overlay/Canvas.h"
@@ -10,7 +11,6 @@
 #include "Support/AtomicFile.h"
 
 #include <cairo.h>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
@@ -388,10 +388,9 @@ void writePNG(const Image& image, const fs::path& file) {
             row[x] = {plain(blueOf(p)), plain(greenOf(p)), plain(redOf(p)), uchar(a)};
         }
     }
-    std::vector<uchar> bytes;
+    const std::string bytes = ImageFiles::encodePNG(bgra, name);
     try {
-        if (!cv::imencode(".png", bgra, bytes)) throw VantrelError::writerFailed("can't write " + name);
-        writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        writeFileAtomically(file, bytes);
     } catch (const VantrelError&) {
         throw;
     } catch (const std::exception&) {

@@ -8,7 +8,6 @@
 #include "Media/VantrelError.h"
 #include "Overlay/LogoImage.h"
 #include "Project/ProjectFolder.h"
-#include "Project/StandardFolders.h"
 #include "Render/AudioTrack.h"
 #include "Render/Bumper.h"
 #include "Render/CensorSpans.h"
@@ -54,8 +53,6 @@ void checkLogo(const LogoStyle& logo) {
 }
 
 } // namespace
-
-std::filesystem::path ClipRenderer::brandFolder() { return StandardFolders::applicationSupport() / "Brand"; }
 
 RenderResult ClipRenderer::render(const ProjectFolder& project, const std::string& clipID, bool force,
                                   const Progress& progress, std::stop_token stop) const {

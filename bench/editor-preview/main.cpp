@@ -7,6 +7,7 @@
 // The source is a recorded face (opencv-doc's Megamind.avi) scaled to
 // 1920 x 1080 with ffmpeg. Usage: bench_editor-preview [runs]
 
+#include "../common/FaceSource.h"
 #include "Editor/ClipSession.h"
 #include "Editor/SessionPreview.h"
 #include "Editor/SessionWorkers.h"
@@ -29,19 +30,6 @@ namespace fs = std::filesystem;
 using namespace vantrel;
 
 namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-bool makeSource(const fs::path& target) {
-    const std::string command = "ffmpeg -hide_banner -loglevel error -nostdin -y -i "
-                                "/usr/share/doc/opencv-doc/examples/data/Megamind.avi -t 8 -vf scale=1920:1080 "
-                                "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -an '" +
-                                target.string() + "'";
-    return std::system(command.c_str()) == 0 && fs::exists(target);
-}
 
 // The episode's documents held in memory; a save lands at once.
 class BenchDocuments final : public EpisodeDocuments {
@@ -121,7 +109,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
     const fs::path folder = fs::temp_directory_path() / ("vantrel-editor-preview-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    if (!makeSource(folder / "source.mp4")) {
+    if (!bench::makeFaceSource1080p(folder / "source.mp4")) {
         std::fprintf(stderr, "could not make the 1080p source with ffmpeg\n");
         return 1;
     }
@@ -172,10 +160,10 @@ int main(int argc, char** argv) {
     std::printf("editor preview on a 1920x1080 source, %d runs (median, slowest)\n", runs);
     if (!styleTimes.empty())
         std::printf("  (a) caption colour while paused -> changed frame: %.1f ms, %.1f ms (goal 100 ms)\n",
-                    median(styleTimes), *std::max_element(styleTimes.begin(), styleTimes.end()));
+                    bench::median(styleTimes), *std::max_element(styleTimes.begin(), styleTimes.end()));
     if (!trimTimes.empty())
         std::printf("  (b) trim changing the cut list -> new first frame: %.1f ms, %.1f ms (goal 300 ms)\n",
-                    median(trimTimes), *std::max_element(trimTimes.begin(), trimTimes.end()));
+                    bench::median(trimTimes), *std::max_element(trimTimes.begin(), trimTimes.end()));
     std::printf("  failed: %d\n", failed);
     fs::remove_all(folder);
     return failed == 0 ? 0 : 1;

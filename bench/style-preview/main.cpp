@@ -8,6 +8,7 @@
 // scaled to 1920 x 1080 with ffmpeg.
 // Usage: bench_style-preview [runs]
 
+#include "../common/FaceSource.h"
 #include "Model/ClipPlan.h"
 #include "Model/Preset.h"
 #include "Model/Transcript.h"
@@ -31,19 +32,6 @@ namespace fs = std::filesystem;
 using namespace vantrel;
 
 namespace {
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-bool makeSource(const fs::path& target) {
-    const std::string command = "ffmpeg -hide_banner -loglevel error -nostdin -y -i "
-                                "/usr/share/doc/opencv-doc/examples/data/Megamind.avi -t 8 -vf scale=1920:1080 "
-                                "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -an '" +
-                                target.string() + "'";
-    return std::system(command.c_str()) == 0 && fs::exists(target);
-}
 
 void makeEpisode(const fs::path& folder) {
     const ProjectFolder project(folder);
@@ -80,7 +68,7 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
     const fs::path folder = fs::temp_directory_path() / ("vantrel-style-preview-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    if (!makeSource(folder / "source.mp4")) {
+    if (!bench::makeFaceSource1080p(folder / "source.mp4")) {
         std::fprintf(stderr, "could not make the 1080p source with ffmpeg\n");
         return 1;
     }
@@ -105,7 +93,7 @@ int main(int argc, char** argv) {
             if (still.isNull()) ++failed;
             if (run > 0) times.push_back(ms);
         }
-        return std::pair(median(times), *std::max_element(times.begin(), times.end()));
+        return std::pair(bench::median(times), *std::max_element(times.begin(), times.end()));
     };
     auto styled = [&](int run) {
         Style style = Preset::bold().style;

@@ -4,8 +4,7 @@
 // controller; `open` makes the editor's whole stack for a clip, as the
 // episode screen does. For tests of the editor and the views inside it.
 
-#include "../EpisodeFixtures.h"
-#include "../PipelineFixtures.h"
+#include "../OneClipEpisode.h"
 #include "Editor/ClipEditorStack.h"
 #include "Pipeline/EpisodeController.h"
 #include "TestSupport.h"
@@ -23,31 +22,11 @@ struct EditorEpisode {
 
     // `transcriptWords` timed words spread over the 4 s source.
     explicit EditorEpisode(int transcriptWords = 12) {
-        auto record = projectRecord("Talk", {{"transcribe", "done"}});
-        record["source"]["width"] = 320;
-        record["source"]["height"] = 180;
-        record["source"]["fps"] = 30;
-        record["source"]["duration"] = 4.0;
-        writeJson(path / "project.json", record);
-        std::filesystem::copy_file(media("frame-index.mp4"), path / "source.mp4");
-        Transcript transcript = timedTranscript(transcriptWords);
-        const double step = 4.0 / std::max(transcriptWords, 1);
-        for (std::size_t i = 0; i < transcript.words.size(); ++i) {
-            transcript.words[i].start = step * double(i);
-            transcript.words[i].end = step * double(i) + step * 0.8;
-        }
-        transcript.duration = 4;
-        VantrelJSON::write(transcript, path / "transcript.json");
-        Clip clip;
-        clip.id = "c01";
-        clip.start = 0.5;
-        clip.end = 3;
-        clip.title = "First clip";
-        clip.hook = "A hook worth reading";
-        ClipPlan plan;
-        plan.preset = "bold";
-        plan.clips = {clip};
-        VantrelJSON::write(plan, path / "clips.json");
+        writeOneClipEpisode(path, {.source = frameIndexVideo,
+                                   .transcript = transcriptSpreadOver(transcriptWords, frameIndexVideo.duration),
+                                   .clipStart = 0.5,
+                                   .clipEnd = 3,
+                                   .hook = "A hook worth reading"});
     }
 
     EpisodeController& controller() { return *model->controller(qpath(path)); }

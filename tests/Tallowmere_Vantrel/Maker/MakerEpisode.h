@@ -4,7 +4,7 @@
 // (0.4 s long) and one planned clip, c01 from 5 to 9 s. Without a transcript
 // when asked.
 
-#include "../PipelineFixtures.h"
+#include "../OneClipEpisode.h"
 #include "Pipeline/EpisodeController.h"
 
 #include <gtest/gtest.h>
@@ -19,25 +19,13 @@ struct MakerEpisode {
     std::filesystem::path path = place.root() / "Talk";
 
     explicit MakerEpisode(bool withTranscript = true) {
-        auto record = projectRecord("Talk", {{"transcribe", "done"}, {"plan", "done"}});
-        record["source"]["width"] = 160;
-        record["source"]["height"] = 128;
-        record["source"]["fps"] = 10;
-        record["source"]["duration"] = 30.0;
-        writeJson(path / "project.json", record);
-        std::filesystem::copy_file(media("long-index.mp4"), path / "source.mp4");
-        if (withTranscript) VantrelJSON::write(timedTranscript(60), path / "transcript.json");
-        writeFile(path / "analysis.json", "{}"); // no analysis run on opening
-        Clip clip;
-        clip.id = "c01";
-        clip.start = 5;
-        clip.end = 9;
-        clip.title = "First clip";
-        clip.hook = "A hook";
-        ClipPlan plan;
-        plan.preset = "bold";
-        plan.clips = {clip};
-        VantrelJSON::write(plan, path / "clips.json");
+        writeOneClipEpisode(path, {.source = longIndexVideo,
+                                   .steps = {{"transcribe", "done"}, {"plan", "done"}},
+                                   .transcript = withTranscript ? std::optional(timedTranscript(60)) : std::nullopt,
+                                   .clipStart = 5,
+                                   .clipEnd = 9,
+                                   .hook = "A hook",
+                                   .analysed = true});
         model->setSetupComplete(true);
     }
 
