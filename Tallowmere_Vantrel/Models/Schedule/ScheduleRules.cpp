@@ -26,6 +26,12 @@ Date toDate(const QDateTime& moment) {
 
 bool platformRawValueOrder(Platform a, Platform b) { return enumText(a) < enumText(b); }
 
+std::vector<Platform> sortedPlatforms(std::vector<Platform> platforms) {
+    std::sort(platforms.begin(), platforms.end(), platformRawValueOrder);
+    platforms.erase(std::unique(platforms.begin(), platforms.end()), platforms.end());
+    return platforms;
+}
+
 QString symbolName(Platform platform) {
     switch (platform) {
     case Platform::youtube: return QStringLiteral("play.rectangle");
@@ -237,23 +243,6 @@ int planColumnCount(const PostingPlan& plan) {
     int columns = 7;
     for (const PostingPlan::Post& post : plan.posts) columns = std::max(columns, post.day + 1);
     return columns;
-}
-
-QStringList unsentClipIds(const ScheduleFile& schedule) {
-    std::set<std::string> ids;
-    for (const ScheduledPost& post : schedule.posts)
-        if (post.state == ScheduledPost::State::draft || post.state == ScheduledPost::State::failed)
-            ids.insert(post.clipId);
-    QStringList list;
-    for (const std::string& id : ids) list << qstr(id);
-    return list;
-}
-
-int sendAccountCount(const ScheduleFile& schedule, const QStringList& clipIds) {
-    std::set<std::string> accounts;
-    for (const ScheduledPost& post : schedule.posts)
-        if (clipIds.contains(qstr(post.clipId))) accounts.insert(post.accountId);
-    return int(accounts.size());
 }
 
 std::map<PublisherKind, QStringList> statusQueries(const ScheduleFile& schedule) {

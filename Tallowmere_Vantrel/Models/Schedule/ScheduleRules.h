@@ -33,6 +33,8 @@ Date toDate(const QDateTime& moment);
 // Platforms ordered by their raw values as text: facebook, instagram,
 // linkedin, threads, tiktok, x, youtube.
 bool platformRawValueOrder(Platform a, Platform b);
+// The distinct platforms, in that order.
+std::vector<Platform> sortedPlatforms(std::vector<Platform> platforms);
 // The symbol shown for a platform ("play.rectangle", "music.note", …).
 QString symbolName(Platform platform);
 
@@ -112,10 +114,6 @@ std::optional<QDateTime> planStart(const PostingPlan& plan, const ScheduleCalend
 // The number of day columns the plan shows: 7, or more for a later day.
 int planColumnCount(const PostingPlan& plan);
 
-// The distinct ids of clips with a draft or failed post, sorted.
-QStringList unsentClipIds(const ScheduleFile& schedule);
-// How many distinct accounts the posts of those clips go to, whatever their state.
-int sendAccountCount(const ScheduleFile& schedule, const QStringList& clipIds);
 
 // The scheduled posts to ask about, by the service their provider names:
 // each service's distinct post ids. Posts without an id or with an unknown

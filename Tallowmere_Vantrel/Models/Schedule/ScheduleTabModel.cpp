@@ -6,6 +6,8 @@
 #include "Pipeline/AgentPrompts.h"
 #include "Pipeline/EpisodeController.h"
 #include "Publishing/PublisherFactory.h"
+#include "Sending/ScheduleSender.h"
+#include "Sending/SendRules.h"
 
 #include <QFutureWatcher>
 #include <QUuid>
@@ -92,11 +94,17 @@ void ScheduleTabModel::setControllerObject(QObject* object) {
     if (controller == controller_) return;
     disconnect(controllerChanged_);
     disconnect(agentChanged_);
+    disconnect(senderChanged_);
     controller_ = controller;
+    sender_ = controller_ ? ScheduleSender::of(controller_) : nullptr;
     if (controller_) {
         controllerChanged_ = connect(controller_, &EpisodeController::changed, this, &ScheduleTabModel::touch);
         if (controller_->agent())
             agentChanged_ = connect(controller_->agent(), &AgentRunner::isRunningChanged, this, &ScheduleTabModel::touch);
+    }
+    if (sender_) {
+        senderChanged_ = connect(sender_, &ScheduleSender::changed, this, &ScheduleTabModel::followSender);
+        followSender();
     }
     emit controllerChanged();
     if (shown_)
@@ -279,6 +287,21 @@ void ScheduleTabModel::setMessage(std::optional<QString> message) {
 
 void ScheduleTabModel::setMessageText(const QString& message) { setMessage(message); }
 
+void ScheduleTabModel::followSender() {
+    if (!sender_) return;
+    setSending(sender_->sending());
+    setSendProgress(sender_->sendProgress());
+    if (const std::optional<QString> notice = sender_->message()) {
+        // Taken once: the toast clears the tab's copy after its time.
+        sender_->setMessage(std::nullopt);
+        setMessage(notice);
+    }
+}
+
+void ScheduleTabModel::scheduleTapped() {
+    if (sender_) sender_->scheduleTapped(accounts_);
+}
+
 QVariantList ScheduleTabModel::accountRows() const {
     QVariantList rows;
     for (const PublisherAccount& account : accounts_) {
@@ -374,11 +397,11 @@ QString ScheduleTabModel::trayActionText() const {
 }
 
 QStringList ScheduleTabModel::sendClipIds() const {
-    return controller_ ? unsentClipIds(controller_->schedule()) : QStringList{};
+    return controller_ ? SendRules::pendingClipIds(controller_->schedule()) : QStringList{};
 }
 
 int ScheduleTabModel::sendAccounts() const {
-    return controller_ ? sendAccountCount(controller_->schedule(), sendClipIds()) : 0;
+    return controller_ ? SendRules::accountCount(controller_->schedule(), sendClipIds()) : 0;
 }
 
 QString ScheduleTabModel::timeZoneId() const { return QString::fromUtf8(effects_.calendar.zone.id()); }

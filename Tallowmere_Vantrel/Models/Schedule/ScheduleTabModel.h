@@ -37,6 +37,7 @@ namespace vantrel {
 
 class AppModel;
 class EpisodeController;
+class ScheduleSender;
 
 // What the tab takes from outside: the clock, the calendar, the publisher
 // of a service (the configured one unless replaced), new post ids and the
@@ -198,6 +199,9 @@ public:
     Q_INVOKABLE void openIntegrations();
     // A click on a calendar event: selects its clip and asks for its slot editor.
     Q_INVOKABLE void openSlot(const QString& clipId);
+    // The send button: the episode's sender sends the unsent clips to the
+    // connected accounts (it outlives the tab, so a send goes on without it).
+    Q_INVOKABLE void scheduleTapped();
     // Asks the default service for its accounts (in the background).
     Q_INVOKABLE void loadAccounts();
     // One round of status questions about the scheduled posts, at the service
@@ -227,6 +231,8 @@ private:
     void restartWatch();
     void armPoll();
     void applyAnswers(const std::vector<StatusAnswer>& answers);
+    // The sender's state reaches the tab; its notice becomes the tab's toast.
+    void followSender();
 
     ScheduleEffects effects_;
     QPointer<AppModel> app_;
@@ -234,6 +240,8 @@ private:
     QMetaObject::Connection controllerChanged_;
     QMetaObject::Connection agentChanged_;
     QMetaObject::Connection publisherChanged_;
+    QPointer<ScheduleSender> sender_;
+    QMetaObject::Connection senderChanged_;
 
     bool shown_ = false;
     bool connected_ = false;

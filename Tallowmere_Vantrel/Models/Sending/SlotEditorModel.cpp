@@ -5,7 +5,7 @@
 #include "Model/TextRules.h"
 #include "Pipeline/EpisodeController.h"
 #include "Sending/SlotEditorRules.h"
-#include "Sending/SlotTexts.h"
+#include "Schedule/ScheduleRules.h"
 
 #include <QUuid>
 
@@ -120,7 +120,7 @@ QVariantList SlotEditorModel::accountRows() const {
     for (const auto& account : accounts_)
         rows.append(QVariantMap{{"id", account.id},
                                 {"name", account.name},
-                                {"symbol", SlotTexts::symbolName(account.platform)},
+                                {"symbol", symbolName(account.platform)},
                                 {"platformName", shownName(account.platform)},
                                 {"checked", SlotEditorRules::hasAccount(list, account.id)}});
     return rows;
@@ -205,7 +205,7 @@ void SlotEditorModel::setAccount(const QString& accountId, bool on) {
     const auto account = std::find_if(accounts_.begin(), accounts_.end(),
                                       [&](const PublisherAccount& a) { return a.id == accountId; });
     if (account == accounts_.end() || !controller_) return;
-    const PostText texts = SlotTexts::postTexts(controller_->plan(), controller_->copy(), clip, account->platform);
+    const PostText texts = postTexts(controller_->copy(), controller_->plan(), clip, account->platform);
     const auto service = controller_->app() ? controller_->app()->defaultPublisher() : std::nullopt;
     const QString provider = service ? rawValue(*service) : QString();
     change([&](ScheduleFile& schedule) {

@@ -1,7 +1,7 @@
 #include "Sending/SlotEditorRules.h"
 
 #include "Sending/SendRules.h"
-#include "Sending/SlotTexts.h"
+#include "Schedule/ScheduleRules.h"
 
 #include <algorithm>
 
@@ -37,7 +37,7 @@ bool isEditable(const std::vector<ScheduledPost>& posts) {
 std::vector<Platform> platformsOf(const std::vector<ScheduledPost>& posts) {
     std::vector<Platform> platforms;
     for (const auto& post : posts) platforms.push_back(post.platform);
-    return SlotTexts::sortedPlatforms(std::move(platforms));
+    return sortedPlatforms(std::move(platforms));
 }
 
 std::optional<Platform> currentPlatform(const std::vector<ScheduledPost>& posts, Platform platformTab) {

@@ -13,15 +13,39 @@ Item {
 
     property QtObject appModel: null
     property QtObject controller: null
-    // The send bar under the calendar. Whichever of these properties it
-    // declares are set: model (this tab's ScheduleTabModel), clipIds (the
+    // The send bar under the calendar: the episode's own unless another is
+    // given. Whichever of these properties it declares are set: model (this tab's ScheduleTabModel), clipIds (the
     // clips with unsent posts), accountCount (the accounts their posts go to)
     // and timeZone (the zone's identifier).
-    property Component sendBar: null
+    property Component sendBar: Component {
+        SendBar {
+            objectName: "sendBar"
+            pendingCount: tabModel.sendClipIds.length
+            accountCount: tabModel.sendAccountCount
+            zone: tabModel.timeZoneId
+            sending: tabModel.sending
+            sendProgress: tabModel.sendProgress
+            accountError: tabModel.accountError
+            onScheduleClicked: tabModel.scheduleTapped()
+        }
+    }
     // The slot editor a calendar event opens in a popover; it is given model
-    // and clipId the same way. Without one a click only selects the clip
+    // and clipId the same way. Set to null, a click only selects the clip
     // (the model's slotEditorRequested tells whoever listens).
-    property Component slotEditor: null
+    property Component slotEditor: Component {
+        SlotEditor {
+            id: slotEditorView
+            objectName: "slotEditor"
+            property string clipId: ""
+            editor: SlotEditorModel {
+                controller: root.controller
+                clipId: slotEditorView.clipId
+                accounts: tabModel.accounts
+                platformTab: tabModel.platformTab
+                onPlatformTabChosen: raw => tabModel.platformTab = raw
+            }
+        }
+    }
     readonly property ScheduleTabModel model: tabModel
 
     ScheduleTabModel {

@@ -4,6 +4,7 @@
 // the days "Fill week" takes, the unsent clips, and status answers.
 
 #include "Schedule/ScheduleRules.h"
+#include "Sending/SendRules.h"
 
 #include <gtest/gtest.h>
 
@@ -292,8 +293,8 @@ TEST(ScheduleRules, UnsentClipsAndTheAccountsTheirPostsGoTo) {
     for (const Case& c : cases) {
         ScheduleFile schedule;
         schedule.posts = c.posts;
-        EXPECT_EQ(unsentClipIds(schedule), c.clips) << c.what;
-        EXPECT_EQ(sendAccountCount(schedule, unsentClipIds(schedule)), c.accounts) << c.what;
+        EXPECT_EQ(SendRules::pendingClipIds(schedule), c.clips) << c.what;
+        EXPECT_EQ(SendRules::accountCount(schedule, SendRules::pendingClipIds(schedule)), c.accounts) << c.what;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Publishing/KeyStore.h"
 #include "Publishing/PublisherFactory.h"
 #include "Schedule/ScheduleTabModel.h"
+#include "Sending/SendRules.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -237,4 +238,33 @@ TEST(ScheduleTabView, WithoutAServiceShowsThePostingPlan) {
     // "Open Integrations" switches the main window's page.
     screen.click("openIntegrations");
     EXPECT_EQ(screen.model->selectionKind(), "integrations");
+}
+
+TEST(ScheduleTabView, TheSendBarAndTheSlotEditorAreTheEpisodes) {
+    ScheduleScreen screen;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("VANTREL_SAMPLE_PUBLISHER"), QStringLiteral("1"));
+    ASSERT_TRUE(PublisherFactory::useSamplePublisher(environment));
+    screen.model->setDefaultPublisher(PublisherKind::publora);
+    ScheduleFile schedule;
+    schedule.posts = {screen.post("c01", State::scheduled, Platform::tiktok, 1, 10, 15)};
+    VantrelJSON::write(schedule, ProjectFolder(screen.folder).scheduleFile());
+    screen.controller->reload();
+    screen.show();
+    ScheduleTabModel* tab = screen.tab();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->accounts().size() == 3; }, 5000));
+
+    // Nothing is unsent: the press says so through the tab's toast and sends nothing.
+    ASSERT_NE(screen.item("sendButton"), nullptr);
+    screen.click("sendButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("toast") != nullptr; }, 1000));
+    EXPECT_EQ(screen.text("toastText"), SendRules::nothingPending);
+    EXPECT_FALSE(tab->sending());
+
+    // A click on the event opens that clip's slot editor beside it.
+    screen.click("event_c01");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("slotHeading") != nullptr; }, 2000));
+    EXPECT_FALSE(screen.text("slotHeading").isEmpty());
+    screen.keep("schedule-slot-editor.png");
 }

@@ -3,7 +3,7 @@
 
 #include "SendingFixtures.h"
 #include "Sending/SlotEditorRules.h"
-#include "Sending/SlotTexts.h"
+#include "Schedule/ScheduleRules.h"
 
 #include <gtest/gtest.h>
 
@@ -109,13 +109,13 @@ TEST(SlotEditorRules, PlatformsAreListedByRawValueAndTheTabFallsBackToTheFirst) 
     EXPECT_EQ(Rules::currentPlatform(posts, Platform::tiktok), Platform::linkedin);
     EXPECT_EQ(Rules::currentPlatform(posts, Platform::x), Platform::x);
     EXPECT_EQ(Rules::currentPlatform({}, Platform::x), std::nullopt);
-    EXPECT_EQ(SlotTexts::sortedPlatforms({Platform::youtube, Platform::x, Platform::tiktok, Platform::threads,
+    EXPECT_EQ(sortedPlatforms({Platform::youtube, Platform::x, Platform::tiktok, Platform::threads,
                                           Platform::linkedin, Platform::instagram, Platform::facebook}),
               (std::vector<Platform>{Platform::facebook, Platform::instagram, Platform::linkedin, Platform::threads,
                                      Platform::tiktok, Platform::x, Platform::youtube}));
 }
 
-TEST(SlotTexts, ANewPostTakesTheCopysTextsElseTheClips) {
+TEST(SlotNewPostTexts, ANewPostTakesTheCopysTextsElseTheClips) {
     ClipPlan plan;
     Clip titled;
     titled.id = "c1";
@@ -146,7 +146,7 @@ TEST(SlotTexts, ANewPostTakesTheCopysTextsElseTheClips) {
         {"gone", Platform::youtube, true, {std::nullopt, ""}},
     };
     for (const auto& each : cases)
-        EXPECT_EQ(SlotTexts::postTexts(plan, each.withCopy ? std::optional(copy) : std::nullopt, each.clip, each.platform),
+        EXPECT_EQ(postTexts(each.withCopy ? std::optional(copy) : std::nullopt, plan, each.clip, each.platform),
                   each.texts)
             << each.clip << " " << enumText(each.platform);
 }
