@@ -135,13 +135,17 @@ ColumnLayout {
             visible: brollModel.own.length === 0
             text: "Put videos in that folder and they show up here."
         }
-        GridLayout {
+        // A positioner with sizes from the column's width: tiles that appear
+        // later (Refresh) are sized at once.
+        Grid {
+            id: ownGrid
             objectName: "ownGrid"
             visible: brollModel.own.length > 0
             Layout.fillWidth: true
+            // The column gives the width; the tiles' own sizes never feed back into it.
+            Layout.preferredWidth: 1
             columns: 3
-            columnSpacing: 6
-            rowSpacing: 6
+            spacing: 6
             Repeater {
                 model: brollModel.own
                 delegate: Rectangle {
@@ -149,9 +153,8 @@ ColumnLayout {
                     required property var modelData
                     required property int index
                     objectName: "ownTile_" + index
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    Layout.preferredHeight: width / 1.6
+                    width: (ownGrid.width - 12) / 3
+                    height: width / 1.6
                     radius: 6
                     color: Theme.bgRaised
                     clip: true

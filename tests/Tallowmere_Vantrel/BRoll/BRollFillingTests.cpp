@@ -1,12 +1,14 @@
 // Filling the pieces an agent asked for by words: own footage first, then the
 // stock service on a server on this machine; what is written to clips.json,
 // what an edit made meanwhile keeps, and that the preview then shows it.
+#include "../AgentEpisodeFixtures.h"
 #include "../Editor/EditorEpisode.h"
 #include "LoopbackHttpServer.h"
 
 #include "BRoll/BRollFilling.h"
 #include "BRoll/OwnFootage.h"
 #include "Net/AddressRules.h"
+#include "Pipeline/EpisodeController.h"
 #include "Playback/LivePlayer.h"
 
 #include <gtest/gtest.h>
@@ -94,13 +96,13 @@ TEST(BRollFilling, OwnFootageFirstThenStockAndOnlyForPiecesWithWordsAndNoFile) {
     const auto stored = filling.stored();
     ASSERT_EQ(stored.size(), 5u);
     EXPECT_EQ(stored[0].file, "broll/night_city.mp4");
-    // Two searches, one download: both pieces share the file.
+    // One search each, one download: the second finds the file there and shares it.
     EXPECT_EQ(stored[1].file, "broll/pexels-31.mp4");
     EXPECT_EQ(stored[2].file, "broll/pexels-31.mp4");
     EXPECT_EQ(stored[3].file, "broll/mine.mov");
     EXPECT_EQ(stored[4].file, std::nullopt);
-    EXPECT_EQ(filling.server.routes(), (std::vector<std::string>{"GET /v1/videos/search", "GET /v1/videos/search",
-                                                                  "GET /files/31.mp4"}));
+    EXPECT_EQ(filling.server.routes(), (std::vector<std::string>{"GET /v1/videos/search", "GET /files/31.mp4",
+                                                                  "GET /v1/videos/search"}));
     EXPECT_TRUE(fs::exists(filling.episode.path / "broll" / "night_city.mp4"));
 }
 
@@ -185,17 +187,73 @@ TEST(BRollFilling, APieceFilledFromTheStubShowsInTheNextComposedFrame) {
     ASSERT_EQ(filling.stored()[0].file, "broll/pexels-5.mp4");
     // The editor follows the documents as the editor screen does.
     stack->session()->rebuildIfChanged();
-    QTest::qWait(300);
-    const QImage after = frameNow();
-    ASSERT_FALSE(after.isNull());
+    const auto differing = [&](const QImage& frame) {
+        if (frame.size() != before.size()) return 0;
+        int count = 0;
+        for (int y = 0; y < frame.height(); y += 2)
+            for (int x = 0; x < frame.width(); x += 2)
+                if (frame.pixel(x, y) != before.pixel(x, y)) ++count;
+        return count;
+    };
+    // The footage's decoder may join a frame or two late.
+    QImage after;
+    const int wanted = before.width() * before.height() / 16;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            after = frameNow();
+            return differing(after) > wanted;
+        },
+        10000));
     before.save(qpath(test::binFolder() / "broll-filling-before.png"));
     after.save(qpath(test::binFolder() / "broll-filling-after.png"));
-    ASSERT_EQ(before.size(), after.size());
-    int differing = 0;
-    for (int y = 0; y < before.height(); y += 2)
-        for (int x = 0; x < before.width(); x += 2)
-            if (before.pixel(x, y) != after.pixel(x, y)) ++differing;
-    EXPECT_GT(differing, before.width() * before.height() / 16);
+}
+
+TEST(BRollFilling, AnAgentRunThatEndsWellFillsThePiecesItAskedFor) {
+    test::AgentWorld world;
+    test::ModelPlace place;
+    const fs::path path = place.root() / "Talk";
+    auto record = test::projectRecord("Talk", {{"transcribe", "done"}, {"plan", "done"}});
+    record["plan"]["min_length"] = 5;
+    record["plan"]["max_length"] = 20;
+    test::writeJson(path / "project.json", record);
+    VantrelJSON::write(test::timedTranscript(40), path / "transcript.json");
+    test::writeFile(path / "copy.json", R"({"version": 1, "episode": {"titles": ["A title"]}, "clips": []})");
+    const fs::path own = place.folder / "Own";
+    fs::create_directories(own);
+    fs::copy_file(test::media("shots.mp4"), own / "ocean_waves.mp4");
+    place.settings->setValue("brollFolder", qpath(own));
+
+    ClipPlan plan;
+    plan.preset = "bold";
+    Clip clip;
+    clip.id = "c01";
+    clip.start = 1;
+    clip.end = 9.5;
+    clip.hook = "First hook";
+    BRoll asked = piece("b1", "Ocean waves at dawn");
+    asked.start = 2;
+    asked.end = 4;
+    clip.broll = {asked};
+    plan.clips = {clip};
+    world.givesRun(1, {test::initEvent("S"), test::resultEvent("S", "Added footage.")}, VantrelJSON::encode(plan));
+
+    auto model = place.makeModel();
+    model->setPipelineEffects(world.effects());
+    EpisodeController& open = *model->controller(qpath(path));
+    ASSERT_TRUE(test::waitFor([&] { return !open.isReadingTranscript(); }));
+    open.requestChange(QStringLiteral("add some ocean footage"), QStringLiteral("c01"));
+    const auto filled = [&] {
+        try {
+            const auto stored = VantrelJSON::read<ClipPlan>(path / "clips.json").clip("c01");
+            return stored && !stored->broll.empty() && stored->broll[0].file.has_value();
+        } catch (const std::exception&) {
+            return false; // not written yet
+        }
+    };
+    ASSERT_TRUE(test::waitFor(filled, 20000));
+    EXPECT_EQ(VantrelJSON::read<ClipPlan>(path / "clips.json").clip("c01")->broll[0].file,
+              "broll/ocean_waves.mp4");
+    EXPECT_TRUE(fs::exists(path / "broll" / "ocean_waves.mp4"));
 }
 
 TEST(BRollFilling, HasMissingAndApplyFilesTouchOnlyPiecesStillWithoutFootage) {

@@ -23,6 +23,8 @@ struct EditorEpisode {
 
     // `transcriptWords` timed words spread over the 4 s source.
     explicit EditorEpisode(int transcriptWords = 12) {
+        // The editor's B-roll folder is the test's, never the user's own.
+        place.settings->setValue("brollFolder", qpath(place.folder / "B-roll"));
         auto record = projectRecord("Talk", {{"transcribe", "done"}});
         record["source"]["width"] = 320;
         record["source"]["height"] = 180;
