@@ -259,9 +259,10 @@ ColumnLayout {
                 track: Theme.bgHover
             }
         }
+        // Never hidden: a layout shown again after being hidden lays out its new
+        // tiles at zero height. Without results it holds nothing.
         GridLayout {
             objectName: "stockGrid"
-            visible: brollModel.hasKey && brollModel.results.length > 0
             Layout.fillWidth: true
             columns: 2
             columnSpacing: 6
