@@ -6,6 +6,7 @@
 #include "Pipeline/EpisodeController.h"
 
 #include "App/AppModel.h"
+#include "BRoll/BRollFilling.h"
 #include "Model/ClipPlanValidator.h"
 #include "Model/VantrelJSON.h"
 #include "Pipeline/AgentPrompts.h"
@@ -155,6 +156,9 @@ void EpisodeController::agentFinished(const AgentRunRecord& run, const AgentOutc
         break;
     }
     reload();
+    // Footage for the pieces the run asked for by words only.
+    if (outcome.kind == AgentOutcome::Kind::success && app_ && BRollLibrary::hasMissing(plan_))
+        BRollLibrary::restoreMissing(*this, BRollLibrary::FillingAccess::standard(app_->defaults()));
 }
 
 void EpisodeController::finishSuccess(const QString& skill, std::optional<Step> step, const QString& text) {

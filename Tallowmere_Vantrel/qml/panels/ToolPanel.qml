@@ -105,6 +105,5 @@ Rectangle {
     Component { id: brandPanel; BrandPanel { width: panelLoader.width; model: panelModel; session: root.session } }
     Component { id: cleanupPanel; CleanupPanel { width: panelLoader.width; model: panelModel; session: root.session } }
     Component { id: askPanel; AskPanel { width: panelLoader.width; model: panelModel; session: root.session; controller: root.controller } }
-    // B-roll has a panel of its own, built elsewhere; until then an empty column.
-    Component { id: brollPanel; Item { objectName: "brollPlaceholder"; implicitHeight: 1 } }
+    Component { id: brollPanel; BRollPanel { width: panelLoader.width; session: root.session; controller: root.controller; player: root.player } }
 }

@@ -22,6 +22,8 @@ struct EditorEpisode {
 
     // `transcriptWords` timed words spread over the 4 s source.
     explicit EditorEpisode(int transcriptWords = 12) {
+        // The editor's B-roll folder is the test's, never the user's own.
+        place.settings->setValue("brollFolder", qpath(place.folder / "B-roll"));
         writeOneClipEpisode(path, {.source = frameIndexVideo,
                                    .transcript = transcriptSpreadOver(transcriptWords, frameIndexVideo.duration),
                                    .clipStart = 0.5,
