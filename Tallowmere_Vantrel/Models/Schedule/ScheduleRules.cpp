@@ -32,19 +32,6 @@ std::vector<Platform> sortedPlatforms(std::vector<Platform> platforms) {
     return platforms;
 }
 
-QString symbolName(Platform platform) {
-    switch (platform) {
-    case Platform::youtube: return QStringLiteral("play.rectangle");
-    case Platform::tiktok: return QStringLiteral("music.note");
-    case Platform::instagram: return QStringLiteral("camera");
-    case Platform::linkedin: return QStringLiteral("briefcase");
-    case Platform::x: return QStringLiteral("xmark");
-    case Platform::threads: return QStringLiteral("at");
-    case Platform::facebook: return QStringLiteral("f.square");
-    }
-    return {};
-}
-
 ScheduleSlot slotOf(const std::string& clipId, const std::vector<ScheduledPost>& posts, const QTimeZone& zone) {
     using State = ScheduledPost::State;
     ScheduleSlot slot;

@@ -10,6 +10,7 @@
 #include "Model/CopyFile.h"
 #include "Model/PostingPlan.h"
 #include "Model/ScheduleFile.h"
+#include "Publishing/PlatformSymbol.h"
 #include "Publishing/PublishingModel.h"
 #include "Schedule/ScheduleCalendar.h"
 
@@ -35,8 +36,6 @@ Date toDate(const QDateTime& moment);
 bool platformRawValueOrder(Platform a, Platform b);
 // The distinct platforms, in that order.
 std::vector<Platform> sortedPlatforms(std::vector<Platform> platforms);
-// The symbol shown for a platform ("play.rectangle", "music.note", …).
-QString symbolName(Platform platform);
 
 // One clip's place on the calendar, derived from all its posts.
 struct ScheduleSlot {

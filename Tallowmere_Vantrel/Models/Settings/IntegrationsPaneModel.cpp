@@ -2,6 +2,7 @@
 
 #include "App/AppFolders.h"
 #include "App/AppModel.h"
+#include "Publishing/PlatformSymbol.h"
 #include "Publishing/PublisherFactory.h"
 #include "Settings/IntegrationsTexts.h"
 #include "Settings/SettingsRules.h"
@@ -80,7 +81,7 @@ QVariantList IntegrationsPaneModel::services() const {
         QVariantList chips;
         if (accounts)
             for (const PublisherAccount& account : *accounts)
-                chips << QVariantMap{{QStringLiteral("symbol"), IntegrationsTexts::platformSymbol(account.platform)},
+                chips << QVariantMap{{QStringLiteral("symbol"), symbolName(account.platform)},
                                      {QStringLiteral("name"), account.name},
                                      {QStringLiteral("healthy"), account.healthy},
                                      {QStringLiteral("tooltip"),

@@ -34,19 +34,6 @@ QString removeTitle(PublisherKind kind) {
     return QStringLiteral("Remove the ") + displayName(kind) + QStringLiteral(" key?");
 }
 
-QString platformSymbol(Platform platform) {
-    switch (platform) {
-    case Platform::youtube: return QStringLiteral("play.rectangle");
-    case Platform::tiktok: return QStringLiteral("music.note");
-    case Platform::instagram: return QStringLiteral("camera");
-    case Platform::linkedin: return QStringLiteral("briefcase");
-    case Platform::x: return QStringLiteral("xmark");
-    case Platform::threads: return QStringLiteral("at");
-    case Platform::facebook: return QStringLiteral("f.square");
-    }
-    return {};
-}
-
 QString platformName(Platform platform) {
     const std::string_view name = displayName(platform);
     return QString::fromUtf8(name.data(), qsizetype(name.size()));

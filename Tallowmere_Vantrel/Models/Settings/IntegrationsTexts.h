@@ -28,7 +28,6 @@ QString keyLabel(PublisherKind kind);
 // "Remove the <name> key?"
 QString removeTitle(PublisherKind kind);
 
-QString platformSymbol(Platform platform);
 // "YouTube Shorts", "Instagram Reels", ...: the chip's tooltip without a problem.
 QString platformName(Platform platform);
 

@@ -89,6 +89,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: root.model !== null && root.model.hasPlanPosts
         columns: root.model ? root.model.planColumns : []
+        controller: root.controller
     }
 
     Card {

@@ -7,6 +7,8 @@ Flickable {
     id: root
     objectName: "planWeek"
     property var columns: []
+    // The episode's controller, whose poster cache draws each card's clip.
+    property QtObject controller: null
 
     implicitHeight: days.implicitHeight
     contentWidth: days.implicitWidth
@@ -62,6 +64,12 @@ Flickable {
                                 height: width / 0.5625
                                 radius: 8
                                 color: Theme.bgRaised
+                                clip: true
+                                PosterImage {
+                                    anchors.fill: parent
+                                    controller: root.controller
+                                    clipId: modelData.clipId
+                                }
                             }
                             Text {
                                 width: parent.width

@@ -51,6 +51,7 @@ ColumnLayout {
                 required property var modelData
                 width: parent.width
                 row: modelData
+                controller: root.model ? root.model.controller : null
             }
         }
     }

@@ -8,6 +8,8 @@ import Vantrel
 Rectangle {
     id: root
     property var row: ({})
+    // The episode's controller, whose poster cache draws the clip.
+    property QtObject controller: null
     readonly property bool hovering: hover.hovered
 
     objectName: "tray_" + (row.clipId || "")
@@ -35,6 +37,12 @@ Rectangle {
             height: 46
             radius: 4
             color: Theme.bgRaised
+            clip: true
+            PosterImage {
+                anchors.fill: parent
+                controller: root.controller
+                clipId: root.row.clipId || ""
+            }
         }
         Column {
             anchors.verticalCenter: parent.verticalCenter

@@ -101,15 +101,27 @@ struct PanelScreen {
         ASSERT_TRUE(QMetaObject::invokeMethod(target, "toggled", Q_ARG(bool, on))) << name;
     }
     // The player's next composed frame after `change`.
-    QImage frameAfter(const std::function<void()>& change) {
-        LivePlayer* before = stack->player();
-        quint64 serial = 0;
-        if (before) before->frame(&serial);
+    // The frame drawn after `change`, once the session has built from what it
+    // changed (a save may reach the session only after the controller's reload,
+    // which takes longer on a loaded machine). Without `rebuilds` the change is
+    // expected to leave the build as it is.
+    QImage frameAfter(const std::function<void()>& change, bool rebuilds = true) {
+        const auto built = stack->session()->builtFrom();
         change();
         QTest::qWait(300); // overlays are drawn off the interface thread
+        if (rebuilds)
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const auto& now = stack->session()->builtFrom();
+                    return now.has_value() != built.has_value() ||
+                           (now && (!(now->clip == built->clip) || !(now->style == built->style)));
+                },
+                10000))
+                << "the session built anew after the change";
         LivePlayer* player = stack->player();
         if (!player) return {};
-        if (player != before) serial = 0;
+        quint64 serial = 0;
+        player->frame(&serial);
         player->refresh();
         quint64 now = 0;
         const bool drawn = QTest::qWaitFor(
@@ -126,7 +138,7 @@ struct PanelScreen {
         return built && built->clip == *episode.controller().plan().clip("c01") &&
                built->style == episode.controller().style();
     }
-    QImage currentFrame() { return frameAfter([] {}); }
+    QImage currentFrame() { return frameAfter([] {}, false); }
     // Puts the playhead at output time t. Texts fade in from their first
     // moment, so a frame at the very start of the clip (or of a text) shows none.
     void seekTo(double t) {
