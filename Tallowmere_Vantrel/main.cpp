@@ -5,6 +5,8 @@
 #include "App/AppFolders.h"
 #include "App/AppModel.h"
 #include "App/LaunchOptions.h"
+#include "Agents/AgentInstaller.h"
+#include "Harness/EpisodeRun.h"
 #include "Harness/LinkRun.h"
 #include "Harness/Snapshotter.h"
 #include "LinkImport/LinkImporter.h"
@@ -136,9 +138,18 @@ int main(int argc, char* argv[]) {
         crashes->deliverPending();
     }
 
-    if (options.endToEnd) {
-        std::fprintf(stderr, "Error: the scripted end-to-end run isn't part of this build.\n");
-        return 1;
+    // The episode run ends the application itself once it has logged "Finished".
+    std::unique_ptr<EpisodeRun> episodeRun;
+    if (const auto& run = options.endToEnd) {
+        const auto places = AgentInstaller::Places::system();
+        EpisodeRun::Options runOptions{run->video, run->output, AgentInstaller::executable(AgentKind::claude, places),
+                                       [places](std::function<void(AgentSignIn)> done) {
+                                           AgentInstaller::signInStatus(AgentKind::claude, places,
+                                                                        AppFolders::childEnvironment(), std::move(done));
+                                       }};
+        episodeRun = std::make_unique<EpisodeRun>(model, std::move(runOptions));
+        QObject::connect(episodeRun.get(), &EpisodeRun::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        QTimer::singleShot(0, episodeRun.get(), &EpisodeRun::start);
     }
     // The link run ends the application itself once it has written its report.
     std::unique_ptr<LinkRun> linkRun;
