@@ -95,6 +95,22 @@ struct ScheduleScreen {
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
+    // The tab connected through the sample publisher over these posts, once
+    // its three sample accounts have loaded; null when they don't.
+    ScheduleTabModel* showConnected(std::vector<ScheduledPost> posts) {
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("VANTREL_SAMPLE_PUBLISHER"), QStringLiteral("1"));
+        if (!PublisherFactory::useSamplePublisher(environment)) return nullptr;
+        model->setDefaultPublisher(PublisherKind::publora);
+        ScheduleFile schedule;
+        schedule.posts = std::move(posts);
+        VantrelJSON::write(schedule, ProjectFolder(folder).scheduleFile());
+        controller->reload();
+        show();
+        ScheduleTabModel* shown = view && view->rootObject() ? tab() : nullptr;
+        if (!shown || !QTest::qWaitFor([&] { return shown->accounts().size() == 3; }, 5000)) return nullptr;
+        return shown;
+    }
     ScheduleTabModel* tab() const { return view->rootObject()->property("model").value<ScheduleTabModel*>(); }
     QQuickItem* item(const QString& name) const {
         std::function<QQuickItem*(QQuickItem*)> walk = [&](QQuickItem* at) -> QQuickItem* {
@@ -140,22 +156,12 @@ struct ScheduleScreen {
 
 TEST(ScheduleTabView, ConnectedShowsAccountsTrayAndTheWeekWithItsEvents) {
     ScheduleScreen screen;
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("VANTREL_SAMPLE_PUBLISHER"), QStringLiteral("1"));
-    ASSERT_TRUE(PublisherFactory::useSamplePublisher(environment));
-    screen.model->setDefaultPublisher(PublisherKind::publora);
-    ScheduleFile schedule;
-    schedule.posts = {screen.post("c01", State::scheduled, Platform::tiktok, 1, 10, 15),
-                      screen.post("c01", State::scheduled, Platform::youtube, 1, 10, 15),
-                      screen.post("c02", State::draft, Platform::youtube, 3, 18, 0),
-                      screen.post("c02", State::draft, Platform::tiktok, 3, 18, 0),
-                      screen.post("c03", State::failed, Platform::instagram, 4, 12, 30)};
-    VantrelJSON::write(schedule, ProjectFolder(screen.folder).scheduleFile());
-    screen.controller->reload();
-    screen.show();
-    ScheduleTabModel* tab = screen.tab();
+    ScheduleTabModel* tab = screen.showConnected({screen.post("c01", State::scheduled, Platform::tiktok, 1, 10, 15),
+                                                  screen.post("c01", State::scheduled, Platform::youtube, 1, 10, 15),
+                                                  screen.post("c02", State::draft, Platform::youtube, 3, 18, 0),
+                                                  screen.post("c02", State::draft, Platform::tiktok, 3, 18, 0),
+                                                  screen.post("c03", State::failed, Platform::instagram, 4, 12, 30)});
     ASSERT_NE(tab, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->accounts().size() == 3; }, 5000));
 
     EXPECT_NE(screen.item("connectedLayout"), nullptr);
     EXPECT_EQ(screen.item("planLayout"), nullptr);
@@ -242,18 +248,8 @@ TEST(ScheduleTabView, WithoutAServiceShowsThePostingPlan) {
 
 TEST(ScheduleTabView, TheSendBarAndTheSlotEditorAreTheEpisodes) {
     ScheduleScreen screen;
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("VANTREL_SAMPLE_PUBLISHER"), QStringLiteral("1"));
-    ASSERT_TRUE(PublisherFactory::useSamplePublisher(environment));
-    screen.model->setDefaultPublisher(PublisherKind::publora);
-    ScheduleFile schedule;
-    schedule.posts = {screen.post("c01", State::scheduled, Platform::tiktok, 1, 10, 15)};
-    VantrelJSON::write(schedule, ProjectFolder(screen.folder).scheduleFile());
-    screen.controller->reload();
-    screen.show();
-    ScheduleTabModel* tab = screen.tab();
+    ScheduleTabModel* tab = screen.showConnected({screen.post("c01", State::scheduled, Platform::tiktok, 1, 10, 15)});
     ASSERT_NE(tab, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->accounts().size() == 3; }, 5000));
 
     // Nothing is unsent: the press says so through the tab's toast and sends nothing.
     ASSERT_NE(screen.item("sendButton"), nullptr);
