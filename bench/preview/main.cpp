@@ -156,18 +156,32 @@ int main(int argc, char** argv) {
                 stats.shown, stats.dropped, frames ? 100.0 * static_cast<double>(stats.dropped) / static_cast<double>(frames) : 0.0,
                 cpu / wall, wall);
 
-    // Exact seeks to the last frame before a key frame: the worst case.
-    std::vector<double> seeks;
-    for (double t = 1.95; t < seconds - 1; t += 2 * 3.7) {
-        const long before = screen.now();
-        const auto start = Clock::now();
-        player.seek(t);
-        if (!screen.waitPast(before)) fail("a seek showed nothing");
-        seeks.push_back(since(start) * 1000);
-    }
-    std::sort(seeks.begin(), seeks.end());
+    // Exact seeks through the player, spread over the key-frame interval
+    // (0.15 to 1.95 s past a key frame), three rounds for a steadier median;
+    // then seeks to just past a key frame, where the frame shown is the key
+    // frame itself.
+    const auto playerSeeks = [&](const std::vector<double>& times) {
+        std::vector<double> taken;
+        for (double t : times) {
+            const long before = screen.now();
+            const auto start = Clock::now();
+            player.seek(t);
+            if (!screen.waitPast(before)) fail("a seek showed nothing");
+            taken.push_back(since(start) * 1000);
+        }
+        std::sort(taken.begin(), taken.end());
+        return taken;
+    };
+    std::vector<double> spread, onKeys;
+    for (int round = 0; round < 3; ++round)
+        for (double t = 1.95; t < seconds - 1; t += 2 * 3.7) spread.push_back(t);
+    for (double t = 2.01; t < seconds - 1; t += 2 * 3) onKeys.push_back(t);
+    const std::vector<double> seeks = playerSeeks(spread);
     std::printf("exact seek (2 s key-frame interval): median %.1f ms, worst %.1f ms over %zu seeks\n",
                 seeks[seeks.size() / 2], seeks.back(), seeks.size());
+    const std::vector<double> keySeeks = playerSeeks(onKeys);
+    std::printf("  to just past a key frame: median %.1f ms, worst %.1f ms over %zu seeks\n",
+                keySeeks[keySeeks.size() / 2], keySeeks.back(), keySeeks.size());
 
     // The seek itself, old way and new way in the same conditions: a reader
     // opened per seek against one reader kept open and moved; then short
@@ -195,6 +209,34 @@ int main(int argc, char** argv) {
                if (!kept.at(t, std::nullopt)) fail("no frame");
                return since(start);
            }));
+    // Where a seek through the player goes: reading the frame, then drawing
+    // it (of which the overlay layers at a time not drawn before).
+    {
+        std::vector<double> reading, drawing, layering;
+        for (double t = 1.95; t < seconds - 1; t += 2 * 3.7) {
+            auto start = Clock::now();
+            kept.seek(t);
+            const auto frames = kept.at(t, std::nullopt);
+            if (!frames) fail("no frame");
+            reading.push_back(since(start) * 1000);
+            auto fresh = std::make_shared<const ClipScene>(clip, style, transcript, nullptr, 1920, 1080, 0.5);
+            start = Clock::now();
+            (void)fresh->layers(t);
+            layering.push_back(since(start) * 1000);
+            PreviewSceneBox drawBox(fresh, true);
+            ComposedFrame out;
+            start = Clock::now();
+            drawBox.compose(frames->source, t, nullptr, out);
+            drawing.push_back(since(start) * 1000);
+        }
+        const auto middle = [](std::vector<double> times) {
+            std::sort(times.begin(), times.end());
+            return times[times.size() / 2];
+        };
+        std::printf("  a seek's parts: reading the frame %.1f ms, overlay layers (first time) %.1f ms, "
+                    "composing %.1f ms (medians)\n",
+                    middle(reading), middle(layering), middle(drawing));
+    }
     report("  forward 0.5 s within the interval, kept open", readerSeeks([&](double t) {
                kept.seek(t - 1.5);
                if (!kept.at(t - 1.5, std::nullopt)) fail("no frame");
