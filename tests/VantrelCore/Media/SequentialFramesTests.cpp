@@ -97,6 +97,29 @@ TEST(SequentialFrames, RestartIsAsExactAsOpeningAgain) {
     }
 }
 
+TEST(SequentialFrames, AHeldFrameShowsThroughItsWholeSpanAfterASeek) {
+    // Frames 5, 12, 19, ... each show 0.3 s longer than the others. A seek
+    // into such a span passes over unreferenced frames before it, which
+    // must not cost the held frame itself, whatever its kind. Each moment is
+    // reached by a reader opened there and by one coming back from the end.
+    const auto timeOf = [](int frame) { return frame / 30.0 + (frame + 1) / 7 * 0.3; };
+    SequentialFrames kept(test::media("held-frames.mp4"), 4.3, 5);
+    for (int held = 5; held < 60; held += 7) {
+        SCOPED_TRACE(held);
+        const double next = timeOf(held + 1);
+        for (double at : {timeOf(held), timeOf(held) + 0.05, timeOf(held) + 0.2, next - 0.02}) {
+            SequentialFrames opened(test::media("held-frames.mp4"), at, 5);
+            EXPECT_EQ(indexOf(opened.frame(at, 1 / 120.0)), held) << at;
+            kept.restart(4.3, 5);
+            kept.restart(at, 5);
+            EXPECT_EQ(indexOf(kept.frame(at, 1 / 120.0)), held) << at;
+        }
+        // Playing on shows the frames after it at their own times.
+        EXPECT_EQ(indexOf(kept.frame(next, 1 / 120.0)), held + 1);
+        EXPECT_EQ(indexOf(kept.frame(timeOf(held + 2), 1 / 120.0)), held + 2);
+    }
+}
+
 TEST(SequentialFrames, RangesWithoutFramesAndFilesWithoutPictures) {
     SequentialFrames past(test::media("frame-index.mp4"), 10, 11);
     EXPECT_EQ(past.frame(10.5, 1 / 60.0), nullptr);
