@@ -40,9 +40,12 @@ void PreviewReader::retarget(std::shared_ptr<const PreviewTimeline> timeline, do
 void PreviewReader::openStretch(size_t index, double sourceTime) {
     stretch_ = index;
     const TimeSpan& range = stretches_[index].source;
-    // From the frame before the asked one: reading from further back could
-    // cost a whole key-frame interval more.
-    const double start = std::max({0.0, range.start - readMargin, sourceTime - timeline_->frameDuration()});
+    // From the frame shown at sourceTime, which at() takes within half a frame
+    // after it: starting any earlier may begin in the key-frame interval
+    // before and decode all of it for nothing.
+    const double half = timeline_->frameDuration() * 0.5;
+    const double shown = std::min(sourceTime + half, std::max(sourceTime, range.end - half));
+    const double start = std::max({0.0, range.start - readMargin, shown});
     if (reader_) reader_->restart(start, range.end + readMargin);
     else reader_ = std::make_unique<SequentialFrames>(timeline_->source, start, range.end + readMargin);
 }

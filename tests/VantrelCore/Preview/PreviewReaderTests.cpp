@@ -47,5 +47,45 @@ TEST(PreviewReader, ARetargetedReaderShowsTheNewTimelinesFrames) {
     }
 }
 
+TEST(PreviewReader, ASeekShowsTheFrameShowingThenWhereverItLands) {
+    // The source has a key frame every 16 frames and B-frames that nothing
+    // refers to, which a seek passes over undecoded up to the asked frame.
+    // Every frame is asked for at its own time and a little under half a
+    // frame either side (each still shows it), once in descending order
+    // (each seek goes back to a key frame) and once hopping about (some
+    // decode on from where the last one stopped), on one reader and on a
+    // reader opened there.
+    const auto item = readerItem(test::previewClip(0, 4));
+    const double frame = 1 / 30.0;
+    const double offsets[] = {0, 0.49 * frame, -0.49 * frame};
+    std::vector<int> descending;
+    for (int i = 119; i >= 0; --i) descending.push_back(i);
+    std::vector<int> hopping;
+    for (int k = 0; k < 120; ++k) hopping.push_back(k * 37 % 120);
+
+    PreviewReader kept(item.timeline, 2);
+    for (const std::vector<int>* order : {&descending, &hopping}) {
+        for (int i : *order) {
+            for (double offset : offsets) {
+                const double t = std::max(0.0, i * frame + offset);
+                kept.seek(t);
+                ASSERT_EQ(shownIndex(kept, t), i) << "seek to " << t;
+            }
+        }
+    }
+    for (int i : {0, 15, 16, 17, 31, 32, 63, 64, 119}) {
+        for (double offset : offsets) {
+            const double t = std::max(0.0, i * frame + offset);
+            PreviewReader fresh(item.timeline, t);
+            EXPECT_EQ(shownIndex(fresh, t), i) << "opened at " << t;
+        }
+    }
+    // Past half a frame the next frame shows; after a seek, playing on reads
+    // each later frame in turn.
+    kept.seek(40.51 * frame);
+    EXPECT_EQ(shownIndex(kept, 40.51 * frame), 41);
+    for (int i = 42; i < 50; ++i) EXPECT_EQ(shownIndex(kept, i * frame), i);
+}
+
 } // namespace
 } // namespace vantrel
