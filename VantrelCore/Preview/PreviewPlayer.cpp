@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <future>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace vantrel {
@@ -115,6 +117,17 @@ struct PreviewPlayer::State {
         return shown.source.image(DecodedFrame::Format::bgra, width, height);
     }
 
+    // Draws the overlays at output time t on another thread; a failure there
+    // shows again when the frame is composed.
+    std::future<void> prepareOverlays(double t) const {
+        if (!item.box || !item.box->showsOverlays()) return {};
+        try {
+            return std::async(std::launch::async, [scene = item.box->scene(), t] { (void)scene->layers(t); });
+        } catch (const std::system_error&) {
+            return {}; // no thread to spare: the compose draws them
+        }
+    }
+
     void fail(const std::string& message) {
         std::lock_guard lock(mutex);
         error = message;
@@ -158,11 +171,15 @@ void PreviewPlayer::State::videoLoop() {
             ready.reset();
             const double t = anchor;
             lock.unlock();
+            // The overlays at t are drawn into the scene's caches while the
+            // frame decodes, so only the composing is left once it is there.
+            std::future<void> overlays = prepareOverlays(t);
             try {
                 if (reader) reader->seek(t);
                 else reader = std::make_unique<PreviewReader>(item.timeline, t);
                 last = reader->at(t, brollAt(t));
                 if (!last) throw VantrelError::readerFailed("No frame");
+                if (overlays.valid()) overlays.wait();
                 lastTime = t;
                 lastIndex = static_cast<int64_t>(std::floor(t / fd + 1e-9));
                 deliver(*last, t, out);
