@@ -8,14 +8,10 @@ namespace vantrel {
 
 namespace {
 constexpr double epsilon = 1e-6;
-
-// Frames showing this long before a wanted start are never the one showing at
-// it unless the video has a gap there: a frame and a half at the nominal rate.
-double dropMargin(const VideoDecoder& decoder) {
-    const double rate = decoder.frameRate();
-    return rate > 0 ? 1.5 / rate : 0.1;
+// Frames showing this long before a wanted start are never the one showing at it
+// unless the video has a gap there.
+constexpr double dropMargin = 0.1;
 }
-} // namespace
 
 SequentialFrames::SequentialFrames(const std::filesystem::path& file, double start, double end)
     : decoder_(file), start_(start), end_(end) {
@@ -65,9 +61,8 @@ void SequentialFrames::position(double start) {
     // Frames that show well before `start` are passed over undecoded where
     // nothing refers to them; should the frame showing at `start` be one of
     // those (a gap in the frames), it is read again without passing over.
-    const double margin = dropMargin(decoder_);
-    const double dropBefore = start - margin;
-    bool dropping = start > margin;
+    const double dropBefore = start - dropMargin;
+    bool dropping = start > dropMargin;
     if (dropping) decoder_.dropUnreferencedBefore(dropBefore);
     try {
         while (true) {
