@@ -1,4 +1,5 @@
 #include "Preview/PreviewPlayer.h"
+#include "Preview/PreviewReader.h"
 
 #include "PreviewFixtures.h"
 
@@ -88,6 +89,40 @@ TEST(PreviewPlayer, ShowsTheExactFrameAfterEachSeek) {
     player.seek(99);
     EXPECT_GE(test::frameIndexOf(screen.after(before).image), 104);
     EXPECT_FALSE(player.isPlaying());
+}
+
+TEST(PreviewPlayer, ASeekShowsTheFrameWithItsOverlaysAsTheBoxDrawsThem) {
+    // The overlays of a seek are drawn while its frame decodes; the picture
+    // shown must be the one the box draws from that frame in one go.
+    Clip clip = previewClip(0.5, 3.5);
+    clip.hook = "A hook over the first seconds";
+    Style style;
+    style.hook.duration = 2;
+    Transcript words;
+    words.duration = 4;
+    words.speakers = {{"S1", "Ana", 1}};
+    const char* texts[] = {"every", "word", "shows", "in", "turn", "here"};
+    for (int i = 0; i < 6; ++i) words.words.push_back({texts[i], 0.6 + i * 0.45, 0.95 + i * 0.45, "S1", 0.9, false});
+    auto box = std::make_shared<PreviewSceneBox>(sceneOf(clip, style, words), true);
+    const auto item = LivePreview::composition(test::media("frame-index.mp4"), box, std::nullopt);
+
+    Screen screen;
+    PreviewPlayer player(item, screen.sink());
+    screen.after(0);
+    for (double t : {1.3, 0.2, 2.6, 0.75}) {
+        SCOPED_TRACE(t);
+        const size_t before = screen.count();
+        player.seek(t);
+        const auto shown = screen.after(before);
+        PreviewReader reader(item.timeline, t);
+        const auto frames = reader.at(t, std::nullopt);
+        ASSERT_TRUE(frames);
+        EXPECT_FALSE(box->scene()->layers(t).empty()) << "something is drawn over the frame";
+        ComposedFrame direct;
+        box->compose(frames->source, t, nullptr, direct);
+        ASSERT_EQ(shown.image.size(), direct.bgra().size());
+        EXPECT_EQ(cv::norm(shown.image, direct.bgra(), cv::NORM_INF), 0);
+    }
 }
 
 TEST(PreviewPlayer, DrawsTheShowingFrameAgainAfterASceneSwapWhilePaused) {
