@@ -5,6 +5,7 @@
 
 #include "Model/JsonCoding.h"
 
+#include <concepts>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -40,10 +41,15 @@ std::string encode(const T& value) {
     return dump(toJson(value));
 }
 
-// Throws DocumentError.
+// Throws DocumentError. A record with its own reader of whole documents
+// (`static T decodeDocument(std::string_view)`, giving the same values and
+// errors) is read by it.
 template <class T>
 T decode(std::string_view bytes) {
-    return fromJson<T>(parse(bytes));
+    if constexpr (requires { { T::decodeDocument(bytes) } -> std::same_as<T>; })
+        return T::decodeDocument(bytes);
+    else
+        return fromJson<T>(parse(bytes));
 }
 
 template <class T>

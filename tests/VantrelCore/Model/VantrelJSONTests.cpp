@@ -242,6 +242,20 @@ TEST(VantrelJSON, ReadingAMissingFileIsAFileSystemError) {
     EXPECT_THROW(VantrelJSON::read<Doc>(root.path()), fs::filesystem_error);
 }
 
+TEST(VantrelJSON, ReadsWholeFilesWhateverTheirSize) {
+    test::TemporaryFolder root;
+    for (size_t size : {size_t(0), size_t(1), size_t(65535), size_t(65536), size_t(1 << 20) + 3}) {
+        std::string bytes(size, 'x');
+        for (size_t i = 0; i < size; ++i) bytes[i] = char('a' + i * 7 % 26);
+        VantrelJSON::writeBytes(root / "file", bytes);
+        EXPECT_EQ(VantrelJSON::readBytes(root / "file"), bytes) << size;
+    }
+    // Files that report no size up front are read to their end as well.
+    const std::string status = VantrelJSON::readBytes("/proc/self/status");
+    EXPECT_NE(status.find("VmRSS"), std::string::npos);
+    EXPECT_EQ(status.back(), '\n');
+}
+
 TEST(VantrelJSON, NumbersIgnoreTheProcessLocale) {
     const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
     ASSERT_NE(german, nullptr) << "the de_DE.UTF-8 locale is installed by setup";
