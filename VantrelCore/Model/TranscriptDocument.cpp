@@ -207,6 +207,12 @@ private:
 Transcript Transcript::decodeDocument(std::string_view bytes) {
     Json tree;
     WordsFirstReader reader(tree);
+    // Room for every word up front: each has one "text" key, and growing the
+    // list step by step moved an hour of words several times.
+    size_t textKeys = 0;
+    for (size_t at = bytes.find("\"text\":"); at != std::string_view::npos; at = bytes.find("\"text\":", at + 7))
+        ++textKeys;
+    reader.words().reserve(textKeys);
     if (!Json::sax_parse(bytes.begin(), bytes.end(), &reader)) return VantrelJSON::fromJson<Transcript>(VantrelJSON::parse(bytes));
     Transcript transcript = VantrelJSON::fromJson<Transcript>(tree);
     if (reader.sawWords()) transcript.words = std::move(reader.words());

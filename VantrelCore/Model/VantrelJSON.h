@@ -4,6 +4,7 @@
 // whole seconds, atomic file writes that create the parent folder.
 
 #include "Model/JsonCoding.h"
+#include "Support/FileBuffer.h"
 
 #include <concepts>
 #include <filesystem>
@@ -54,7 +55,12 @@ T decode(std::string_view bytes) {
 
 template <class T>
 T read(const std::filesystem::path& file) {
-    return decode<T>(readBytes(file));
+    if constexpr (requires(std::string_view bytes) { T::decodeDocument(bytes); }) {
+        const FileBuffer content(file);
+        return T::decodeDocument(content.bytes());
+    } else {
+        return decode<T>(readBytes(file));
+    }
 }
 
 // The folders are created first; a value that fails to encode leaves the file untouched.

@@ -1,4 +1,5 @@
 #include "Model/VantrelJSON.h"
+#include "Support/FileBuffer.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -249,11 +250,16 @@ TEST(VantrelJSON, ReadsWholeFilesWhateverTheirSize) {
         for (size_t i = 0; i < size; ++i) bytes[i] = char('a' + i * 7 % 26);
         VantrelJSON::writeBytes(root / "file", bytes);
         EXPECT_EQ(VantrelJSON::readBytes(root / "file"), bytes) << size;
+        EXPECT_EQ(FileBuffer(root / "file").bytes(), bytes) << size;
     }
     // Files that report no size up front are read to their end as well.
-    const std::string status = VantrelJSON::readBytes("/proc/self/status");
-    EXPECT_NE(status.find("VmRSS"), std::string::npos);
-    EXPECT_EQ(status.back(), '\n');
+    for (const std::string status :
+         {VantrelJSON::readBytes("/proc/self/status"), std::string(FileBuffer("/proc/self/status").bytes())}) {
+        EXPECT_NE(status.find("VmRSS"), std::string::npos);
+        EXPECT_EQ(status.back(), '\n');
+    }
+    EXPECT_THROW(FileBuffer(root / "none"), fs::filesystem_error);
+    EXPECT_THROW(FileBuffer(root.path()), fs::filesystem_error);
 }
 
 TEST(VantrelJSON, NumbersIgnoreTheProcessLocale) {
