@@ -12,6 +12,7 @@
 #include "Model/VantrelJSON.h"
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -209,8 +210,11 @@ Transcript Transcript::decodeDocument(std::string_view bytes) {
     WordsFirstReader reader(tree);
     // Room for every word up front: each has one "text" key, and growing the
     // list step by step moved an hour of words several times.
+    static constexpr std::string_view textKey = "\"text\":";
     size_t textKeys = 0;
-    for (size_t at = bytes.find("\"text\":"); at != std::string_view::npos; at = bytes.find("\"text\":", at + 7))
+    for (const char *at = bytes.data(), *end = at + bytes.size();
+         (at = static_cast<const char*>(memmem(at, size_t(end - at), textKey.data(), textKey.size())));
+         at += textKey.size())
         ++textKeys;
     reader.words().reserve(textKeys);
     if (!Json::sax_parse(bytes.begin(), bytes.end(), &reader)) return VantrelJSON::fromJson<Transcript>(VantrelJSON::parse(bytes));
