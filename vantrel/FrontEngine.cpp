@@ -28,7 +28,8 @@ constexpr std::array<std::string_view, 4> mediaCommands{"transcribe", "analyse",
 } // namespace
 
 std::optional<std::string> mediaProgramName(const std::vector<std::string>& arguments) {
-    if (arguments.empty() || std::find(mediaCommands.begin(), mediaCommands.end(), arguments.front()) == mediaCommands.end())
+    if (arguments.empty() ||
+        std::find(mediaCommands.begin(), mediaCommands.end(), arguments.front()) == mediaCommands.end())
         return std::nullopt;
     return "vantrel-" + arguments.front();
 }

@@ -11,6 +11,7 @@
 #include "Model/Transcript.h"
 #include "Model/VantrelJSON.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -216,8 +217,10 @@ Transcript Transcript::decodeDocument(std::string_view bytes) {
          (at = static_cast<const char*>(memmem(at, size_t(end - at), textKey.data(), textKey.size())));
          at += textKey.size())
         ++textKeys;
-    reader.words().reserve(textKeys);
-    if (!Json::sax_parse(bytes.begin(), bytes.end(), &reader)) return VantrelJSON::fromJson<Transcript>(VantrelJSON::parse(bytes));
+    // No word is shorter than {"text":"","start":0,"end":0}.
+    reader.words().reserve(std::min(textKeys, bytes.size() / 29));
+    if (!Json::sax_parse(bytes.begin(), bytes.end(), &reader))
+        return VantrelJSON::fromJson<Transcript>(VantrelJSON::parse(bytes));
     Transcript transcript = VantrelJSON::fromJson<Transcript>(tree);
     if (reader.sawWords()) transcript.words = std::move(reader.words());
     return transcript;

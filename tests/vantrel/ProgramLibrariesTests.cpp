@@ -45,7 +45,9 @@ TEST(EngineProgramLibraries, MediaProgramsLoadOnlyTheirOwnHeavyLibraries) {
         std::vector<const char*> absent = c.absent;
         absent.insert(absent.end(), {"libopencv_imgcodecs", "libgdal", "libOpenEXR", "libtiff"});
         for (const char* library : absent)
-            EXPECT_EQ(libraries.find(library), std::string::npos) << library << " in " << c.program << "\n" << libraries;
+            EXPECT_EQ(libraries.find(library), std::string::npos)
+                << library << " in " << c.program << "\n"
+                << libraries;
     }
 }
 
