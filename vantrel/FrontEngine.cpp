@@ -3,6 +3,10 @@
 #include "CommandRunner.h"
 #include "Commands/Commands.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace vantrel::engine {
 
 namespace {
@@ -18,14 +22,16 @@ const CommandTable& frontCommands() {
     return table;
 }
 
+// Each has a program `vantrel-<command>` (built from vantrel/CMakeLists.txt).
+constexpr std::array<std::string_view, 4> mediaCommands{"transcribe", "analyse", "render", "frames"};
+
 } // namespace
 
-bool runsInFront(const std::vector<std::string>& arguments) {
-    if (arguments.empty())
-        return true;
-    const std::string& command = arguments.front();
-    return frontCommands().contains(command) || command == "--version" || command == "version" ||
-           command == "--help" || command == "-h" || command == "help";
+std::optional<std::string> mediaProgramName(const std::vector<std::string>& arguments) {
+    if (arguments.empty() ||
+        std::find(mediaCommands.begin(), mediaCommands.end(), arguments.front()) == mediaCommands.end())
+        return std::nullopt;
+    return "vantrel-" + arguments.front();
 }
 
 int runInFront(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {

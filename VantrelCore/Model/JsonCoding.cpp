@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <system_error>
 
@@ -203,10 +204,15 @@ std::string VantrelJSON::readBytes(const fs::path& file) {
     };
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw failure(errno);
-    std::string content;
-    char buffer[65536];
+    // Read straight into a buffer of the file's size: growing it step by step
+    // copied a long transcript several times over in every engine command.
+    struct stat status {};
+    const size_t expected = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? size_t(status.st_size) : 0;
+    std::string content(expected + 1, '\0'); // one more byte sees the end without another call
+    size_t length = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (length == content.size()) content.resize(content.size() * 2);
+        const ssize_t got = ::read(fd, content.data() + length, content.size() - length);
         if (got < 0) {
             if (errno == EINTR) continue;
             const int error = errno;
@@ -214,9 +220,10 @@ std::string VantrelJSON::readBytes(const fs::path& file) {
             throw failure(error);
         }
         if (got == 0) break;
-        content.append(buffer, size_t(got));
+        length += size_t(got);
     }
     ::close(fd);
+    content.resize(length);
     return content;
 }
 

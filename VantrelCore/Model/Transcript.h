@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel {
@@ -84,6 +85,10 @@ struct Transcript {
 
     void encode(JsonWriter& out) const;
     static Transcript decode(const JsonReader& in);
+    // The whole transcript.json text: the same values and errors as decode(),
+    // without building a JSON tree of the words (hours of speech are read by
+    // every agent tool call).
+    static Transcript decodeDocument(std::string_view bytes);
 };
 
 } // namespace vantrel

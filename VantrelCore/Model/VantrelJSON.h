@@ -4,7 +4,9 @@
 // whole seconds, atomic file writes that create the parent folder.
 
 #include "Model/JsonCoding.h"
+#include "Support/FileBuffer.h"
 
+#include <concepts>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -40,15 +42,25 @@ std::string encode(const T& value) {
     return dump(toJson(value));
 }
 
-// Throws DocumentError.
+// Throws DocumentError. A record with its own reader of whole documents
+// (`static T decodeDocument(std::string_view)`, giving the same values and
+// errors) is read by it.
 template <class T>
 T decode(std::string_view bytes) {
-    return fromJson<T>(parse(bytes));
+    if constexpr (requires { { T::decodeDocument(bytes) } -> std::same_as<T>; })
+        return T::decodeDocument(bytes);
+    else
+        return fromJson<T>(parse(bytes));
 }
 
 template <class T>
 T read(const std::filesystem::path& file) {
-    return decode<T>(readBytes(file));
+    if constexpr (requires(std::string_view bytes) { T::decodeDocument(bytes); }) {
+        const FileBuffer content(file);
+        return T::decodeDocument(content.bytes());
+    } else {
+        return decode<T>(readBytes(file));
+    }
 }
 
 // The folders are created first; a value that fails to encode leaves the file untouched.

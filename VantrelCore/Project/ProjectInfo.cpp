@@ -1,8 +1,9 @@
 #include "Project/ProjectInfo.h"
 
-#include <openssl/rand.h>
+#include <sys/random.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
@@ -45,8 +46,14 @@ ProjectInfo ProjectInfo::decode(const JsonReader& in) {
 }
 
 std::string newProjectID() {
+    // The kernel's generator: every program that reads project.json links this
+    // file, and a crypto library would cost each of them its start-up time.
     std::array<unsigned char, 16> bytes{};
-    if (RAND_bytes(bytes.data(), int(bytes.size())) != 1) throw std::runtime_error("Couldn't make a random id.");
+    ssize_t got = -1;
+    do
+        got = getrandom(bytes.data(), bytes.size(), 0);
+    while (got < 0 && errno == EINTR);
+    if (got != ssize_t(bytes.size())) throw std::runtime_error("Couldn't make a random id.");
     bytes[6] = (bytes[6] & 0x0F) | 0x40; // version 4
     bytes[8] = (bytes[8] & 0x3F) | 0x80; // RFC 4122 variant
     char text[37];

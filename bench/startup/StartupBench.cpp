@@ -1,6 +1,7 @@
 // How fast the engine starts: `vantrel --version` and `vantrel locate` on an
-// hour-long transcript, 50 runs each, and the media program's own start for
-// comparison, with the number of shared libraries each program loads.
+// hour-long transcript, 50 runs each, beside /bin/true on the same machine at
+// the same time, and each media command's program start for comparison, with
+// the number of shared libraries each program loads.
 // Usage: bench_startup [folder of the programs]; by default the build's bin/.
 
 #include "Model/Transcript.h"
@@ -108,24 +109,25 @@ int main(int argc, char** argv) {
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
     const fs::path bin = argc > 1 ? fs::path(argv[1]) : self.parent_path().parent_path() / "bin";
     const fs::path front = bin / "vantrel";
-    const fs::path media = bin / "vantrel-media";
     if (!fs::exists(front)) {
         std::cerr << front << " is missing: build the vantrel target first\n";
         return 1;
     }
     const fs::path episode = makeEpisode(fs::temp_directory_path() / "vantrel-bench-startup");
+    const char* const mediaCommands[] = {"transcribe", "analyse", "render", "frames"};
 
     std::printf("%d runs each; programs in %s\n", runs, bin.c_str());
     std::printf("shared libraries: vantrel %d", librariesLoaded(front));
-    if (fs::exists(media))
-        std::printf(", vantrel-media %d", librariesLoaded(media));
+    for (const char* command : mediaCommands)
+        if (const fs::path media = bin / ("vantrel-" + std::string(command)); fs::exists(media))
+            std::printf(", %s %d", media.filename().c_str(), librariesLoaded(media));
     std::printf("\n");
+    report("/bin/true (the machine's floor)", "/bin/true", {});
     report("vantrel --version", front, {"--version"});
     report("vantrel locate (hour-long transcript)", front, {"locate", "this is that we never", "--folder", episode.string()});
-    if (fs::exists(media)) {
-        report("vantrel-media --version", media, {"--version"});
-        report("vantrel-media locate", media, {"locate", "this is that we never", "--folder", episode.string()});
-    }
+    for (const char* command : mediaCommands)
+        if (const fs::path media = bin / ("vantrel-" + std::string(command)); fs::exists(media))
+            report(media.filename().string() + " --version", media, {"--version"});
     fs::remove_all(episode);
     return 0;
 }

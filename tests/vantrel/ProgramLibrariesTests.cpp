@@ -22,15 +22,33 @@ std::string loadedLibraries(const std::string& program) {
 TEST(EngineProgramLibraries, FrontProgramLoadsNoMediaLibrary) {
     const std::string libraries = loadedLibraries("vantrel");
     for (const char* media : {"libavformat", "libavcodec", "libswscale", "libopencv", "libcairo", "libpango",
-                              "libpocketsphinx", "libdlib", "libgdal"})
+                              "libpocketsphinx", "libdlib", "libgdal", "libcrypto"})
         EXPECT_EQ(libraries.find(media), std::string::npos) << media << " in\n" << libraries;
 }
 
-TEST(EngineProgramLibraries, MediaProgramLoadsNoImageCodecStack) {
-    const std::string libraries = loadedLibraries("vantrel-media");
-    ASSERT_NE(libraries.find("libavcodec"), std::string::npos) << libraries; // the listing is the real one
-    for (const char* codecStack : {"libopencv_imgcodecs", "libgdal", "libOpenEXR", "libtiff"})
-        EXPECT_EQ(libraries.find(codecStack), std::string::npos) << codecStack << " in\n" << libraries;
+// Each media command's program loads the vision and speech libraries only
+// when its command uses them, and none loads OpenCV's image codecs. (Pango and
+// Cairo come with Debian's FFmpeg, through librsvg, into every one of them.)
+TEST(EngineProgramLibraries, MediaProgramsLoadOnlyTheirOwnHeavyLibraries) {
+    const struct Case {
+        const char* program;
+        std::vector<const char*> absent;
+    } cases[] = {
+        {"vantrel-transcribe", {"libopencv_imgproc", "libopencv_objdetect", "libdlib"}},
+        {"vantrel-analyse", {"libpocketsphinx"}},
+        {"vantrel-frames", {"libpocketsphinx", "libopencv_objdetect", "libdlib"}},
+        {"vantrel-render", {"libpocketsphinx"}},
+    };
+    for (const Case& c : cases) {
+        const std::string libraries = loadedLibraries(c.program);
+        ASSERT_NE(libraries.find("libavcodec"), std::string::npos) << c.program << libraries; // the real listing
+        std::vector<const char*> absent = c.absent;
+        absent.insert(absent.end(), {"libopencv_imgcodecs", "libgdal", "libOpenEXR", "libtiff"});
+        for (const char* library : absent)
+            EXPECT_EQ(libraries.find(library), std::string::npos)
+                << library << " in " << c.program << "\n"
+                << libraries;
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Model/VantrelJSON.h"
+#include "Support/FileBuffer.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,25 @@ TEST(VantrelJSON, ReadingAMissingFileIsAFileSystemError) {
         EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
     }
     EXPECT_THROW(VantrelJSON::read<Doc>(root.path()), fs::filesystem_error);
+}
+
+TEST(VantrelJSON, ReadsWholeFilesWhateverTheirSize) {
+    test::TemporaryFolder root;
+    for (size_t size : {size_t(0), size_t(1), size_t(65535), size_t(65536), size_t(1 << 20) + 3}) {
+        std::string bytes(size, 'x');
+        for (size_t i = 0; i < size; ++i) bytes[i] = char('a' + i * 7 % 26);
+        VantrelJSON::writeBytes(root / "file", bytes);
+        EXPECT_EQ(VantrelJSON::readBytes(root / "file"), bytes) << size;
+        EXPECT_EQ(FileBuffer(root / "file").bytes(), bytes) << size;
+    }
+    // Files that report no size up front are read to their end as well.
+    for (const std::string status :
+         {VantrelJSON::readBytes("/proc/self/status"), std::string(FileBuffer("/proc/self/status").bytes())}) {
+        EXPECT_NE(status.find("VmRSS"), std::string::npos);
+        EXPECT_EQ(status.back(), '\n');
+    }
+    EXPECT_THROW(FileBuffer(root / "none"), fs::filesystem_error);
+    EXPECT_THROW(FileBuffer(root.path()), fs::filesystem_error);
 }
 
 TEST(VantrelJSON, NumbersIgnoreTheProcessLocale) {
