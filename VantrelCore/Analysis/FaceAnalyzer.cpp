@@ -195,9 +195,11 @@ std::vector<cv::Rect> detectWhole(const cv::Mat& grey, int minSide, FaceAnalyzer
         places.push_back(NormRect{static_cast<double>(r.x) / grey.cols, static_cast<double>(r.y) / grey.rows,
                                   static_cast<double>(r.width) / grey.cols, static_cast<double>(r.height) / grey.rows});
     std::vector<cv::Rect> found = detectNear(grey, minSide, turnedHeads, places);
-    // A face the coarse sizes missed would leave the frame empty, and each
-    // sample after it would search the whole frame again: look carefully then.
-    if (found.empty())
+    // Places proposed and none confirmed: mostly a tilted face the coarse
+    // sizes framed badly, so look carefully over the frame. A frame with no
+    // place proposed at all is taken as empty, which keeps stretches without
+    // faces cheap.
+    if (found.empty() && !places.empty())
         found = frontalCascades().detect(grey, minSide);
     return found;
 }
