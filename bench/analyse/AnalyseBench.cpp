@@ -4,7 +4,7 @@
 // (--quick: only the analysis of the whole source in one reading); without sources, real
 // talking-head footage is built from opencv-doc's Megamind.avi (a face in every
 // frame, two persons): one minute of 720p H.264 High with B-frames, and five
-// minutes of the same stream.
+// minutes of the same stream; and opencv-doc's vtest.avi, which shows no face.
 
 #include "Analysis/AnalysisPipeline.h"
 #include "Analysis/FrameSampler.h"
@@ -29,6 +29,9 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 const fs::path megamind = "/usr/share/doc/opencv-doc/examples/data/Megamind.avi";
+// Street footage without a face of the size looked for: what a stretch without
+// faces (a screen, B-roll) costs.
+const fs::path faceless = "/usr/share/doc/opencv-doc/examples/data/vtest.avi";
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -83,6 +86,8 @@ std::vector<fs::path> realSources(const fs::path& work) {
         make(five, "ffmpeg -nostdin -y -stream_loop 4 -i " + quoted(minute) + " -c copy");
     if (!made)
         return {};
+    if (fs::exists(faceless))
+        return {minute, five, faceless};
     return {minute, five};
 }
 
@@ -96,7 +101,7 @@ void printFaceShare(const char* label, const std::vector<vantrel::VisualSample>&
         }
     }
     const double count = std::max<double>(1, static_cast<double>(samples.size()));
-    std::printf("  %s: found in %.1f %% of %zu sampled frames (a face is visible in every one), %.2f faces "
+    std::printf("  %s: found in %.1f %% of %zu sampled frames, %.2f faces "
                 "per frame; %.1f %% of found faces named a person\n",
                 label, 100.0 * static_cast<double>(withFace) / count, samples.size(), static_cast<double>(faces) / count,
                 100.0 * static_cast<double>(labelled) / std::max<double>(1, static_cast<double>(faces)));
