@@ -58,12 +58,13 @@ public:
         free_.push_back(std::move(cascade));
     }
 
-    // Runs one detection with a cascade of this shelf.
-    std::vector<cv::Rect> detect(const cv::Mat& grey, int minSide, int maxSide = 0) {
+    // Runs one detection with a cascade of this shelf. Eight neighbours by
+    // default: fewer let badges and helmet rims through as faces.
+    std::vector<cv::Rect> detect(const cv::Mat& grey, int minSide, int maxSide = 0, double step = 1.1,
+                                 int neighbours = 8) {
         std::vector<cv::Rect> boxes;
         auto cascade = take();
-        // Eight neighbours: fewer let badges and helmet rims through as faces.
-        cascade->detectMultiScale(grey, boxes, 1.1, 8, 0, cv::Size(minSide, minSide), cv::Size(maxSide, maxSide));
+        cascade->detectMultiScale(grey, boxes, step, neighbours, 0, cv::Size(minSide, minSide), cv::Size(maxSide, maxSide));
         give(std::move(cascade));
         return boxes;
     }
@@ -174,6 +175,33 @@ std::vector<cv::Rect> detectNear(const cv::Mat& grey, int minSide, FaceAnalyzer:
         }
     }
     return boxes;
+}
+
+// A whole-frame search in two steps. Coarse sizes and a lenient vote cost half
+// the careful search over the frame and miss few faces; they only propose
+// places. The careful search around each of them, as between whole-frame
+// searches, decides what is a face and where exactly.
+std::vector<cv::Rect> detectWhole(const cv::Mat& grey, int minSide, FaceAnalyzer::TurnedHeads turnedHeads) {
+    constexpr double coarseStep = 1.3;
+    constexpr int coarseNeighbours = 1;
+    if (turnedHeads != FaceAnalyzer::TurnedHeads::skipped) {
+        // Turned heads have no cheap proposer: search them over the frame.
+        std::vector<cv::Rect> boxes = frontalCascades().detect(grey, minSide);
+        addTurnedHeads(turnedHeads, grey, minSide, 0, boxes);
+        return boxes;
+    }
+    std::vector<NormRect> places;
+    for (const cv::Rect& r : frontalCascades().detect(grey, minSide, 0, coarseStep, coarseNeighbours))
+        places.push_back(NormRect{static_cast<double>(r.x) / grey.cols, static_cast<double>(r.y) / grey.rows,
+                                  static_cast<double>(r.width) / grey.cols, static_cast<double>(r.height) / grey.rows});
+    std::vector<cv::Rect> found = detectNear(grey, minSide, turnedHeads, places);
+    // Places proposed and none confirmed: mostly a tilted face the coarse
+    // sizes framed badly, so look carefully over the frame. A frame with no
+    // place proposed at all is taken as empty, which keeps stretches without
+    // faces cheap.
+    if (found.empty() && !places.empty())
+        found = frontalCascades().detect(grey, minSide);
+    return found;
 }
 
 // A histogram normalised to a sum of 1 and square-rooted, so that Euclidean
@@ -360,8 +388,7 @@ std::vector<FaceWithEyes> FaceAnalyzer::find(const AnalysisFrame& frame, bool ey
     if (near) {
         boxes = detectNear(grey, minSide, turnedHeads, *near);
     } else {
-        boxes = frontalCascades().detect(grey, minSide);
-        addTurnedHeads(turnedHeads, grey, minSide, 0, boxes);
+        boxes = detectWhole(grey, minSide, turnedHeads);
     }
 
     const double W = grey.cols, H = grey.rows;

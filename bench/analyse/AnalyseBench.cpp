@@ -1,9 +1,10 @@
 // Seconds of visual analysis per minute of source, against a plain decode of the
 // picture of the same file by the ffmpeg program, and how often a face is found
-// where one is visible. Usage: bench_analyse [--prints | source …]; without sources, real
+// where one is visible. Usage: bench_analyse [--prints | [--quick] source …]
+// (--quick: only the analysis of the whole source in one reading); without sources, real
 // talking-head footage is built from opencv-doc's Megamind.avi (a face in every
 // frame, two persons): one minute of 720p H.264 High with B-frames, and five
-// minutes of the same stream.
+// minutes of the same stream; and opencv-doc's vtest.avi, which shows no face.
 
 #include "Analysis/AnalysisPipeline.h"
 #include "Analysis/FrameSampler.h"
@@ -20,15 +21,30 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
 const fs::path megamind = "/usr/share/doc/opencv-doc/examples/data/Megamind.avi";
+// Street footage without a face of the size looked for: what a stretch without
+// faces (a screen, B-roll) costs.
+const fs::path faceless = "/usr/share/doc/opencv-doc/examples/data/vtest.avi";
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Processor seconds (user and system) of this process or of its waited-for
+// children: on a machine shared with other work they vary far less than the
+// time on the wall.
+double processorSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Runs a command line made only of our own fixed words and quoted paths.
@@ -70,6 +86,8 @@ std::vector<fs::path> realSources(const fs::path& work) {
         make(five, "ffmpeg -nostdin -y -stream_loop 4 -i " + quoted(minute) + " -c copy");
     if (!made)
         return {};
+    if (fs::exists(faceless))
+        return {minute, five, faceless};
     return {minute, five};
 }
 
@@ -83,9 +101,9 @@ void printFaceShare(const char* label, const std::vector<vantrel::VisualSample>&
         }
     }
     const double count = std::max<double>(1, static_cast<double>(samples.size()));
-    std::printf("  %s: found in %.1f %% of %zu sampled frames (a face is visible in every one); "
-                "%.1f %% of found faces named a person\n",
-                label, 100.0 * static_cast<double>(withFace) / count, samples.size(),
+    std::printf("  %s: found in %.1f %% of %zu sampled frames, %.2f faces "
+                "per frame; %.1f %% of found faces named a person\n",
+                label, 100.0 * static_cast<double>(withFace) / count, samples.size(), static_cast<double>(faces) / count,
                 100.0 * static_cast<double>(labelled) / std::max<double>(1, static_cast<double>(faces)));
 }
 
@@ -176,6 +194,29 @@ void measure(const fs::path& source) {
     }
 }
 
+// Only the engine's analysis of a whole source against a plain decode, on the
+// wall and in processor time.
+void measureQuick(const fs::path& source) {
+    const double seconds = vantrel::MediaProbe::probe(source).duration;
+    const double minutes = seconds / 60;
+    std::printf("\n%s: %.1f min\n", source.filename().c_str(), minutes);
+    double cpu = processorSeconds(RUSAGE_CHILDREN);
+    auto start = Clock::now();
+    runQuiet("ffmpeg -nostdin -i " + quoted(source) + " -an -f null -");
+    const double decode = secondsSince(start);
+    const double decodeCpu = processorSeconds(RUSAGE_CHILDREN) - cpu;
+    std::printf("  plain decode of the picture (ffmpeg -an -f null): %.2f s, %.2f processor s\n", decode, decodeCpu);
+    const vantrel::AnalysisPipeline pipeline;
+    cpu = processorSeconds(RUSAGE_SELF);
+    start = Clock::now();
+    const auto whole = pipeline.analyseWhole(source, {0, seconds}, std::nullopt, {});
+    const double took = secondsSince(start);
+    const double tookCpu = processorSeconds(RUSAGE_SELF) - cpu;
+    std::printf("  whole source in one reading: %.2f s (%.2f × decode), %.2f processor s (%.2f × decode), %zu persons\n",
+                took, took / decode, tookCpu, tookCpu / decodeCpu, whole.episode.persons.size());
+    printFaceShare("  one reading", whole.span.samples);
+}
+
 // Who is on screen in Megamind.avi, by time: she until the cut at 3.9 s and
 // from 6.3 s to 8.3 s, he between and after (looked up frame by frame). Frames
 // within a quarter second of a cut are left out.
@@ -250,7 +291,12 @@ int main(int argc, char** argv) {
     fs::create_directories(work);
     std::vector<fs::path> sources;
     const bool printsOnly = argc == 2 && std::string(argv[1]) == "--prints";
-    if (argc == 1 || printsOnly)
+    const bool quick = argc >= 2 && std::string(argv[1]) == "--quick";
+    if (quick) {
+        --argc;
+        ++argv;
+    }
+    if ((argc == 1 && !quick) || printsOnly)
         measurePrints(vantrel::FaceAnalyzer(), vantrel::AnalysisPipeline::defaultSamePersonDistance);
     if (printsOnly)
         return 0;
@@ -261,6 +307,6 @@ int main(int argc, char** argv) {
     if (sources.empty())
         return 1;
     for (const fs::path& source : sources)
-        measure(source);
+        quick ? measureQuick(source) : measure(source);
     return 0;
 }
