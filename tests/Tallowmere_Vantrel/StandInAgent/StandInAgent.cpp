@@ -13,11 +13,16 @@
 //   STANDIN_HOLD=1            after the script, wait for SIGTERM
 //   STANDIN_TERM_EXIT=<n>     exit with n on SIGTERM (default: die of it)
 //   STANDIN_EXIT=<n>          exit status at the end (default 0)
+//   STANDIN_WRITE=1           play the skill the prompt names: the clip-finder writes story
+//                             clips over transcript.json's words into clips.json, the writer
+//                             writes copy.json for the clips of clips.json; the events tell so
 //   STANDIN_RUNS=<folder>     a different run each time: the n-th run (1, 2, …) takes
 //                             <n>-script.jsonl, <n>-clips.json, <n>-copy.json (copied into
 //                             the working folder), <n>-exit and <n>-wait-for (holding the
 //                             path to wait for) from there in place of the settings above,
 //                             for the files that exist
+
+#include "StandInDocuments.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <fcntl.h>
@@ -113,7 +119,104 @@ std::string runFile(const fs::path& runs, int n, const std::string& name, const 
     return env(setting);
 }
 
-int run() {
+void printLine(const std::string& text, int delay) {
+    const std::string line = text + "\n";
+    // Two writes per line: readers must wait for the line feed.
+    const std::size_t half = line.size() / 2;
+    writeAll(1, line.substr(0, half));
+    if (delay > 0) sleepMs(delay / 2);
+    writeAll(1, line.substr(half));
+    if (delay > 0) sleepMs(delay - delay / 2);
+}
+
+std::optional<nlohmann::json> readJson(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    const nlohmann::json value = nlohmann::json::parse(in, nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+// Replaced in one step, as an agent's editor does, so the application's
+// watcher never reads half a file.
+void writeJson(const fs::path& file, const nlohmann::json& value) {
+    const fs::path temporary = file.string() + ".stand-in";
+    {
+        std::ofstream out(temporary);
+        out << value.dump(2) << "\n";
+    }
+    fs::rename(temporary, file);
+}
+
+// The skill a prompt asks for: "<name>" of ".skills/<name>/SKILL.md".
+std::string skillOf(const std::string& prompt) {
+    const std::string lead = ".skills/";
+    const auto start = prompt.find(lead);
+    if (start == std::string::npos) return {};
+    const auto end = prompt.find("/SKILL.md", start);
+    return end == std::string::npos ? std::string() : prompt.substr(start + lead.size(), end - start - lead.size());
+}
+
+// Writes the document of the skill named in the prompt and returns the
+// stream-json events of the run: start, reading the skill, writing the file,
+// a closing word and the result.
+std::vector<std::string> playSkill(const std::string& prompt) {
+    using nlohmann::json;
+    const std::string session = "stand-in-" + std::to_string(::getpid());
+    const std::string skill = skillOf(prompt);
+    std::vector<json> events{{{"type", "system"}, {"subtype", "init"}, {"session_id", session},
+                              {"cwd", fs::current_path().string()}, {"model", "stand-in"},
+                              {"tools", {"Bash", "Read", "Edit", "Write", "Glob", "Grep"}}}};
+    int tool = 0;
+    const auto use = [&](const std::string& name, json input, const std::string& answer) {
+        const std::string id = "t" + std::to_string(++tool);
+        events.push_back({{"type", "assistant"}, {"session_id", session},
+                          {"message", {{"content", {{{"type", "tool_use"}, {"id", id}, {"name", name}, {"input", input}}}}}}});
+        events.push_back({{"type", "user"}, {"session_id", session},
+                          {"message", {{"content", {{{"type", "tool_result"}, {"tool_use_id", id}, {"content", answer}}}}}}});
+    };
+    if (!skill.empty()) use("Read", {{"file_path", ".skills/" + skill + "/SKILL.md"}}, "The skill's instructions.");
+    std::string said = "There was nothing for me to write.";
+    std::string result = "Nothing written.";
+    if (skill == "clip-finder") {
+        const auto transcript = readJson("transcript.json");
+        const auto plan = transcript ? standin::storyPlan(*transcript, readJson("clips.json").value_or(json::object()))
+                                     : std::nullopt;
+        if (plan) {
+            writeJson("clips.json", *plan);
+            use("Write", {{"file_path", "clips.json"}, {"content", plan->dump()}}, "File written.");
+            const std::string count = std::to_string((*plan)["clips"].size());
+            said = "I told " + count + " stories, each from two moments of the talk.";
+            result = "Planned " + count + " clips.";
+        }
+    } else if (skill == "writer") {
+        const auto plan = readJson("clips.json");
+        const auto transcript = readJson("transcript.json");
+        if (plan) {
+            const json copy = standin::copyFor(*plan, transcript ? transcript->value("duration", 0.0) : 0.0);
+            writeJson("copy.json", copy);
+            use("Write", {{"file_path", "copy.json"}, {"content", copy.dump()}}, "File written.");
+            said = "The posts and the episode's texts are written.";
+            result = "Wrote the copy.";
+        }
+    }
+    events.push_back({{"type", "assistant"}, {"session_id", session},
+                      {"message", {{"content", {{{"type", "text"}, {"text", said}}}}}}});
+    events.push_back({{"type", "result"}, {"subtype", "success"}, {"is_error", false}, {"result", result},
+                      {"session_id", session}});
+    std::vector<std::string> lines;
+    for (const json& event : events) lines.push_back(event.dump());
+    return lines;
+}
+
+// The prompt of a run: the argument after "-p".
+std::string promptOf(const std::vector<std::string>& arguments) {
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == "-p") return arguments[i + 1];
+    return {};
+}
+
+int run(const std::vector<std::string>& arguments) {
     std::signal(SIGTERM, onTerm);
     const int delay = envNumber("STANDIN_DELAY_MS", 0);
     const fs::path runs = env("STANDIN_RUNS");
@@ -124,18 +227,12 @@ int run() {
     const std::string copy = runFile(runs, n, "copy.json", "STANDIN_COPY");
     if (!copy.empty()) fs::copy_file(copy, "copy.json", fs::copy_options::overwrite_existing);
     const std::string scriptFile = runFile(runs, n, "script.jsonl", "STANDIN_SCRIPT");
-    if (!scriptFile.empty()) {
+    if (env("STANDIN_WRITE") == "1") {
+        for (const std::string& line : playSkill(promptOf(arguments))) printLine(line, delay);
+    } else if (!scriptFile.empty()) {
         std::ifstream script(scriptFile);
         std::string line;
-        while (std::getline(script, line)) {
-            line += "\n";
-            // Two writes per line: readers must wait for the line feed.
-            const std::size_t half = line.size() / 2;
-            writeAll(1, line.substr(0, half));
-            if (delay > 0) sleepMs(delay / 2);
-            writeAll(1, line.substr(half));
-            if (delay > 0) sleepMs(delay - delay / 2);
-        }
+        while (std::getline(script, line)) printLine(line, delay);
     }
     std::string waitFor = env("STANDIN_WAIT_FOR");
     if (const std::string named = runFile(runs, n, "wait-for", ""); !named.empty()) {
@@ -164,5 +261,5 @@ int main(int argc, char** argv) {
     std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
     if (!codex && rest == std::vector<std::string>{"auth", "status", "--json"}) return signInCheck(false);
     if (codex && rest == std::vector<std::string>{"login", "status"}) return signInCheck(true);
-    return run();
+    return run(rest);
 }
