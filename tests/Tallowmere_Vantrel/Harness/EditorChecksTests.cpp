@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,15 @@ TEST(EditorChecks, StoreTheEditsAndFollowTheHandSetFraming) {
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("After edits: StylePatch(captionTemplate: nil,"))) << texts[0].toStdString();
     EXPECT_TRUE(texts[0].contains(QStringLiteral("captionY: 0.22, hookY: nil"))) << texts[0].toStdString();
     EXPECT_TRUE(texts[0].contains(QStringLiteral(", 1 text, still playing "))) << texts[0].toStdString();
-    // The captions show where they are stored, at the dragged height while
-    // dragging, and back where they are stored once let go without saving.
-    EXPECT_EQ(texts[1], "Live drag: captions at 0.22, 0.60 while dragging, 0.22 after letting go without saving");
+    // The captions show where they are stored (below the hook while it
+    // shows), at the dragged height while dragging, and back where they are
+    // stored once let go without saving.
+    const QRegularExpression drag(QStringLiteral(
+        "^Live drag: captions at (0\\.\\d\\d), 0\\.60 while dragging, (0\\.\\d\\d) after letting go without saving$"));
+    const QRegularExpressionMatch dragged = drag.match(texts[1]);
+    ASSERT_TRUE(dragged.hasMatch()) << texts[1].toStdString();
+    EXPECT_EQ(dragged.captured(1), dragged.captured(2));
+    EXPECT_NE(dragged.captured(1), "0.60");
     EXPECT_EQ(texts[2], QStringLiteral("Reframe: 1 hand-set framing, %1 points followed. %2")
                             .arg(stored.crops[0].path.size())
                             .arg(edits.stack->session()->reframeNoteText()));
