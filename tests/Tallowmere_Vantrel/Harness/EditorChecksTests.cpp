@@ -49,13 +49,13 @@ struct EditsRun {
 TEST(EditorChecks, StoreTheEditsAndFollowTheHandSetFraming) {
     EditsRun edits;
     ASSERT_NE(edits.stack->player(), nullptr) << edits.stack->playerError().toStdString();
-    const Style episodeStyle = edits.episode.storedStyle();
+    ASSERT_FALSE(std::filesystem::exists(edits.episode.path / "style.json"));
     ASSERT_TRUE(edits.run());
 
     const Clip stored = *edits.episode.stored().clip("c01");
     ASSERT_TRUE(stored.style);
     EXPECT_EQ(stored.style->captionY, ClipSession::fixedCaptionY) << "moved in the clip's own patch";
-    EXPECT_EQ(edits.episode.storedStyle(), episodeStyle) << "the episode's style is left alone";
+    EXPECT_FALSE(std::filesystem::exists(edits.episode.path / "style.json")) << "the episode's style is left alone";
     ASSERT_EQ(stored.texts.size(), 1u);
     ASSERT_EQ(stored.crops.size(), 1u);
     EXPECT_GE(stored.crops[0].path.size(), 2u) << "followed";
