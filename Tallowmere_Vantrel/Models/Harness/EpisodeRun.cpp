@@ -3,6 +3,9 @@
 #include "App/AppModel.h"
 #include "Editor/ClipEditorStack.h"
 #include "Editor/ClipSession.h"
+#include "Episode/EpisodeScreenModel.h"
+#include "Harness/EditorCheckRules.h"
+#include "Harness/EditorChecks.h"
 #include "Harness/EndToEndRules.h"
 #include "Harness/EndToEndWindows.h"
 #include "Library/EpisodeStatus.h"
@@ -159,16 +162,25 @@ void EpisodeRun::planningPass() {
 }
 
 namespace {
-// The clip editors on screen: QML makes them inside the windows' items.
+// The clip editors on screen. Each episode screen's model, which QML makes
+// inside the window's items, owns the editor of its open clip.
 QList<ClipEditorStack*> editorStacks() {
-    QList<ClipEditorStack*> stacks;
+    QList<EpisodeScreenModel*> screens;
     for (QWindow* window : QGuiApplication::allWindows()) {
-        stacks += window->findChildren<ClipEditorStack*>();
+        screens += window->findChildren<EpisodeScreenModel*>();
         if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->contentItem())
-            for (ClipEditorStack* stack : quick->contentItem()->findChildren<ClipEditorStack*>())
-                if (!stacks.contains(stack)) stacks << stack;
+            screens += quick->contentItem()->findChildren<EpisodeScreenModel*>();
     }
+    QList<ClipEditorStack*> stacks;
+    for (EpisodeScreenModel* screen : screens)
+        if (ClipEditorStack* stack = screen->editor(); stack && !stacks.contains(stack)) stacks << stack;
     return stacks;
+}
+
+ClipEditorStack* editorOf(const EpisodeController* controller) {
+    for (ClipEditorStack* stack : editorStacks())
+        if (&stack->controller() == controller && stack->session()) return stack;
+    return nullptr;
 }
 
 LivePlayer* playerOf(const ClipSession* session) {
@@ -179,9 +191,8 @@ LivePlayer* playerOf(const ClipSession* session) {
 } // namespace
 
 ClipSession* EpisodeRun::openSession() const {
-    for (ClipEditorStack* stack : editorStacks())
-        if (&stack->controller() == controller_.data() && stack->session()) return stack->session();
-    return nullptr;
+    ClipEditorStack* stack = editorOf(controller_.data());
+    return stack ? stack->session() : nullptr;
 }
 
 void EpisodeRun::editorChecks() {
@@ -192,6 +203,7 @@ void EpisodeRun::editorChecks() {
         log_.write(QStringLiteral("Playback: fewer than 3 clips"));
         return renderOnDemand();
     }
+    log_.write(QStringLiteral("Clip styles before opening: ") + EditorCheckRules::clipStylesText(controller_->plan()));
     shortestID_ = QString::fromStdString(testClips_[1].id);
     thirdID_ = QString::fromStdString(ordered[2].id);
     openTestClip(0);
@@ -225,7 +237,7 @@ void EpisodeRun::openTestClip(std::size_t index) {
             return open && open->cuts() ? open->cuts()->duration() : testClips_[index].duration();
         };
         log_.write(QStringLiteral("Opened ") + id + QStringLiteral(", ") + fixed1(outputDuration()) +
-                   QStringLiteral(" s after cuts."));
+                   QStringLiteral(" s after cuts. Clip styles: ") + EditorCheckRules::clipStylesText(controller_->plan()));
         LivePlayer* player = playerOf(session);
         if (player) player->play();
         const double limit = playbackLimit(id, shortestID_, outputDuration());
@@ -241,12 +253,24 @@ void EpisodeRun::openTestClip(std::size_t index) {
             if (!over) return after(0.5, *poll);
             log_.write(QStringLiteral("Playback ") + id + QStringLiteral(": at ") + fixed1(open ? open->time() : 0) +
                        QStringLiteral(" of ") + fixed1(outputDuration()) + QStringLiteral(" s, playing ") + boolText(playing));
+            *poll = nullptr; // breaks the cycle of the shared poll
+            if (id == thirdID_) return editClip(index, id);
             if (live) live->pause();
             shoot(QStringLiteral("editor-") + id);
-            *poll = nullptr; // breaks the cycle of the shared poll
             openTestClip(index + 1);
         };
         after(0.5, *poll);
+    });
+}
+
+// The third clip of the order is edited while it plays; the edits end with its screenshot.
+void EpisodeRun::editClip(std::size_t index, const QString& id) {
+    QPointer<EpisodeController> controller = controller_;
+    auto* checks = new EditorChecks([controller] { return editorOf(controller.data()); }, log_,
+                                    [this](const QString& name) { shoot(name); }, {.timeScale = options_.timeScale}, this);
+    checks->run(id, [this, checks, index] {
+        checks->deleteLater();
+        if (model_ && !ended_) openTestClip(index + 1);
     });
 }
 

@@ -57,6 +57,7 @@ private:
     void planningPass();
     void editorChecks();
     void openTestClip(std::size_t index);
+    void editClip(std::size_t index, const QString& id);
     void renderOnDemand();
     void checkFiles();
     void finish();

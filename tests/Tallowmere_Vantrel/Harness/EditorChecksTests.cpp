@@ -1,0 +1,116 @@
+// The editor checks' edits over a real episode and its editor: the lines they
+// log, the pictures they take, and what they leave in clips.json; a follow
+// past its limit and an editor that is gone end with their own lines.
+#include "../Editor/EditorEpisode.h"
+#include "Harness/EditorChecks.h"
+#include "Playback/LivePlayer.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+struct EditsRun {
+    test::EditorEpisode episode;
+    std::unique_ptr<ClipEditorStack> stack = episode.open();
+    QString logFile = test::qpath(episode.place.folder / "out" / "run.log");
+    QStringList shots;
+
+    // Runs the edits on c01 while it plays; false when they did not end in time.
+    bool run(int times = 1, EditorChecks::Options options = {.timeScale = 0.2}) {
+        EndToEndLog log(logFile);
+        log.start();
+        for (int i = 0; i < times; ++i) {
+            if (stack && stack->player()) stack->player()->play();
+            EditorChecks checks([this] { return stack.get(); }, log, [this](const QString& name) { shots << name; },
+                                options);
+            bool done = false;
+            checks.run(QStringLiteral("c01"), [&done] { done = true; });
+            // Generous: the tracker runs sanitized, maybe beside other builds.
+            if (!QTest::qWaitFor([&] { return done; }, 200000)) return false;
+        }
+        return true;
+    }
+
+    QStringList texts() const {
+        QFile log(logFile);
+        if (!log.open(QIODevice::ReadOnly)) return {};
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts))
+            lines << line.section(' ', 1);
+        return lines;
+    }
+};
+
+TEST(EditorChecks, StoreTheEditsAndFollowTheHandSetFraming) {
+    EditsRun edits;
+    ASSERT_NE(edits.stack->player(), nullptr) << edits.stack->playerError().toStdString();
+    ASSERT_FALSE(std::filesystem::exists(edits.episode.path / "style.json"));
+    ASSERT_TRUE(edits.run());
+
+    const Clip stored = *edits.episode.stored().clip("c01");
+    ASSERT_TRUE(stored.style);
+    EXPECT_EQ(stored.style->captionY, ClipSession::fixedCaptionY) << "moved in the clip's own patch";
+    EXPECT_FALSE(std::filesystem::exists(edits.episode.path / "style.json")) << "the episode's style is left alone";
+    ASSERT_EQ(stored.texts.size(), 1u);
+    ASSERT_EQ(stored.crops.size(), 1u);
+    EXPECT_GE(stored.crops[0].path.size(), 2u) << "followed";
+
+    const QStringList texts = edits.texts();
+    ASSERT_EQ(texts.size(), 3) << texts.join('\n').toStdString();
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("After edits: StylePatch(captionTemplate: nil,"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("captionY: 0.22, hookY: nil"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral(", 1 text, still playing "))) << texts[0].toStdString();
+    // The captions show where they are stored (below the hook while it
+    // shows), at the dragged height while dragging, and back where they are
+    // stored once let go without saving.
+    const QRegularExpression drag(QStringLiteral(
+        "^Live drag: captions at (0\\.\\d\\d), 0\\.60 while dragging, (0\\.\\d\\d) after letting go without saving$"));
+    const QRegularExpressionMatch dragged = drag.match(texts[1]);
+    ASSERT_TRUE(dragged.hasMatch()) << texts[1].toStdString();
+    EXPECT_EQ(dragged.captured(1), dragged.captured(2));
+    EXPECT_NE(dragged.captured(1), "0.60");
+    EXPECT_EQ(texts[2], QStringLiteral("Reframe: 1 hand-set framing, %1 points followed. %2")
+                            .arg(stored.crops[0].path.size())
+                            .arg(edits.stack->session()->reframeNoteText()));
+    EXPECT_EQ(edits.shots, (QStringList{"reframe", "reframed", "editor-c01"}));
+    EXPECT_FALSE(edits.stack->player() && edits.stack->player()->playing()) << "paused for the drag";
+}
+
+TEST(EditorChecks, FollowPastItsLimitIsStoppedAndASecondPassAddsAnotherText) {
+    EditsRun edits;
+    ASSERT_TRUE(edits.run(2, {.timeScale = 0.2, .followLimitSeconds = 0}));
+
+    const Clip stored = *edits.episode.stored().clip("c01");
+    EXPECT_EQ(stored.texts.size(), 2u);
+    EXPECT_TRUE(stored.crops.empty()) << "a follow given up stores nothing";
+    EXPECT_FALSE(edits.stack->session()->following());
+    EXPECT_FALSE(edits.stack->session()->reframing());
+
+    const QStringList texts = edits.texts();
+    ASSERT_EQ(texts.size(), 8) << texts.join('\n').toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral(", 1 text, still playing "))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[4].contains(QStringLiteral(", 2 text, still playing "))) << texts[4].toStdString();
+    for (int at : {2, 6}) {
+        EXPECT_EQ(texts[at], "Following still going after 0 s, stopped");
+        EXPECT_TRUE(texts[at + 1].startsWith(QStringLiteral("Reframe: 0 hand-set framing, 0 points followed."))) << texts[at + 1].toStdString();
+    }
+    EXPECT_EQ(edits.shots, (QStringList{"reframe", "reframed", "editor-c01", "reframe", "reframed", "editor-c01"}));
+}
+
+TEST(EditorChecks, AnEditorThatIsGoneEndsWithItsLine) {
+    EditsRun edits;
+    const ClipPlan before = edits.episode.stored();
+    edits.stack.reset();
+    ASSERT_TRUE(edits.run());
+    EXPECT_EQ(edits.texts(), QStringList{"Editor closed during the edits of c01"});
+    EXPECT_TRUE(edits.shots.isEmpty());
+    EXPECT_EQ(edits.episode.stored(), before);
+}
+
+} // namespace
+} // namespace vantrel
