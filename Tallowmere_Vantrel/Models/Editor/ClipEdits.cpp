@@ -30,12 +30,21 @@ bool covers(const TimeSpan& removal, const TimeSpan& part) {
 
 } // namespace
 
+TimeSpan newItemSpan(const Clip& clip, double at) {
+    // The playhead can sit at or past the clip's end (a clip played to its
+    // last frame), where "from here to the end" would be empty or reversed.
+    double start = std::clamp(at, clip.start, clip.end);
+    if (clip.end - start < shortestNewItem) start = std::max(clip.start, clip.end - newItemLength);
+    return {start, std::min(start + newItemLength, clip.end)};
+}
+
 Clip addingBRoll(const Clip& clip, double at, std::optional<std::string> file, BRoll::Mode mode) {
     Clip result = clip;
     BRoll item;
     item.id = clip.nextBRollID();
-    item.start = at;
-    item.end = std::min(at + newItemLength, clip.end);
+    const TimeSpan span = newItemSpan(clip, at);
+    item.start = span.start;
+    item.end = span.end;
     item.mode = mode;
     item.file = std::move(file);
     result.broll.push_back(std::move(item));
@@ -176,8 +185,9 @@ Clip addingText(const Clip& clip, double at) {
     TextOverlay text;
     text.id = clip.nextTextID();
     text.text = "Your text";
-    text.start = at;
-    text.end = std::min(at + newItemLength, clip.end);
+    const TimeSpan span = newItemSpan(clip, at);
+    text.start = span.start;
+    text.end = span.end;
     text.x = 0.5;
     text.y = 0.3;
     text.size = 0.065;

@@ -14,6 +14,11 @@ namespace vantrel::ClipEdits {
 
 // New inserts and texts last this long, cut at the clip's end.
 inline constexpr double newItemLength = 3.0;
+// With less than this left after the playhead, a new item covers the clip's
+// last seconds instead of getting an empty or reversed span.
+inline constexpr double shortestNewItem = 0.5;
+// The span of a text or B-roll item added at `at`.
+TimeSpan newItemSpan(const Clip& clip, double at);
 // A trimmed clip or edge part keeps at least this length before snapping.
 inline constexpr double shortestTrim = 1.0;
 

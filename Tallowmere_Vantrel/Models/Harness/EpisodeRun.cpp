@@ -162,15 +162,21 @@ void EpisodeRun::planningPass() {
 }
 
 namespace {
-// The clip editors on screen. Each episode screen's model, which QML makes
-// inside the window's items, owns the editor of its open clip.
+// The episode screens' models on screen. Views made from components hang in
+// the item tree without being QObject children of the window, so the walk
+// follows the items and looks at the objects each item holds.
+void collectScreens(QQuickItem* item, QList<EpisodeScreenModel*>& screens) {
+    if (!item) return;
+    for (EpisodeScreenModel* screen : item->findChildren<EpisodeScreenModel*>(Qt::FindDirectChildrenOnly))
+        if (!screens.contains(screen)) screens << screen;
+    for (QQuickItem* child : item->childItems()) collectScreens(child, screens);
+}
+
+// The clip editors on screen: each episode screen's model owns the editor of its open clip.
 QList<ClipEditorStack*> editorStacks() {
     QList<EpisodeScreenModel*> screens;
-    for (QWindow* window : QGuiApplication::allWindows()) {
-        screens += window->findChildren<EpisodeScreenModel*>();
-        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->contentItem())
-            screens += quick->contentItem()->findChildren<EpisodeScreenModel*>();
-    }
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (auto* quick = qobject_cast<QQuickWindow*>(window)) collectScreens(quick->contentItem(), screens);
     QList<ClipEditorStack*> stacks;
     for (EpisodeScreenModel* screen : screens)
         if (ClipEditorStack* stack = screen->editor(); stack && !stacks.contains(stack)) stacks << stack;

@@ -41,6 +41,28 @@ TEST(ClipEdits, NewItemsStartAtThePlayheadAndEndAtTheClipsEndAtLatest) {
     EXPECT_FALSE(item.query);
 }
 
+TEST(ClipEdits, NewItemsNearOrPastTheClipsEndCoverItsLastSeconds) {
+    // A clip played to its last frame leaves the playhead at or past the end;
+    // an item added there must still have a span inside the clip.
+    struct Case { double start, end, at; TimeSpan expected; };
+    const Case cases[] = {
+        {10, 20, 19.6, {17, 20}},  // under half a second left
+        {10, 20, 20.0, {17, 20}},  // at the end
+        {0.3, 4.78, 4.94, {1.78, 4.78}}, // past the end
+        {10, 11, 12.0, {10, 11}},  // a clip shorter than a new item
+        {10, 20, 8.0, {10, 13}},   // before the start
+    };
+    for (const Case& c : cases) {
+        const Clip clip = clipOf(c.start, c.end);
+        const TextOverlay text = ClipEdits::addingText(clip, c.at).texts.back();
+        const BRoll item = ClipEdits::addingBRoll(clip, c.at, "a.mp4", BRoll::Mode::pip).broll.back();
+        EXPECT_NEAR(text.start, c.expected.start, 1e-9) << c.at;
+        EXPECT_NEAR(text.end, c.expected.end, 1e-9) << c.at;
+        EXPECT_EQ(item.span(), text.span()) << c.at;
+        EXPECT_LT(text.start, text.end) << c.at;
+    }
+}
+
 TEST(ClipEdits, UpdatesAndRemovalsMatchByID) {
     Clip clip = ClipEdits::addingText(ClipEdits::addingText(clipOf(10, 20), 11), 12);
     TextOverlay changed = clip.texts[1];

@@ -2,9 +2,10 @@
 # Runs the built application's scripted episode run over a generated video
 # with the real engine and the stand-in agent signed in as Claude Code (in a
 # home of its own), and checks run.log: import, set-up, planning ending in
-# "Done", two clips rendered on demand and found on disk, no errors in
-# clips.json or copy.json, and "Finished" last. Lines the run writes between
-# these (status lines, the editor checks) may come and go.
+# "Done", the editor checks (a clip opened, the edits, the live drag and the
+# reframe line), two clips rendered on demand and found on disk, no errors in
+# clips.json or copy.json after the edits, and "Finished" last. Other lines
+# the run writes between these (status lines, playback) may come and go.
 # Usage: episode-run.sh <application> <engine> <stand-in agent> <video> <work folder>
 set -uo pipefail
 app=$1 engine=$2 agent=$3 video=$4 work=$5
@@ -36,12 +37,18 @@ expected=(
   "Imported ${name//./\\.} into $work/out/Episodes/.*"
   "Pressed Get clips"
   "[0-9]+s Done: [0-9]+ clips planned, copy written"
+  "Opened c[0-9]+, [0-9.]+ s after cuts\. Clip styles: .*"
+  "After edits: .*"
+  "Live drag: captions at .*"
+  "Reframe: .*"
+  "Left the episode: editor closed"
   "Rendered (c[0-9]+), (c[0-9]+) on demand in [0-9]+ s: ok"
 )
 next=0
 rendered=()
 for line in "${lines[@]}"; do
   [[ $line == *"Problem shown: "* ]] && fail "a problem was shown: $line"
+  [[ $line == "Editor didn't open "* ]] && fail "$line"
   (( next < ${#expected[@]} )) || break
   if [[ $line =~ ^${expected[$next]}$ ]]; then
     (( next == ${#expected[@]} - 1 )) && rendered=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}")
