@@ -1,5 +1,6 @@
 #include "Analysis/FaceAnalyzer.h"
 
+#include "Analysis/LandmarkPredictor.h"
 #include "Media/VantrelError.h"
 
 #include <opencv2/imgproc.hpp>
@@ -270,21 +271,21 @@ void appendTexture(std::vector<float>& out, const cv::Mat& grey, int grid, doubl
 struct FaceAnalyzer::Landmarks {
     explicit Landmarks(std::filesystem::path file) : path(std::move(file)) {}
 
-    const dlib::shape_predictor& predictor() const {
+    const LandmarkPredictor& predictor() const {
         std::call_once(loaded, [this] {
             try {
-                dlib::deserialize(path.string()) >> model;
+                model.emplace(path);
             } catch (const std::exception&) {
                 throw VantrelError::unsupported("The face landmark model " + path.string() +
                                                 " can't be read. Reinstall libdlib-data.");
             }
         });
-        return model;
+        return *model;
     }
 
     std::filesystem::path path;
     mutable std::once_flag loaded;
-    mutable dlib::shape_predictor model;
+    mutable std::optional<LandmarkPredictor> model;
 };
 
 namespace {
