@@ -31,10 +31,11 @@ public:
     double fps = 10;
     double cutThreshold = 28;
     double samePersonDistance = defaultSamePersonDistance;
-    // Faces are searched in the whole frame on every this many samples, at
-    // cuts and when a face goes missing; the samples between look only around
-    // the faces just found.
-    int fullDetectionEvery = 5;
+    // Faces are searched in the whole frame on every this many samples (once
+    // a second), at cuts and when a face goes missing; the samples between
+    // look only around the faces just found. Every 5 samples cost a fifth more
+    // and found no more faces on real footage.
+    int fullDetectionEvery = 10;
     std::shared_ptr<const FaceAnalyzer> analyzer;
 
     AnalysisPipeline();
