@@ -89,6 +89,7 @@ private:
         std::vector<Detected> out;
         std::optional<LumaThumb> previousThumb;
         std::vector<NormRect> around; // the faces of the frame before
+        int withoutFace = 0;          // samples in a row with no face found
         for (FrameSampler::DuePicture& picture : batch) {
             Detected detected;
             detected.frame = FrameSampler::convert(picture);
@@ -99,15 +100,31 @@ private:
             // New faces mostly come after a cut or into an empty frame; a face
             // lost near its old place may have moved further: look everywhere then.
             const bool whole = out.empty() || cut || around.empty();
+            if (whole && !out.empty() && !cut && restsAfter(withoutFace)) {
+                ++withoutFace;
+                out.push_back(std::move(detected));
+                continue;
+            }
             detected.faces = whole ? analyzer.faces(detected.frame) : analyzer.facesNear(detected.frame, around);
             if (!whole && detected.faces.size() < around.size())
                 detected.faces = analyzer.faces(detected.frame);
+            withoutFace = detected.faces.empty() ? withoutFace + 1 : 0;
             around.clear();
             for (const FaceSample& f : detected.faces)
                 around.push_back(f.box);
             out.push_back(std::move(detected));
         }
         return out;
+    }
+
+    // A stretch without anyone (a screen, B-roll) is searched whole on only
+    // every few samples once a few in a row showed no face: a face that comes
+    // in without a cut is found a few tenths of a second late, and the search
+    // costs a third as much. Samples with faces never rest.
+    static bool restsAfter(int withoutFace) {
+        constexpr int emptyBeforeResting = 3;
+        constexpr int searchedEvery = 4;
+        return withoutFace >= emptyBeforeResting && (withoutFace - emptyBeforeResting) % searchedEvery != searchedEvery - 1;
     }
 
     void popFront() {

@@ -324,3 +324,39 @@ TEST(Ensure, RefusesAProjectWithoutAPlainSourceFileName) {
     test::TemporaryFolder empty;
     EXPECT_ANY_THROW(scriptedPipeline().ensure(empty.path(), {0, 1}, {}));
 }
+
+// Nobody on screen, then a face walks in without a cut: the empty stretch is
+// searched on only some samples, and the face is still found within 0.4 s.
+TEST(SpanPassScripted, SearchesAStretchWithoutFacesSparselyAndStillFindsAFaceComingIn) {
+    class WalksIn : public FaceAnalyzer {
+    public:
+        mutable std::mutex mutex;
+        mutable int wholeSearches = 0;
+        std::vector<FaceSample> faces(const AnalysisFrame& frame) const override {
+            std::lock_guard lock(mutex);
+            ++wholeSearches;
+            return facesNear(frame, {});
+        }
+        std::vector<FaceSample> facesNear(const AnalysisFrame& frame, const std::vector<NormRect>&) const override {
+            if (frame.t < 2.45)
+                return {};
+            return {FaceSample{{0.4, 0.2, 0.2, 0.3}, 0.1, -1, {}}};
+        }
+        std::optional<FeaturePrint> print(const NormRect&, const AnalysisFrame&) const override { return std::nullopt; }
+        bool looksLikeScreen(const AnalysisFrame&, const std::vector<FaceSample>&) const override { return false; }
+    };
+    auto analyzer = std::make_shared<WalksIn>();
+    AnalysisPipeline pipeline;
+    pipeline.analyzer = analyzer;
+    const auto result = pipeline.analyseSpan(test::media("tiny.mp4"), {0, 3}, {}, {});
+    ASSERT_EQ(result.samples.size(), 30u);
+    EXPECT_LE(analyzer->wholeSearches, 15);
+
+    const auto firstSeen = std::find_if(result.samples.begin(), result.samples.end(),
+                                        [](const VisualSample& s) { return !s.faces.empty(); });
+    ASSERT_NE(firstSeen, result.samples.end());
+    EXPECT_GE(firstSeen->t, 2.45);
+    EXPECT_LE(firstSeen->t, 2.45 + 0.4 + 0.001);
+    for (auto s = firstSeen; s != result.samples.end(); ++s)
+        EXPECT_EQ(s->faces.size(), 1u) << s->t;
+}
