@@ -3,63 +3,180 @@
 #include <dlib/image_processing/shape_predictor.h>
 #include <dlib/serialize.h>
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
 namespace vantrel {
 
-LandmarkPredictor::LandmarkPredictor(const std::filesystem::path& model) {
-    std::ifstream in(model, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("can't open " + model.string());
-    // The library's own layout of a shape predictor, read part by part.
-    int version = 0;
-    std::vector<std::vector<dlib::impl::regression_tree>> forests;
-    std::vector<std::vector<unsigned long>> anchors;
-    std::vector<std::vector<dlib::vector<float, 2>>> deltas;
-    dlib::deserialize(version, in);
-    if (version != 1)
-        throw std::runtime_error("unknown landmark model version");
-    dlib::deserialize(initialShape_, in);
-    dlib::deserialize(forests, in);
-    dlib::deserialize(anchors, in);
-    dlib::deserialize(deltas, in);
-    const std::size_t dims = static_cast<std::size_t>(initialShape_.size());
-    if (dims == 0 || dims % 2 != 0 || forests.size() != anchors.size() || forests.size() != deltas.size())
-        throw std::runtime_error("inconsistent landmark model");
+namespace {
 
-    stages_.resize(forests.size());
-    for (std::size_t s = 0; s < forests.size(); ++s) {
-        Stage& stage = stages_[s];
-        stage.anchors = std::move(anchors[s]);
-        stage.deltas = std::move(deltas[s]);
-        if (stage.anchors.size() != stage.deltas.size() || stage.anchors.size() > std::numeric_limits<std::uint16_t>::max())
-            throw std::runtime_error("inconsistent landmark model");
-        for (unsigned long anchor : stage.anchors)
-            if (anchor >= dims / 2)
-                throw std::runtime_error("inconsistent landmark model");
-        stage.trees = forests[s].size();
-        stage.splitsPerTree = stage.trees ? forests[s].front().splits.size() : 0;
-        stage.splits.reserve(stage.trees * stage.splitsPerTree);
-        stage.leaves.reserve(stage.trees * (stage.splitsPerTree + 1) * dims);
-        for (const dlib::impl::regression_tree& tree : forests[s]) {
+std::runtime_error unreadable() {
+    return std::runtime_error("not a landmark model in the expected form");
+}
+
+// The library's serialised form, read from the file's bytes in memory: its
+// own reader goes through a stream number by number and takes a second or more
+// over the 100 MB model, which every analysis would wait for.
+class ModelBytes {
+public:
+    // Mapped, not read: the model is a packaged file that is replaced, never
+    // rewritten in place, and copying 100 MB would cost more than parsing it.
+    explicit ModelBytes(const std::filesystem::path& file) {
+        const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0)
+            throw std::runtime_error("can't open " + file.string());
+        struct stat status {};
+        if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) {
+            ::close(descriptor);
+            throw std::runtime_error("can't read " + file.string());
+        }
+        size_ = static_cast<std::size_t>(status.st_size);
+        void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, descriptor, 0);
+        ::close(descriptor);
+        if (mapped == MAP_FAILED)
+            throw std::runtime_error("can't read " + file.string());
+        bytes_ = static_cast<const char*>(mapped);
+        ::madvise(mapped, size_, MADV_SEQUENTIAL | MADV_WILLNEED);
+    }
+    ~ModelBytes() { ::munmap(const_cast<char*>(bytes_), size_); }
+    ModelBytes(const ModelBytes&) = delete;
+    ModelBytes& operator=(const ModelBytes&) = delete;
+
+    // A length byte (its top bit the sign for signed numbers) and up to
+    // `widest` bytes, least significant first.
+    std::uint64_t magnitude(int widest, bool& negative) {
+        if (at_ >= size_)
+            throw unreadable();
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes_) + at_;
+        const unsigned char head = p[0];
+        negative = head & 0x80;
+        const int size = head & 0x0F;
+        if (size == 0 || size > widest || (head & 0x70) || size_ - at_ - 1 < static_cast<std::size_t>(size))
+            throw unreadable();
+        std::uint64_t value = 0;
+        for (int i = size; i >= 1; --i)
+            value = (value << 8) | p[i];
+        at_ += 1 + static_cast<std::size_t>(size);
+        return value;
+    }
+    std::uint64_t count() {
+        bool negative = false;
+        const std::uint64_t value = magnitude(8, negative);
+        if (negative || value > size_)
+            throw unreadable();
+        return value;
+    }
+    std::int64_t integer(int widest) {
+        bool negative = false;
+        const std::uint64_t value = magnitude(widest, negative);
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            throw unreadable();
+        return negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
+    }
+    // A mantissa and a power of two, as the library writes them.
+    float real() {
+        const std::int64_t mantissa = integer(8);
+        const std::int64_t exponent = integer(2);
+        constexpr std::int64_t infinite = 32000, negativeInfinite = 32001;
+        if (exponent < infinite)
+            return std::ldexp(static_cast<float>(mantissa), static_cast<int>(exponent));
+        if (exponent == infinite)
+            return std::numeric_limits<float>::infinity();
+        if (exponent == negativeInfinite)
+            return -std::numeric_limits<float>::infinity();
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+    // A column of numbers: its rows and columns (negative in the newer form), then the values.
+    void column(std::vector<float>& out, std::size_t expected) {
+        const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(integer(8)));
+        const std::uint64_t columns = static_cast<std::uint64_t>(std::abs(integer(8)));
+        if (columns != 1 || rows != expected)
+            throw unreadable();
+        for (std::uint64_t i = 0; i < rows; ++i)
+            out.push_back(real());
+    }
+    bool atEnd() const { return at_ == size_; }
+
+private:
+    const char* bytes_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t at_ = 0;
+};
+
+} // namespace
+
+LandmarkPredictor::LandmarkPredictor(const std::filesystem::path& model) {
+    ModelBytes in(model);
+    if (in.integer(4) != 1)
+        throw std::runtime_error("unknown landmark model version");
+    const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(in.integer(8)));
+    if (std::abs(in.integer(8)) != 1 || rows == 0 || rows % 2 != 0 || rows > 4096)
+        throw unreadable();
+    std::vector<float> initial;
+    for (std::uint64_t i = 0; i < rows; ++i)
+        initial.push_back(in.real());
+    initialShape_.set_size(static_cast<long>(rows));
+    for (std::size_t i = 0; i < initial.size(); ++i)
+        initialShape_(static_cast<long>(i)) = initial[i];
+    const std::size_t dims = initial.size();
+
+    stages_.resize(in.count());
+    for (Stage& stage : stages_) {
+        stage.trees = in.count();
+        for (std::size_t t = 0; t < stage.trees; ++t) {
+            const std::uint64_t splits = in.count();
             // Every tree full and of one depth, as the library requires too.
-            if (tree.splits.size() != stage.splitsPerTree || tree.leaf_values.size() != stage.splitsPerTree + 1)
+            if (t == 0) {
+                stage.splitsPerTree = splits;
+                stage.splits.reserve(stage.trees * splits);
+                stage.leaves.reserve(stage.trees * (splits + 1) * dims);
+            }
+            if (splits != stage.splitsPerTree)
                 throw std::runtime_error("uneven trees in the landmark model");
-            for (const dlib::impl::split_feature& split : tree.splits) {
-                if (split.idx1 >= stage.anchors.size() || split.idx2 >= stage.anchors.size())
-                    throw std::runtime_error("inconsistent landmark model");
-                stage.splits.push_back({static_cast<std::uint16_t>(split.idx1), static_cast<std::uint16_t>(split.idx2),
-                                        split.thresh});
+            for (std::uint64_t s = 0; s < splits; ++s) {
+                const std::uint64_t first = in.count(), second = in.count();
+                if (first > std::numeric_limits<std::uint16_t>::max() || second > std::numeric_limits<std::uint16_t>::max())
+                    throw unreadable();
+                stage.splits.push_back({static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(second), in.real()});
             }
-            for (const dlib::matrix<float, 0, 1>& leaf : tree.leaf_values) {
-                if (static_cast<std::size_t>(leaf.size()) != dims)
-                    throw std::runtime_error("inconsistent landmark model");
-                stage.leaves.insert(stage.leaves.end(), leaf.begin(), leaf.end());
-            }
+            if (in.count() != splits + 1)
+                throw std::runtime_error("uneven trees in the landmark model");
+            for (std::uint64_t leaf = 0; leaf <= splits; ++leaf)
+                in.column(stage.leaves, dims);
         }
     }
+    if (in.count() != stages_.size())
+        throw unreadable();
+    for (Stage& stage : stages_) {
+        stage.anchors.resize(in.count());
+        for (unsigned long& anchor : stage.anchors) {
+            anchor = in.count();
+            if (anchor >= dims / 2)
+                throw unreadable();
+        }
+    }
+    if (in.count() != stages_.size())
+        throw unreadable();
+    for (Stage& stage : stages_) {
+        stage.deltas.resize(in.count());
+        for (dlib::vector<float, 2>& delta : stage.deltas) {
+            delta.x() = in.real();
+            delta.y() = in.real();
+        }
+        if (stage.deltas.size() != stage.anchors.size())
+            throw unreadable();
+        for (const Split& split : stage.splits)
+            if (split.first >= stage.anchors.size() || split.second >= stage.anchors.size())
+                throw unreadable();
+    }
+    if (!in.atEnd())
+        throw unreadable();
 }
 
 dlib::full_object_detection LandmarkPredictor::operator()(const dlib::cv_image<unsigned char>& image,

@@ -61,9 +61,14 @@ int main() {
         }
     });
     const std::filesystem::path model = vantrel::FaceAnalyzer::defaultLandmarkModel();
+    auto start = std::chrono::steady_clock::now();
     dlib::shape_predictor library;
     dlib::deserialize(model.string()) >> library;
+    const double libraryLoad = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    start = std::chrono::steady_clock::now();
     const vantrel::LandmarkPredictor ours(model);
+    const double ourLoad = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("loading the model: library %.2f s, ours %.2f s\n", libraryLoad, ourLoad);
 
     std::size_t differing = 0;
     for (const Face& face : faces) {
