@@ -22,10 +22,11 @@ namespace vantrel {
 class AnalysisPipeline {
 public:
     // Tuned to our own print distance (FaceAnalyzer::describe, 0 to 1) on real
-    // footage of two persons in one scene (opencv-doc's Megamind.avi): nine
-    // in ten pairs of one person's faces measured below 0.36, while no pair of
-    // the two persons came nearer than 0.374. The rest of one person's pairs
-    // are other shots of the face, which their tracks bridge.
+    // footage of three persons in one scene (opencv-doc's Megamind.avi: she,
+    // he in a medium shot and a close-up, and a diner behind her): all but one
+    // of 637 pairs of one person's faces measured below 0.37 (his two shot
+    // sizes at most 0.352 apart), while no pair of two persons came nearer
+    // than 0.376.
     static constexpr double defaultSamePersonDistance = 0.37;
 
     double fps = 10;

@@ -3,8 +3,9 @@
 // where one is visible. Usage: bench_analyse [--prints | [--quick] source …]
 // (--quick: only the analysis of the whole source in one reading); without sources, real
 // talking-head footage is built from opencv-doc's Megamind.avi (a face in every
-// frame, two persons): one minute of 720p H.264 High with B-frames, and five
-// minutes of the same stream; and opencv-doc's vtest.avi, which shows no face.
+// frame; two persons talking and a diner behind her): one minute of 720p H.264
+// High with B-frames, and five minutes of the same stream; and opencv-doc's
+// vtest.avi, which shows no face.
 
 #include "Analysis/AnalysisPipeline.h"
 #include "Analysis/FrameSampler.h"
@@ -107,6 +108,15 @@ void printFaceShare(const char* label, const std::vector<vantrel::VisualSample>&
                 100.0 * static_cast<double>(labelled) / std::max<double>(1, static_cast<double>(faces)));
 }
 
+// Who the persons are, to be checked against the footage: on the Megamind
+// sources she is a big face left of the middle, he a big face in the middle
+// (a medium shot and a close-up), and a diner behind her a small face right.
+void printPersons(const std::vector<vantrel::Person>& persons) {
+    for (const vantrel::Person& p : persons)
+        std::printf("      %s: %.0f %% of the expected samples, face at x %.2f, %.2f of the frame high\n", p.id.c_str(),
+                    100 * p.screenTime, p.typicalBox.midX(), p.typicalBox.h);
+}
+
 void measure(const fs::path& source) {
     const double seconds = vantrel::MediaProbe::probe(source).duration;
     const double minutes = seconds / 60;
@@ -132,6 +142,7 @@ void measure(const fs::path& source) {
         passes.persons = secondsSince(begin);
         std::printf("    persons pass: %.2f s (%.2f s per minute, %.2f × decode), %zu persons\n", passes.persons,
                     passes.persons / minutes, passes.persons / decode, passes.analysis.persons.size());
+        printPersons(passes.analysis.persons);
         begin = Clock::now();
         const auto span = pipeline.analyseSpan(source, {0, spanLength}, passes.analysis.persons, {});
         passes.span = secondsSince(begin);
@@ -214,6 +225,7 @@ void measureQuick(const fs::path& source) {
     const double tookCpu = processorSeconds(RUSAGE_SELF) - cpu;
     std::printf("  whole source in one reading: %.2f s (%.2f × decode), %.2f processor s (%.2f × decode), %zu persons\n",
                 took, took / decode, tookCpu, tookCpu / decodeCpu, whole.episode.persons.size());
+    printPersons(whole.episode.persons);
     printFaceShare("  one reading", whole.span.samples);
 }
 
@@ -242,31 +254,46 @@ void measurePrints(const vantrel::FaceAnalyzer& analyzer, double threshold) {
         const auto person = megamindPerson(frame.t);
         if (!person)
             return;
-        const auto faces = analyzer.faces(frame);
-        const auto biggest = std::max_element(faces.begin(), faces.end(), [](const auto& a, const auto& b) {
+        std::vector<vantrel::FaceSample> faces = analyzer.faces(frame);
+        // In her shots a diner sits at the table behind her: a small face right
+        // of hers, and the biggest one whenever hers is not found.
+        const auto diner = std::partition(faces.begin(), faces.end(), [&](const vantrel::FaceSample& f) {
+            return !(*person == 0 && f.box.midX() > 0.58 && f.box.h < 0.2);
+        });
+        for (auto f = diner; f != faces.end(); ++f)
+            if (auto print = analyzer.print(f->box, frame))
+                seen.push_back({frame.t, 2, std::move(*print)});
+        const auto biggest = std::max_element(faces.begin(), diner, [](const auto& a, const auto& b) {
             return a.box.area() < b.box.area();
         });
-        if (biggest == faces.end())
+        if (biggest == diner)
             return;
         if (auto print = analyzer.print(biggest->box, frame))
             seen.push_back({frame.t, *person, std::move(*print)});
     });
-    std::vector<double> same, other;
+    // His medium shot is before 6.3 s, his close-up after 8.3 s.
+    const auto hisShot = [](const Seen& s) { return s.person == 1 && s.t > 8.3; };
+    std::vector<double> same, other, acrossShots;
     for (std::size_t i = 0; i < seen.size(); ++i)
-        for (std::size_t j = i + 1; j < seen.size(); ++j)
-            (seen[i].person == seen[j].person ? same : other)
-                .push_back(vantrel::FaceAnalyzer::distance(seen[i].print, seen[j].print));
+        for (std::size_t j = i + 1; j < seen.size(); ++j) {
+            const double d = vantrel::FaceAnalyzer::distance(seen[i].print, seen[j].print);
+            (seen[i].person == seen[j].person ? same : other).push_back(d);
+            if (seen[i].person == 1 && seen[j].person == 1 && hisShot(seen[i]) != hisShot(seen[j]))
+                acrossShots.push_back(d);
+        }
     const auto at = [](std::vector<double> v, double q) { return vantrel::AnalysisPipeline::percentile(std::move(v), q); };
     const auto share = [](const std::vector<double>& v, auto keep) {
         return 100.0 * static_cast<double>(std::count_if(v.begin(), v.end(), keep)) /
                std::max<double>(1, static_cast<double>(v.size()));
     };
-    std::printf("\nprints on Megamind.avi (%zu faces of two persons, %zu pairs of one, %zu of two):\n", seen.size(),
+    std::printf("\nprints on Megamind.avi (%zu faces of three persons, %zu pairs of one, %zu of two):\n", seen.size(),
                 same.size(), other.size());
     std::printf("  one person:  p50 %.3f p90 %.3f p95 %.3f max %.3f\n", at(same, 0.5), at(same, 0.9), at(same, 0.95),
                 at(same, 1));
     std::printf("  two persons: min %.3f p05 %.3f p10 %.3f p50 %.3f\n", at(other, 0), at(other, 0.05), at(other, 0.1),
                 at(other, 0.5));
+    std::printf("  one person at two shot sizes (his medium shot and close-up, %zu pairs): min %.3f p50 %.3f max %.3f\n",
+                acrossShots.size(), at(acrossShots, 0), at(acrossShots, 0.5), at(acrossShots, 1));
     std::printf("  threshold %.3f: %.1f %% of one person's pairs kept together, %.1f %% of two persons' pairs "
                 "kept apart\n",
                 threshold, share(same, [&](double d) { return d < threshold; }),

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 
 using namespace vantrel;
@@ -353,4 +354,44 @@ TEST(PersonsPass, TellsTheTwoPersonsOfRealFootageApart) {
     EXPECT_FALSE(his.empty());
     for (const std::string& id : hers)
         EXPECT_EQ(his.count(id), 0u) << id << " holds faces of both";
+}
+
+// The same footage has three persons: she, he, and a diner at the table behind
+// her (a small face right of hers in her shots). His medium shot and his
+// close-up differ most in how much of his clothes the print's region holds,
+// yet they must stay one person, and the diner must not join either of them.
+TEST(PersonsPass, KeepsOnePersonAcrossShotSizesOfRealFootage) {
+    if (!std::filesystem::exists(megamind))
+        GTEST_SKIP() << "opencv-doc's Megamind.avi is not installed";
+    const AnalysisPipeline pipeline;
+    const VisualAnalysis persons = pipeline.analyseEpisode(megamind, std::nullopt, {});
+    const double duration = MediaProbe::probe(megamind).duration;
+    const auto span = pipeline.analyseSpan(megamind, {0, duration}, persons.persons, {});
+
+    std::map<std::string, std::set<std::string>> named;
+    for (const VisualSample& sample : span.samples) {
+        const double t = sample.t;
+        if (std::abs(t - 3.9) < 0.3 || std::abs(t - 6.3) < 0.3 || std::abs(t - 8.3) < 0.3 || sample.faces.empty())
+            continue;
+        const bool hers = t < 3.9 || (t > 6.3 && t < 8.3);
+        const auto biggest = std::max_element(sample.faces.begin(), sample.faces.end(), [](const auto& x, const auto& y) {
+            return x.box.area() < y.box.area();
+        });
+        for (auto face = sample.faces.begin(); face != sample.faces.end(); ++face) {
+            if (!face->person)
+                continue;
+            if (hers && face->box.midX() > 0.58 && face->box.h < 0.2)
+                named["diner"].insert(*face->person);
+            else if (face == biggest)
+                named[hers ? "her" : t < 6.3 ? "his medium shot" : "his close-up"].insert(*face->person);
+        }
+    }
+    for (const char* who : {"her", "his medium shot", "his close-up", "diner"})
+        EXPECT_EQ(named[who].size(), 1u) << who;
+    EXPECT_EQ(named["his medium shot"], named["his close-up"]);
+    std::set<std::string> ids;
+    for (const char* who : {"her", "his close-up", "diner"})
+        ids.insert(named[who].begin(), named[who].end());
+    EXPECT_EQ(ids.size(), 3u);
+    EXPECT_EQ(persons.persons.size(), 3u);
 }
