@@ -302,10 +302,11 @@ TEST(FaceAnalyzer, PrintsOfATiltedOrRescaledFaceStayClose) {
               cv::Size(FaceAnalyzer::faceChipSize, FaceAnalyzer::faceChipSize));
 }
 
-// Real footage of two persons at one table: she is on screen until 3.9 s and
-// from 6.3 s to 8.3 s, he between and after (a medium shot, then a close-up).
-// No person found may hold faces of both; and reading the whole source once
-// finds what the two passes find one after the other.
+// Real footage of two persons at one table (and a diner behind her): she is
+// on screen until 3.9 s and from 6.3 s to 8.3 s, he between and after (a
+// medium shot, then a close-up). No person found may hold faces of both; and
+// reading the whole source once finds what the two passes find one after the
+// other.
 TEST(PersonsPass, TellsTheTwoPersonsOfRealFootageApart) {
     if (!std::filesystem::exists(megamind))
         GTEST_SKIP() << "opencv-doc's Megamind.avi is not installed";
