@@ -68,19 +68,9 @@ std::vector<Match> locate(const std::string& phrase, const Words& words, std::op
     }
     if (tokens.empty()) return {};
 
-    // The normal forms side by side, like the texts.
-    std::string normals;
-    std::vector<size_t> normalEnds;
-    normals.reserve(words.size() * 6);
-    normalEnds.reserve(words.size());
-    for (size_t i = 0; i < words.size(); ++i) {
-        normals += wordNormalForm(words.text(i));
-        normalEnds.push_back(normals.size());
-    }
-    const auto normal = [&](size_t i) {
-        const size_t begin = i == 0 ? 0 : normalEnds[i - 1];
-        return std::string_view(normals).substr(begin, normalEnds[i] - begin);
-    };
+    // Normal forms are made as they are compared, not kept: most words are
+    // compared once, and an hour of them kept is memory to fill.
+    const auto normal = [&](size_t i) { return wordNormalForm(words.text(i)); };
 
     std::vector<Match> matches;
     for (size_t s = 0; s < words.size(); ++s) {
