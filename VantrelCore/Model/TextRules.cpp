@@ -5,6 +5,8 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace vantrel {
@@ -63,7 +65,23 @@ std::string lowercased(std::string_view text) {
 }
 
 std::string wordNormalForm(std::string_view text) {
-    return trimmed(lowercased(text), [](UChar32 c) { return isPunctuation(c) || isBlank(c); });
+    // Most words are plain ASCII, where lower-casing in the root locale maps
+    // A-Z alone; the characters trimmed are looked up once from ICU's own
+    // classes, so the result is the same as through UnicodeString.
+    static const auto trimmedAscii = [] {
+        std::array<bool, 128> table{};
+        for (UChar32 c = 0; c < 128; ++c) table[size_t(c)] = isPunctuation(c) || isBlank(c);
+        return table;
+    }();
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; });
+    if (!ascii) return trimmed(lowercased(text), [](UChar32 c) { return isPunctuation(c) || isBlank(c); });
+    size_t begin = 0, end = text.size();
+    while (begin < end && trimmedAscii[size_t(text[begin])]) ++begin;
+    while (end > begin && trimmedAscii[size_t(text[end - 1])]) --end;
+    std::string form(text.substr(begin, end - begin));
+    for (char& c : form)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return form;
 }
 
 size_t characterCount(std::string_view text) {

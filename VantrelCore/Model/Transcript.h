@@ -7,6 +7,7 @@
 #include "Model/Loudness.h"
 #include "Model/TimeSpan.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,6 +90,21 @@ struct Transcript {
     // without building a JSON tree of the words (hours of speech are read by
     // every agent tool call).
     static Transcript decodeDocument(std::string_view bytes);
+    // The same from a file, read in pieces; a missing or unreadable file
+    // throws std::filesystem::filesystem_error.
+    static Transcript readDocument(const std::filesystem::path& file);
+
+    // Where the words of a document go one by one as it is read.
+    class WordSink {
+    public:
+        virtual ~WordSink() = default;
+        virtual void reserve(size_t words) = 0;
+        virtual void add(Word&& word) = 0;
+        // Forgets the words given so far: the document is read again.
+        virtual void clear() = 0;
+    };
+    // The same with the words given to `sink`; the transcript returned has none.
+    static Transcript readDocument(const std::filesystem::path& file, WordSink& sink);
 };
 
 } // namespace vantrel

@@ -1,19 +1,29 @@
 // Reading transcript.json without a JSON tree of its words. An hour of speech
 // is some ten thousand word objects; building and freeing their tree took most
-// of a `vantrel locate` run. The words array goes straight into word records;
-// everything else still becomes a (small) tree for Transcript::decode.
+// of a `vantrel locate` run. The words go straight into word records; the rest
+// of the document still becomes a (small) tree for Transcript::decode.
 //
-// Only documents in the form the coder writes take this road. Anything else
-// (an unknown or repeated key in a word, a missing or null required value, a
-// value of the wrong kind, text that is not JSON) is read again by the tree
-// reader, so values and errors are exactly the tree reader's.
+// Only documents in the form the coder writes take these roads: first the
+// hand-written word reader (TranscriptWordScan), then nlohmann's SAX parser
+// for what it turns down. Anything else (an unknown or repeated key in a
+// word, a missing or null required value, a value of the wrong kind, text that
+// is not JSON) is read again by the tree reader, so values and errors are
+// exactly the tree reader's.
 
 #include "Model/Transcript.h"
+#include "Model/TranscriptWordScan.h"
 #include "Model/VantrelJSON.h"
+#include "Support/FileBuffer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -204,10 +214,29 @@ private:
     Field field_ = Field::none;
 };
 
-} // namespace
+class WordList : public Transcript::WordSink {
+public:
+    std::vector<Transcript::Word> words{};
 
-Transcript Transcript::decodeDocument(std::string_view bytes) {
-    Json tree;
+    void reserve(size_t count) override { words.reserve(count); }
+    void add(Transcript::Word&& word) override { words.push_back(std::move(word)); }
+    void clear() override { words.clear(); }
+};
+
+// The rest of a scanned document (its words gone elsewhere) read by the tree
+// reader; none when it isn't a transcript, whose error the readers below give
+// as they word it.
+std::optional<Transcript> restAsTranscript(const std::optional<std::string>& rest) {
+    if (!rest) return std::nullopt;
+    try {
+        return VantrelJSON::fromJson<Transcript>(VantrelJSON::parse(*rest));
+    } catch (const DocumentError&) {
+        return std::nullopt;
+    }
+}
+
+// The whole document by nlohmann's SAX parser, words straight into records.
+Transcript readWithParser(std::string_view bytes) {    Json tree;
     WordsFirstReader reader(tree);
     // Room for every word up front: each has one "text" key, and growing the
     // list step by step moved an hour of words several times.
@@ -223,6 +252,40 @@ Transcript Transcript::decodeDocument(std::string_view bytes) {
         return VantrelJSON::fromJson<Transcript>(VantrelJSON::parse(bytes));
     Transcript transcript = VantrelJSON::fromJson<Transcript>(tree);
     if (reader.sawWords()) transcript.words = std::move(reader.words());
+    return transcript;
+}
+
+} // namespace
+
+Transcript Transcript::decodeDocument(std::string_view bytes) {
+    WordList list;
+    if (auto transcript = restAsTranscript(TranscriptWordScan::scan(bytes, list))) {
+        transcript->words = std::move(list.words);
+        return std::move(*transcript);
+    }
+    return readWithParser(bytes);
+}
+
+Transcript Transcript::readDocument(const std::filesystem::path& file) {
+    WordList list;
+    Transcript transcript = readDocument(file, list);
+    transcript.words = std::move(list.words);
+    return transcript;
+}
+
+Transcript Transcript::readDocument(const std::filesystem::path& file, WordSink& sink) {
+    // Read in pieces; what the scan turns down is read again whole (a missing
+    // or unreadable file gives the whole read's error).
+    if (const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        const std::unique_ptr<const int, void (*)(const int*)> closer(&fd, [](const int* f) { ::close(*f); });
+        if (auto transcript = restAsTranscript(TranscriptWordScan::scan(fd, sink))) return std::move(*transcript);
+        sink.clear();
+    }
+    const FileBuffer content(file);
+    Transcript transcript = readWithParser(content.bytes());
+    sink.reserve(transcript.words.size());
+    for (Word& word : transcript.words) sink.add(std::move(word));
+    transcript.words.clear();
     return transcript;
 }
 

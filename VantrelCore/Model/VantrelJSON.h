@@ -44,7 +44,8 @@ std::string encode(const T& value) {
 
 // Throws DocumentError. A record with its own reader of whole documents
 // (`static T decodeDocument(std::string_view)`, giving the same values and
-// errors) is read by it.
+// errors) is read by it, and by its own file reader (`static T
+// readDocument(const std::filesystem::path&)`) in read().
 template <class T>
 T decode(std::string_view bytes) {
     if constexpr (requires { { T::decodeDocument(bytes) } -> std::same_as<T>; })
@@ -55,7 +56,9 @@ T decode(std::string_view bytes) {
 
 template <class T>
 T read(const std::filesystem::path& file) {
-    if constexpr (requires(std::string_view bytes) { T::decodeDocument(bytes); }) {
+    if constexpr (requires { { T::readDocument(file) } -> std::same_as<T>; }) {
+        return T::readDocument(file);
+    } else if constexpr (requires(std::string_view bytes) { T::decodeDocument(bytes); }) {
         const FileBuffer content(file);
         return T::decodeDocument(content.bytes());
     } else {

@@ -44,8 +44,10 @@ int locateCommand(const Arguments& arguments, std::ostream& out, std::ostream&) 
     const ProjectFolder folder(line.folder());
 
     requireDocument(folder.transcriptFile());
-    const Transcript transcript = folder.loadTranscript();
-    const auto matches = PhraseLocator::locate(phrase, transcript, near);
+    // Only the words are needed, in their compact form.
+    PhraseLocator::Words words;
+    (void)Transcript::readDocument(folder.transcriptFile(), words);
+    const auto matches = PhraseLocator::locate(phrase, words, near);
     if (matches.empty())
         throw std::runtime_error("\"" + phrase +
                                  "\" is not in the transcript; quote the words exactly as transcript.txt has them.");

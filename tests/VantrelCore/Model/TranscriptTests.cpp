@@ -100,6 +100,15 @@ TEST(Transcript, UnsureWordsNeedLowConfidenceAndMoreThanTwoCharacters) {
     }
 }
 
+// Plain ASCII words take a short road; it must end where ICU's does.
+TEST(TextRules, AsciiNormalFormIsIcusOwn) {
+    for (int code = 0; code < 128; ++code) {
+        const std::string c(1, char(code));
+        for (const std::string& text : {c, c + "Ab" + c, "A" + c + "b", c + c + "Z", "Z" + c + c})
+            EXPECT_EQ(wordNormalForm(text), trimmedPunctuationAndBlanks(lowercased(text))) << "character " << code;
+    }
+}
+
 TEST(TextRules, NormalFormLowerCasesAndTrimsPunctuationAndBlanks) {
     struct Case {
         const char* text;

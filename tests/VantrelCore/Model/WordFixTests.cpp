@@ -3,8 +3,13 @@
 #include "Model/VantrelJSON.h"
 
 #include "Shorthands.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <utility>
 
 using namespace vantrel;
 using Word = Transcript::Word;
@@ -158,4 +163,43 @@ TEST(PhraseLocator, NearestFirstWithStableTies) {
     std::vector<double> starts;
     for (const auto& m : PhraseLocator::locate("go", t, 100.0)) starts.push_back(m.start);
     EXPECT_EQ(starts, (std::vector<double>{95, 105, 130, 10}));
+}
+
+// The command reads the words straight from the file into their compact list:
+// the places found are those of the transcript itself.
+TEST(PhraseLocator, WordsReadFromTheFileFindWhatTheTranscriptDoes) {
+    Transcript t = transcriptOf({
+        {"So,", 0.1, 0.3, "S1"},    {"um", 0.3, 0.4, "S1", 0.5, true}, {"it", 0.5, 0.6, "S1"},
+        {"Never", 0.6, 0.8, "S1"}, {"works", 0.8, 1, {}},            {"it", 1.8, 1.9, "S2"},
+        {"never", 1.9, 2.1, "S2"}, {"uh", 2.1, 2.2, "S3", {}, true}, {"works.", 2.2, 2.4, "S1"},
+        {"Ça", 3, 3.2, "S2"},      {"va?", 3.2, 3.4, "S2"},          {"", 3.5, 3.6, "S1"},
+    });
+    test::TemporaryFolder folder;
+    VantrelJSON::write(t, folder / "transcript.json");
+    PhraseLocator::Words words;
+    const Transcript rest = Transcript::readDocument(folder / "transcript.json", words);
+    EXPECT_TRUE(rest.words.empty());
+    ASSERT_EQ(words.size(), t.words.size());
+
+    for (const auto& [phrase, near] : std::vector<std::pair<std::string, std::optional<double>>>{
+             {"it never works", std::nullopt}, {"it never works", 2.0}, {"so it", std::nullopt},
+             {"ça va", std::nullopt},          {"works", 0.0},          {"never", 5.0}})
+        EXPECT_EQ(PhraseLocator::locate(phrase, words, near), PhraseLocator::locate(phrase, t, near)) << phrase;
+    const auto found = PhraseLocator::locate("never uh works", words);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], (PhraseLocator::Match{1.9, 2.4, "S2", "never uh works."}));
+    EXPECT_EQ(PhraseLocator::locate("it never works", words)[0].text, "it Never works");
+    EXPECT_FALSE(PhraseLocator::locate("works", words)[0].speaker);
+
+    // A document the quick reader turns down after some words (a \u escape in
+    // the last one) is read again whole: no word is given twice.
+    std::string text = VantrelJSON::encode(t);
+    text.replace(text.rfind("\"\""), 2, "\"\\u00e9\"");
+    std::ofstream(folder / "transcript.json", std::ios::binary | std::ios::trunc) << text;
+    PhraseLocator::Words again;
+    (void)Transcript::readDocument(folder / "transcript.json", again);
+    ASSERT_EQ(again.size(), t.words.size());
+    t.words.back().text = "é";
+    EXPECT_EQ(PhraseLocator::locate("é", again), PhraseLocator::locate("é", t));
+    EXPECT_EQ(PhraseLocator::locate("so it never", again), PhraseLocator::locate("so it never", t));
 }
