@@ -119,8 +119,8 @@ private:
 
     // A stretch without anyone (a screen, B-roll) is searched whole on only
     // every few samples once a few in a row showed no face: a face that comes
-    // in without a cut is found a few tenths of a second late, and the search
-    // costs a third as much. Samples with faces never rest.
+    // in without a cut is found a few tenths of a second late, and such a
+    // stretch costs less than half as much. Samples with faces never rest.
     static bool restsAfter(int withoutFace) {
         constexpr int emptyBeforeResting = 3;
         constexpr int searchedEvery = 4;
