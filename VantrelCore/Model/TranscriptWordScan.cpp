@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <unicode/utf8.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -17,35 +20,6 @@ namespace vantrel::TranscriptWordScan {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The number of continuation bytes after a well-formed UTF-8 lead byte at
-// `at` (RFC 3629, as the general parser checks it); -1 when ill-formed.
-int utf8Tail(const unsigned char* at, const unsigned char* end) {
-    const unsigned lead = at[0];
-    unsigned low = 0x80, high = 0xBF;
-    int tail = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        tail = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        tail = 2;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        tail = 3;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return -1;
-    }
-    if (end - at <= tail) return -1;
-    for (int i = 1; i <= tail; ++i) {
-        const unsigned byte = at[i];
-        if (byte < low || byte > high) return -1;
-        low = 0x80;
-        high = 0xBF;
-    }
-    return tail;
-}
 
 enum class Field : unsigned { text = 1, start = 2, end = 4, speaker = 8, confidence = 16, filler = 32 };
 constexpr unsigned required = unsigned(Field::text) | unsigned(Field::start) | unsigned(Field::end);
@@ -309,11 +283,15 @@ private:
                 ++at_;
                 continue;
             }
-            const int tail =
-                utf8Tail(reinterpret_cast<const unsigned char*>(at_), reinterpret_cast<const unsigned char*>(end_));
-            if (tail < 0) return false;
-            out.append(at_, size_t(tail) + 1);
-            at_ += tail + 1;
+            // One character of well-formed UTF-8 (RFC 3629, as the general
+            // parser checks it); a sequence cut short by the window is turned down.
+            int32_t length = 0;
+            UChar32 character = 0;
+            U8_NEXT(reinterpret_cast<const uint8_t*>(at_), length, int32_t(std::min<ptrdiff_t>(end_ - at_, 4)),
+                    character);
+            if (character < 0) return false;
+            out.append(at_, size_t(length));
+            at_ += length;
         }
     }
 
