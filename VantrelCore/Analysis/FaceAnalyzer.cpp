@@ -9,7 +9,6 @@
 #include <dlib/image_processing.h>
 #include <dlib/image_processing/frontal_face_detector.h>
 #include <dlib/opencv/cv_image.h>
-#include <dlib/serialize.h>
 
 #include <algorithm>
 #include <cmath>

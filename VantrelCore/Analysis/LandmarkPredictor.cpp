@@ -1,7 +1,6 @@
 #include "Analysis/LandmarkPredictor.h"
 
 #include <dlib/image_processing/shape_predictor.h>
-#include <dlib/serialize.h>
 
 #include <fcntl.h>
 #include <sys/mman.h>
