@@ -7,9 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <deque>
+#include <future>
 #include <limits>
+#include <new>
 #include <stdexcept>
+#include <thread>
 
 namespace vantrel {
 
@@ -19,14 +25,12 @@ std::runtime_error unreadable() {
     return std::runtime_error("not a landmark model in the expected form");
 }
 
-// The library's serialised form, read from the file's bytes in memory: its
-// own reader goes through a stream number by number and takes a second or more
-// over the 100 MB model, which every analysis would wait for.
-class ModelBytes {
+// The model file's bytes in memory. Mapped, not read: the model is a packaged
+// file that is replaced, never rewritten in place, and copying 100 MB would
+// cost more than reading it.
+class MappedFile {
 public:
-    // Mapped, not read: the model is a packaged file that is replaced, never
-    // rewritten in place, and copying 100 MB would cost more than parsing it.
-    explicit ModelBytes(const std::filesystem::path& file) {
+    explicit MappedFile(const std::filesystem::path& file) {
         const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         if (descriptor < 0)
             throw std::runtime_error("can't open " + file.string());
@@ -36,28 +40,37 @@ public:
             throw std::runtime_error("can't read " + file.string());
         }
         size_ = static_cast<std::size_t>(status.st_size);
-        void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, descriptor, 0);
+        void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
         ::close(descriptor);
         if (mapped == MAP_FAILED)
             throw std::runtime_error("can't read " + file.string());
-        bytes_ = static_cast<const char*>(mapped);
-        ::madvise(mapped, size_, MADV_SEQUENTIAL | MADV_WILLNEED);
+        bytes_ = static_cast<const unsigned char*>(mapped);
     }
-    ~ModelBytes() { ::munmap(const_cast<char*>(bytes_), size_); }
-    ModelBytes(const ModelBytes&) = delete;
-    ModelBytes& operator=(const ModelBytes&) = delete;
+    ~MappedFile() { ::munmap(const_cast<unsigned char*>(bytes_), size_); }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    const unsigned char* bytes() const { return bytes_; }
+    std::size_t size() const { return size_; }
+
+private:
+    const unsigned char* bytes_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// A place in the library's serialised form: its own reader goes through a
+// stream number by number and takes a second or more over the 100 MB model,
+// which every analysis would wait for.
+class ModelBytes {
+public:
+    explicit ModelBytes(const MappedFile& file) : bytes_(file.bytes()), size_(file.size()) {}
 
     // A length byte (its top bit the sign for signed numbers) and up to
     // `widest` bytes, least significant first.
     std::uint64_t magnitude(int widest, bool& negative) {
-        if (at_ >= size_)
-            throw unreadable();
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes_) + at_;
-        const unsigned char head = p[0];
-        negative = head & 0x80;
-        const int size = head & 0x0F;
-        if (size == 0 || size > widest || (head & 0x70) || size_ - at_ - 1 < static_cast<std::size_t>(size))
-            throw unreadable();
+        const unsigned char* p = bytes_ + at_;
+        const int size = checkedSize(widest);
+        negative = p[0] & 0x80;
         std::uint64_t value = 0;
         for (int i = size; i >= 1; --i)
             value = (value << 8) | p[i];
@@ -91,27 +104,88 @@ public:
             return -std::numeric_limits<float>::infinity();
         return std::numeric_limits<float>::quiet_NaN();
     }
-    // A column of numbers: its rows and columns (negative in the newer form), then the values.
-    void column(std::vector<float>& out, std::size_t expected) {
+    // Passes over a number as `real` reads it, checking only its form.
+    void skipReal() {
+        at_ += 1 + static_cast<std::size_t>(checkedSize(8));
+        at_ += 1 + static_cast<std::size_t>(checkedSize(2));
+    }
+    // Passes over `n` numbers as `real` reads them, checking no more than that
+    // the bytes are there: only for numbers that are read properly elsewhere.
+    void skipReals(std::uint64_t n) {
+        constexpr std::size_t longest = 2 * (1 + 15);
+        std::size_t at = at_;
+        for (; n > 0 && size_ - at > longest; --n) {
+            at += 1 + (bytes_[at] & 0x0Fu);
+            at += 1 + (bytes_[at] & 0x0Fu);
+        }
+        at_ = at;
+        for (; n > 0; --n)
+            skipReal();
+    }
+    // A column of numbers: its rows and columns (negative in the newer form),
+    // then the values, kept in `out` or passed over when it is null.
+    template <class Column>
+    void column(Column* out, std::size_t expected) {
         const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(integer(8)));
         const std::uint64_t columns = static_cast<std::uint64_t>(std::abs(integer(8)));
         if (columns != 1 || rows != expected)
             throw unreadable();
+        if (!out)
+            return skipReals(rows);
         for (std::uint64_t i = 0; i < rows; ++i)
-            out.push_back(real());
+            out->push_back(real());
     }
     bool atEnd() const { return at_ == size_; }
 
 private:
-    const char* bytes_ = nullptr;
+    int checkedSize(int widest) const {
+        if (at_ >= size_)
+            throw unreadable();
+        const unsigned char head = bytes_[at_];
+        const int size = head & 0x0F;
+        if (size == 0 || size > widest || (head & 0x70) || size_ - at_ - 1 < static_cast<std::size_t>(size))
+            throw unreadable();
+        return size;
+    }
+
+    const unsigned char* bytes_ = nullptr;
     std::size_t size_ = 0;
     std::size_t at_ = 0;
 };
 
+constexpr std::size_t largePage = std::size_t(2) << 20;
+
+std::size_t mappedSize(std::size_t bytes) {
+    return (bytes + largePage - 1) / largePage * largePage;
+}
+
 } // namespace
 
+void* allocateLargePages(std::size_t bytes) {
+    // Mapped a large page more than needed, so that the start can be aligned
+    // to one; the ends outside are given back.
+    const std::size_t size = mappedSize(std::max<std::size_t>(bytes, 1));
+    void* mapped = ::mmap(nullptr, size + largePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + largePage - 1) / largePage * largePage;
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    if (const std::size_t after = start + size + largePage - (aligned + size))
+        ::munmap(reinterpret_cast<void*>(aligned + size), after);
+    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+void releaseLargePages(void* p, std::size_t bytes) noexcept {
+    if (p)
+        ::munmap(p, mappedSize(std::max<std::size_t>(bytes, 1)));
+}
+
 LandmarkPredictor::LandmarkPredictor(const std::filesystem::path& model) {
-    ModelBytes in(model);
+    const MappedFile file(model);
+    ModelBytes in(file);
     if (in.integer(4) != 1)
         throw std::runtime_error("unknown landmark model version");
     const std::uint64_t rows = static_cast<std::uint64_t>(std::abs(in.integer(8)));
@@ -125,31 +199,59 @@ LandmarkPredictor::LandmarkPredictor(const std::filesystem::path& model) {
         initialShape_(static_cast<long>(i)) = initial[i];
     const std::size_t dims = initial.size();
 
-    stages_.resize(in.count());
-    for (Stage& stage : stages_) {
-        stage.trees = in.count();
-        for (std::size_t t = 0; t < stage.trees; ++t) {
+    // A stage's trees, kept in `stage` when given; without one, only their form
+    // is checked and their end found.
+    const auto readTrees = [dims](ModelBytes& in, Stage* stage) {
+        const std::uint64_t trees = in.count();
+        std::uint64_t splitsPerTree = 0;
+        for (std::uint64_t t = 0; t < trees; ++t) {
             const std::uint64_t splits = in.count();
             // Every tree full and of one depth, as the library requires too.
             if (t == 0) {
-                stage.splitsPerTree = splits;
-                stage.splits.reserve(stage.trees * splits);
-                stage.leaves.reserve(stage.trees * (splits + 1) * dims);
+                splitsPerTree = splits;
+                if (stage) {
+                    stage->trees = trees;
+                    stage->splitsPerTree = splits;
+                    stage->splits.reserve(trees * splits);
+                    stage->leaves.reserve(trees * (splits + 1) * dims);
+                }
             }
-            if (splits != stage.splitsPerTree)
+            if (splits != splitsPerTree)
                 throw std::runtime_error("uneven trees in the landmark model");
             for (std::uint64_t s = 0; s < splits; ++s) {
                 const std::uint64_t first = in.count(), second = in.count();
                 if (first > std::numeric_limits<std::uint16_t>::max() || second > std::numeric_limits<std::uint16_t>::max())
                     throw unreadable();
-                stage.splits.push_back({static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(second), in.real()});
+                if (stage)
+                    stage->splits.push_back({static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(second), in.real()});
+                else
+                    in.skipReal();
             }
             if (in.count() != splits + 1)
                 throw std::runtime_error("uneven trees in the landmark model");
             for (std::uint64_t leaf = 0; leaf <= splits; ++leaf)
-                in.column(stage.leaves, dims);
+                in.column(stage ? &stage->leaves : nullptr, dims);
         }
+    };
+
+    // Nearly all of the file is the stages' leaves. One pass finds where each
+    // stage starts, and each is read on a thread of its own meanwhile, at most
+    // as many at once as there are cores.
+    stages_.resize(in.count());
+    const std::size_t atOnce = std::max(2u, std::thread::hardware_concurrency()) - 1;
+    std::deque<std::future<void>> reading;
+    for (Stage& stage : stages_) {
+        ModelBytes from = in;
+        readTrees(in, nullptr);
+        if (reading.size() >= atOnce) {
+            reading.front().get();
+            reading.pop_front();
+        }
+        reading.push_back(std::async(std::launch::async, [&readTrees, from, &stage]() mutable { readTrees(from, &stage); }));
     }
+    for (auto& stage : reading)
+        stage.get();
+
     if (in.count() != stages_.size())
         throw unreadable();
     for (Stage& stage : stages_) {

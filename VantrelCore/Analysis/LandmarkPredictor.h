@@ -14,6 +14,23 @@
 
 namespace vantrel {
 
+// Memory in pages of 2 MB where the system grants them: the model's leaves
+// fill 60 MB, read at random, which in small pages costs a fault for every
+// 4 KB when loading and a missed translation at nearly every leaf later.
+void* allocateLargePages(std::size_t bytes);
+void releaseLargePages(void* p, std::size_t bytes) noexcept;
+
+template <class T>
+struct LargePages {
+    using value_type = T;
+    LargePages() = default;
+    template <class U>
+    LargePages(const LargePages<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(allocateLargePages(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { releaseLargePages(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const LargePages<U>&) const noexcept { return true; }
+};
 class LandmarkPredictor {
 public:
     // Throws std::exception when the file is not a model of the library's shape predictor.
@@ -34,7 +51,7 @@ private:
         std::size_t trees = 0;
         std::size_t splitsPerTree = 0;
         std::vector<Split> splits;   // tree after tree
-        std::vector<float> leaves;   // tree after tree, leaf after leaf, each the shape's size
+        std::vector<float, LargePages<float>> leaves; // tree after tree, leaf after leaf, each the shape's size
     };
 
     dlib::matrix<float, 0, 1> initialShape_;
