@@ -106,6 +106,11 @@ Reader::Reader(const std::filesystem::path& source) : source_(source), input_(op
         // Threads pay off only for large pictures; small ones decode faster alone.
         decoder_->thread_count = stream->codecpar->width * stream->codecpar->height > 640 * 360 ? 0 : 1;
         decoder_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        // The deblocking filter smooths block edges for the eye; the picture
+        // is analysed at half size or less, where they hardly show. Without it
+        // real H.264 footage decodes a sixth cheaper, and faces were found in
+        // more of its frames, not fewer.
+        decoder_->skip_loop_filter = AVDISCARD_ALL;
         result = avcodec_open2(decoder_.get(), codec, nullptr);
     }
     if (result < 0)
