@@ -235,8 +235,8 @@ LandmarkPredictor::LandmarkPredictor(const std::filesystem::path& model) {
     };
 
     // Nearly all of the file is the stages' leaves. One pass finds where each
-    // stage starts, and each is read on a thread of its own meanwhile, at most
-    // as many at once as there are cores.
+    // stage starts, and each is read on a thread of its own meanwhile, as many
+    // at once as there are cores besides the pass's own.
     stages_.resize(in.count());
     const std::size_t atOnce = std::max(2u, std::thread::hardware_concurrency()) - 1;
     std::deque<std::future<void>> reading;
