@@ -370,7 +370,8 @@ TEST(ScheduleTabModel, WhileShownAsksEachPostsServiceAndRecordsTheAnswers) {
     EXPECT_EQ(after.posts[3].error, "The channel was removed.");
     EXPECT_EQ(after.posts[4].state, State::scheduled);
     EXPECT_EQ(after.posts[6].state, State::scheduled);
-    EXPECT_EQ(tab.accounts().size(), 2u);
+    // The accounts are asked for beside the statuses, and may answer after them.
+    EXPECT_TRUE(test::waitFor([&] { return tab.accounts().size() == 2u; })) << tab.accounts().size();
 
     // Later rounds ask only what is still scheduled, the failed id again.
     ASSERT_TRUE(test::waitFor([&] { return episode.publora().askedIds().count("p-4") >= 2; }));
