@@ -1,5 +1,7 @@
 #include "Analysis/LandmarkPredictor.h"
 
+#include "Analysis/WorkerPool.h"
+
 #include <dlib/image_processing/shape_predictor.h>
 
 #include <fcntl.h>
@@ -10,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <future>
 #include <limits>
 #include <new>
@@ -172,7 +173,7 @@ void* allocateLargePages(std::size_t bytes) {
     const std::uintptr_t aligned = (start + largePage - 1) / largePage * largePage;
     if (aligned > start)
         ::munmap(mapped, aligned - start);
-    if (const std::size_t after = start + size + largePage - (aligned + size))
+    if (const std::size_t after = start + largePage - aligned)
         ::munmap(reinterpret_cast<void*>(aligned + size), after);
     ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
     return reinterpret_cast<void*>(aligned);
@@ -238,16 +239,13 @@ LandmarkPredictor::LandmarkPredictor(const std::filesystem::path& model) {
     // stage starts, and each is read on a thread of its own meanwhile, as many
     // at once as there are cores besides the pass's own.
     stages_.resize(in.count());
-    const std::size_t atOnce = std::max(2u, std::thread::hardware_concurrency()) - 1;
-    std::deque<std::future<void>> reading;
+    // Declared after what its jobs refer to: leaving early joins it first.
+    WorkerPool readers(std::max(2u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::future<void>> reading;
     for (Stage& stage : stages_) {
         ModelBytes from = in;
         readTrees(in, nullptr);
-        if (reading.size() >= atOnce) {
-            reading.front().get();
-            reading.pop_front();
-        }
-        reading.push_back(std::async(std::launch::async, [&readTrees, from, &stage]() mutable { readTrees(from, &stage); }));
+        reading.push_back(readers.submit([&readTrees, from, &stage]() mutable { readTrees(from, &stage); }));
     }
     for (auto& stage : reading)
         stage.get();
