@@ -236,7 +236,8 @@ std::optional<Transcript> restAsTranscript(const std::optional<std::string>& res
 }
 
 // The whole document by nlohmann's SAX parser, words straight into records.
-Transcript readWithParser(std::string_view bytes) {    Json tree;
+Transcript readWithParser(std::string_view bytes) {
+    Json tree;
     WordsFirstReader reader(tree);
     // Room for every word up front: each has one "text" key, and growing the
     // list step by step moved an hour of words several times.
