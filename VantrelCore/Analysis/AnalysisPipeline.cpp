@@ -33,7 +33,8 @@ constexpr int contentEvery = 5;
 // Converting frames and finding faces, the costly steps, run ahead on worker
 // threads while the order-dependent steps take the results in frame order.
 // Consecutive samples go to one job: its first frame, and any frame after a
-// cut, is searched whole; the others first around the faces of the frame before.
+// cut, is searched whole; the others first around the faces of the frame
+// searched before, and every second one within a shot not at all (bridge).
 class OrderedDetection {
 public:
     using Consume = std::function<void(AnalysisFrame&, std::vector<FaceSample>&&)>;
@@ -86,25 +87,38 @@ private:
     }
 
     static std::vector<Detected> detect(const FaceAnalyzer& analyzer, Batch& batch, double cutThreshold) {
-        std::vector<Detected> out;
+        const std::size_t n = batch.size();
+        std::vector<Detected> out(n);
+        std::vector<bool> cutBefore(n, false);
         std::optional<LumaThumb> previousThumb;
-        std::vector<NormRect> around; // the faces of the frame before
-        int withoutFace = 0;          // samples in a row with no face found
-        for (FrameSampler::DuePicture& picture : batch) {
-            Detected detected;
-            detected.frame = FrameSampler::convert(picture);
-            picture = {}; // the decoded picture is no longer needed
-            const LumaThumb thumb(detected.frame.luma);
-            const bool cut = previousThumb && previousThumb->distance(thumb) > cutThreshold;
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i].frame = FrameSampler::convert(batch[i]);
+            batch[i] = {}; // the decoded picture is no longer needed
+            const LumaThumb thumb(out[i].frame.luma);
+            cutBefore[i] = previousThumb && previousThumb->distance(thumb) > cutThreshold;
             previousThumb = thumb;
-            // New faces mostly come after a cut or into an empty frame; a face
-            // lost near its old place may have moved further: look everywhere then.
-            const bool whole = out.empty() || cut || around.empty();
-            if (whole && !out.empty() && !cut && restsAfter(withoutFace)) {
-                ++withoutFace;
-                out.push_back(std::move(detected));
+        }
+        // While faces are in sight, every second sample inside one shot is
+        // left for later: its faces lie between those of its neighbours, a
+        // tenth of a second either side. Empty stretches keep their own pace.
+        std::vector<bool> bridged(n, false);
+        std::vector<NormRect> around; // the faces of the sample searched before
+        int withoutFace = 0;          // samples in a row with no face found
+        bool first = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i % 2 == 1 && i + 1 < n && !cutBefore[i] && !cutBefore[i + 1] && !around.empty()) {
+                bridged[i] = true;
                 continue;
             }
+            Detected& detected = out[i];
+            // New faces mostly come after a cut or into an empty frame; a face
+            // lost near its old place may have moved further: look everywhere then.
+            const bool whole = first || cutBefore[i] || around.empty();
+            if (whole && !first && !cutBefore[i] && restsAfter(withoutFace)) {
+                ++withoutFace;
+                continue;
+            }
+            first = false;
             detected.faces = whole ? analyzer.faces(detected.frame) : analyzer.facesNear(detected.frame, around);
             if (!whole && detected.faces.size() < around.size())
                 detected.faces = analyzer.faces(detected.frame);
@@ -112,9 +126,41 @@ private:
             around.clear();
             for (const FaceSample& f : detected.faces)
                 around.push_back(f.box);
-            out.push_back(std::move(detected));
         }
+        for (std::size_t i = 0; i < n; ++i)
+            if (bridged[i])
+                out[i].faces = bridge(analyzer, out[i].frame, out[i - 1].faces, out[i + 1].faces);
         return out;
+    }
+
+    // The faces of a sample between two searched ones. When every face before
+    // has its match after, each is measured halfway between without a search;
+    // otherwise someone came or went, and the sample is searched around the
+    // faces of either side, or over the whole frame when one of them is lost.
+    static std::vector<FaceSample> bridge(const FaceAnalyzer& analyzer, const AnalysisFrame& frame,
+                                          const std::vector<FaceSample>& before, const std::vector<FaceSample>& after) {
+        constexpr double sameFace = 0.3; // overlap (intersection over union) of one face a fifth of a second apart
+        if (before.empty() && after.empty())
+            return {};
+        std::vector<NormRect> halfway;
+        if (before.size() == after.size())
+            for (const FaceSample& b : before) {
+                const auto match = std::find_if(after.begin(), after.end(),
+                                                [&](const FaceSample& a) { return b.box.iou(a.box) > sameFace; });
+                if (match == after.end())
+                    break;
+                halfway.push_back(NormRect{(b.box.x + match->box.x) / 2, (b.box.y + match->box.y) / 2,
+                                           (b.box.w + match->box.w) / 2, (b.box.h + match->box.h) / 2});
+            }
+        if (!before.empty() && halfway.size() == before.size())
+            return analyzer.facesAt(frame, halfway);
+        std::vector<NormRect> near;
+        for (const FaceSample& f : before.empty() ? after : before)
+            near.push_back(f.box);
+        std::vector<FaceSample> found = analyzer.facesNear(frame, near);
+        if (found.size() < near.size())
+            found = analyzer.faces(frame);
+        return found;
     }
 
     // A stretch without anyone (a screen, B-roll) is searched whole on only

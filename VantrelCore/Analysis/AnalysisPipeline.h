@@ -34,8 +34,9 @@ public:
     double samePersonDistance = defaultSamePersonDistance;
     // Faces are searched in the whole frame on every this many samples (once
     // a second), at cuts and when a face goes missing; the samples between
-    // look only around the faces just found. Every 5 samples cost a fifth more
-    // and found no more faces on real footage.
+    // look only around the faces just found, and every second one of them
+    // within a shot takes its faces halfway between its neighbours'. Every 5
+    // samples cost a fifth more and found no more faces on real footage.
     int fullDetectionEvery = 10;
     std::shared_ptr<const FaceAnalyzer> analyzer;
 

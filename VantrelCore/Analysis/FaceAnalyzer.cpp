@@ -368,6 +368,24 @@ std::vector<FaceSample> FaceAnalyzer::facesNear(const AnalysisFrame& frame, cons
     return result;
 }
 
+std::vector<FaceSample> FaceAnalyzer::facesAt(const AnalysisFrame& frame, const std::vector<NormRect>& boxes) const {
+    std::vector<FaceSample> result;
+    if (frame.luma.empty())
+        return result;
+    const dlib::cv_image<unsigned char> image(cvIplImage(frame.luma));
+    for (const NormRect& box : boxes) {
+        const cv::Rect r = pixelRect(box, frame.luma.cols, frame.luma.rows);
+        const dlib::rectangle rect(r.x, r.y, r.x + r.width, r.y + r.height);
+        const dlib::full_object_detection shape = landmarks_->predictor()(image, rect);
+        FaceSample face;
+        face.box = box;
+        if (shape.num_parts() == 68)
+            face.mouth = mouthOpening(boxPoints(shape, rect, 60, 68), boxPoints(shape, rect, 48, 60));
+        result.push_back(std::move(face));
+    }
+    return result;
+}
+
 std::vector<FaceWithEyes> FaceAnalyzer::facesWithEyes(const AnalysisFrame& frame) const {
     return find(frame, true, nullptr);
 }

@@ -50,6 +50,9 @@ public:
     // Faces found only around the given boxes of a moment ago and at about
     // their size: far cheaper than a whole-frame search between full ones.
     virtual std::vector<FaceSample> facesNear(const AnalysisFrame& frame, const std::vector<NormRect>& previous) const;
+    // Faces taken to be at the given boxes, with their mouths measured there:
+    // no search at all, for a moment between two searched ones.
+    virtual std::vector<FaceSample> facesAt(const AnalysisFrame& frame, const std::vector<NormRect>& boxes) const;
     // The same faces with their eye outlines.
     std::vector<FaceWithEyes> facesWithEyes(const AnalysisFrame& frame) const;
     // The print of a face's head-and-shoulders region; none when the region is

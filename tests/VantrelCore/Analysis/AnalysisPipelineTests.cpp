@@ -40,6 +40,9 @@ public:
     std::vector<FaceSample> facesNear(const AnalysisFrame& frame, const std::vector<NormRect>&) const override {
         return faces(frame);
     }
+    std::vector<FaceSample> facesAt(const AnalysisFrame& frame, const std::vector<NormRect>&) const override {
+        return faces(frame);
+    }
     std::optional<FeaturePrint> print(const NormRect& face, const AnalysisFrame&) const override {
         return FeaturePrint{{face.midX() < 0.5 ? 0.0f : 1.0f}};
     }
@@ -325,6 +328,58 @@ TEST(Ensure, RefusesAProjectWithoutAPlainSourceFileName) {
     EXPECT_ANY_THROW(scriptedPipeline().ensure(empty.path(), {0, 1}, {}));
 }
 
+// Within a shot, a sample between two searched ones takes its face halfway
+// between theirs, measured there without a search; a face that is gone on the
+// next searched sample is not carried into the one between.
+TEST(SpanPassScripted, MeasuresAFaceHalfwayBetweenSearchedSamplesButNotPastItsDeparture) {
+    class Crossing : public FaceAnalyzer {
+    public:
+        mutable std::mutex mutex;
+        mutable std::vector<int> measuredAt; // the steps handed to facesAt
+        static int step(const AnalysisFrame& frame) { return static_cast<int>(std::lround(frame.t * 10)); }
+        // Moves right by 0.02 a step and leaves after step 14.
+        static std::vector<FaceSample> at(int step) {
+            if (step >= 15)
+                return {};
+            return {FaceSample{{0.1 + 0.02 * step, 0.2, 0.2, 0.3}, 0.1, -1, {}}};
+        }
+        std::vector<FaceSample> faces(const AnalysisFrame& frame) const override { return at(step(frame)); }
+        std::vector<FaceSample> facesNear(const AnalysisFrame& frame, const std::vector<NormRect>&) const override {
+            return at(step(frame));
+        }
+        std::vector<FaceSample> facesAt(const AnalysisFrame& frame, const std::vector<NormRect>& boxes) const override {
+            std::lock_guard lock(mutex);
+            measuredAt.push_back(step(frame));
+            std::vector<FaceSample> found;
+            for (const NormRect& box : boxes)
+                found.push_back(FaceSample{box, 0.1, -1, {}});
+            return found;
+        }
+        std::optional<FeaturePrint> print(const NormRect&, const AnalysisFrame&) const override { return std::nullopt; }
+        bool looksLikeScreen(const AnalysisFrame&, const std::vector<FaceSample>&) const override { return false; }
+    };
+    auto analyzer = std::make_shared<Crossing>();
+    AnalysisPipeline pipeline;
+    pipeline.analyzer = analyzer;
+    ASSERT_EQ(pipeline.fullDetectionEvery, 10);
+    const auto result = pipeline.analyseSpan(test::media("tiny.mp4"), {0, 3}, {}, {});
+    ASSERT_EQ(result.samples.size(), 30u);
+    for (const VisualSample& s : result.samples) {
+        const int step = static_cast<int>(std::lround(s.t * 10));
+        if (step >= 15) {
+            EXPECT_TRUE(s.faces.empty()) << step;
+            continue;
+        }
+        ASSERT_EQ(s.faces.size(), 1u) << step;
+        EXPECT_NEAR(s.faces[0].box.x, 0.1 + 0.02 * step, 1e-9) << step;
+        EXPECT_EQ(s.faces[0].track, result.samples[0].faces[0].track) << step;
+    }
+    // Each batch of ten searches its first sample and the even ones after;
+    // its last sample has nothing after it within the batch.
+    std::sort(analyzer->measuredAt.begin(), analyzer->measuredAt.end());
+    EXPECT_EQ(analyzer->measuredAt, (std::vector<int>{1, 3, 5, 7, 11, 13}));
+}
+
 // Nobody on screen, then a face walks in without a cut: the empty stretch is
 // searched on only some samples, and the face is still found within 0.4 s.
 TEST(SpanPassScripted, SearchesAStretchWithoutFacesSparselyAndStillFindsAFaceComingIn) {
@@ -341,6 +396,9 @@ TEST(SpanPassScripted, SearchesAStretchWithoutFacesSparselyAndStillFindsAFaceCom
             if (frame.t < 2.45)
                 return {};
             return {FaceSample{{0.4, 0.2, 0.2, 0.3}, 0.1, -1, {}}};
+        }
+        std::vector<FaceSample> facesAt(const AnalysisFrame& frame, const std::vector<NormRect>&) const override {
+            return facesNear(frame, {});
         }
         std::optional<FeaturePrint> print(const NormRect&, const AnalysisFrame&) const override { return std::nullopt; }
         bool looksLikeScreen(const AnalysisFrame&, const std::vector<FaceSample>&) const override { return false; }
