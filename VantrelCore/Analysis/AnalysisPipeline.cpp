@@ -119,13 +119,9 @@ private:
                 continue;
             }
             first = false;
-            detected.faces = whole ? analyzer.faces(detected.frame) : analyzer.facesNear(detected.frame, around);
-            if (!whole && detected.faces.size() < around.size())
-                detected.faces = analyzer.faces(detected.frame);
+            detected.faces = whole ? analyzer.faces(detected.frame) : searchAround(analyzer, detected.frame, around);
             withoutFace = detected.faces.empty() ? withoutFace + 1 : 0;
-            around.clear();
-            for (const FaceSample& f : detected.faces)
-                around.push_back(f.box);
+            around = boxesOf(detected.faces);
         }
         for (std::size_t i = 0; i < n; ++i)
             if (bridged[i])
@@ -133,34 +129,42 @@ private:
         return out;
     }
 
-    // The faces of a sample between two searched ones. When every face before
-    // has its match after, each is measured halfway between without a search;
-    // otherwise someone came or went, and the sample is searched around the
-    // faces of either side, or over the whole frame when one of them is lost.
+    // The faces of a sample between two searched ones, of which the one
+    // before found faces. When each of them has its match after, it is
+    // measured halfway between without a search; otherwise someone came or
+    // went, and the sample is searched around the faces before.
     static std::vector<FaceSample> bridge(const FaceAnalyzer& analyzer, const AnalysisFrame& frame,
                                           const std::vector<FaceSample>& before, const std::vector<FaceSample>& after) {
         constexpr double sameFace = 0.3; // overlap (intersection over union) of one face a fifth of a second apart
-        if (before.empty() && after.empty())
-            return {};
         std::vector<NormRect> halfway;
-        if (before.size() == after.size())
-            for (const FaceSample& b : before) {
-                const auto match = std::find_if(after.begin(), after.end(),
-                                                [&](const FaceSample& a) { return b.box.iou(a.box) > sameFace; });
-                if (match == after.end())
-                    break;
-                halfway.push_back(NormRect{(b.box.x + match->box.x) / 2, (b.box.y + match->box.y) / 2,
-                                           (b.box.w + match->box.w) / 2, (b.box.h + match->box.h) / 2});
-            }
-        if (!before.empty() && halfway.size() == before.size())
+        for (const FaceSample& b : before) {
+            const auto match = std::find_if(after.begin(), after.end(),
+                                            [&](const FaceSample& a) { return b.box.iou(a.box) > sameFace; });
+            if (match == after.end())
+                break;
+            halfway.push_back(NormRect{(b.box.x + match->box.x) / 2, (b.box.y + match->box.y) / 2,
+                                       (b.box.w + match->box.w) / 2, (b.box.h + match->box.h) / 2});
+        }
+        if (halfway.size() == before.size() && before.size() == after.size())
             return analyzer.facesAt(frame, halfway);
-        std::vector<NormRect> near;
-        for (const FaceSample& f : before.empty() ? after : before)
-            near.push_back(f.box);
-        std::vector<FaceSample> found = analyzer.facesNear(frame, near);
-        if (found.size() < near.size())
+        return searchAround(analyzer, frame, boxesOf(before));
+    }
+
+    // The faces around the given ones, or over the whole frame when one of
+    // them is lost: it may have moved further.
+    static std::vector<FaceSample> searchAround(const FaceAnalyzer& analyzer, const AnalysisFrame& frame,
+                                                const std::vector<NormRect>& around) {
+        std::vector<FaceSample> found = analyzer.facesNear(frame, around);
+        if (found.size() < around.size())
             found = analyzer.faces(frame);
         return found;
+    }
+
+    static std::vector<NormRect> boxesOf(const std::vector<FaceSample>& faces) {
+        std::vector<NormRect> boxes;
+        for (const FaceSample& f : faces)
+            boxes.push_back(f.box);
+        return boxes;
     }
 
     // A stretch without anyone (a screen, B-roll) is searched whole on only
