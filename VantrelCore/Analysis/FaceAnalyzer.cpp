@@ -313,6 +313,18 @@ std::vector<LipPoint> boxPoints(const dlib::full_object_detection& shape, const 
     return points;
 }
 
+// The mouth opening of a face's 68 points, of which 48–59 outline the outer
+// lips and 60–67 the inner; 0 when the model gave none.
+double mouthOf(const dlib::full_object_detection& shape, const dlib::rectangle& rect) {
+    if (shape.num_parts() != 68)
+        return 0;
+    return FaceAnalyzer::mouthOpening(boxPoints(shape, rect, 60, 68), boxPoints(shape, rect, 48, 60));
+}
+
+dlib::rectangle dlibRect(const cv::Rect& r) {
+    return dlib::rectangle(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
 } // namespace
 
 std::filesystem::path FaceAnalyzer::defaultLandmarkModel() {
@@ -374,13 +386,10 @@ std::vector<FaceSample> FaceAnalyzer::facesAt(const AnalysisFrame& frame, const 
         return result;
     const dlib::cv_image<unsigned char> image(cvIplImage(frame.luma));
     for (const NormRect& box : boxes) {
-        const cv::Rect r = pixelRect(box, frame.luma.cols, frame.luma.rows);
-        const dlib::rectangle rect(r.x, r.y, r.x + r.width, r.y + r.height);
-        const dlib::full_object_detection shape = landmarks_->predictor()(image, rect);
+        const dlib::rectangle rect = dlibRect(pixelRect(box, frame.luma.cols, frame.luma.rows));
         FaceSample face;
         face.box = box;
-        if (shape.num_parts() == 68)
-            face.mouth = mouthOpening(boxPoints(shape, rect, 60, 68), boxPoints(shape, rect, 48, 60));
+        face.mouth = mouthOf(landmarks_->predictor()(image, rect), rect);
         result.push_back(std::move(face));
     }
     return result;
@@ -420,13 +429,11 @@ std::vector<FaceWithEyes> FaceAnalyzer::find(const AnalysisFrame& frame, bool ey
         const dlib::rectangle rect(static_cast<long>(r.x * fx), static_cast<long>(r.y * fy),
                                    static_cast<long>((r.x + r.width) * fx), static_cast<long>((r.y + r.height) * fy));
         const dlib::full_object_detection shape = landmarks_->predictor()(image, rect);
-        if (shape.num_parts() == 68) {
-            // Points 36–41 and 42–47 outline the eyes, 48–59 the outer lips, 60–67 the inner.
-            face.face.mouth = mouthOpening(boxPoints(shape, rect, 60, 68), boxPoints(shape, rect, 48, 60));
-            if (eyes) {
-                face.rightEye = boxPoints(shape, rect, 36, 42);
-                face.leftEye = boxPoints(shape, rect, 42, 48);
-            }
+        face.face.mouth = mouthOf(shape, rect);
+        if (eyes && shape.num_parts() == 68) {
+            // Points 36–41 and 42–47 outline the eyes.
+            face.rightEye = boxPoints(shape, rect, 36, 42);
+            face.leftEye = boxPoints(shape, rect, 42, 48);
         }
         found.push_back(std::move(face));
     }
@@ -478,8 +485,7 @@ FeaturePrint FaceAnalyzer::describe(const cv::Mat& colour, const NormRect& regio
 cv::Mat FaceAnalyzer::faceChip(const cv::Mat& grey, const NormRect& face) const {
     if (grey.empty())
         return {};
-    const cv::Rect box = pixelRect(face, grey.cols, grey.rows);
-    const dlib::rectangle rect(box.x, box.y, box.x + box.width, box.y + box.height);
+    const dlib::rectangle rect = dlibRect(pixelRect(face, grey.cols, grey.rows));
     const dlib::full_object_detection shape =
         landmarks_->predictor()(dlib::cv_image<unsigned char>(cvIplImage(grey)), rect);
     if (shape.num_parts() != 68)
