@@ -1,5 +1,6 @@
 #include "Media/DecodedFrame.h"
 
+#include "Media/ScalerTarget.h"
 #include "Media/VantrelError.h"
 
 #include <opencv2/core.hpp>
@@ -70,7 +71,7 @@ cv::Mat DecodedFrame::image(Format format, int outWidth, int outHeight) const {
     const int fullRange = raw_->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
     sws_setColorspaceDetails(cached, coefficients, fullRange, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
 
-    cv::Mat scaled(scaledHeight, scaledWidth, matType(format));
+    cv::Mat scaled = scalerTarget(scaledHeight, scaledWidth, matType(format));
     uint8_t* destination[4] = {scaled.data, nullptr, nullptr, nullptr};
     int destinationStride[4] = {static_cast<int>(scaled.step[0]), 0, 0, 0};
     sws_scale(cached, raw_->data, raw_->linesize, 0, raw_->height, destination, destinationStride);

@@ -2,6 +2,8 @@
 
 #include "Render/ComposeColour.h"
 
+#include "Media/ScalerTarget.h"
+
 #include <cstring>
 #include <new>
 
@@ -45,7 +47,7 @@ cv::Mat ComposedFrame::bgra() const {
     if (!cached) throw std::bad_alloc();
     sws_setColorspaceDetails(cached, sws_getCoefficients(SWS_CS_ITU709), 0, sws_getCoefficients(SWS_CS_DEFAULT), 1, 0,
                              1 << 16, 1 << 16);
-    cv::Mat image(height(), width(), CV_8UC4);
+    cv::Mat image = scalerTarget(height(), width(), CV_8UC4);
     std::uint8_t* destination[4] = {image.data, nullptr, nullptr, nullptr};
     int destinationStride[4] = {static_cast<int>(image.step[0]), 0, 0, 0};
     sws_scale(cached, frame_->data, frame_->linesize, 0, height(), destination, destinationStride);
