@@ -302,10 +302,20 @@ dlib::full_object_detection LandmarkPredictor::operator()(const dlib::cv_image<u
             chosen[t] = leaf;
         }
         // Added in the trees' order, as the library does, so the sums are the same.
+        // A leaf spans several cache lines and hardly ever is in the cache:
+        // the rest of each is asked for a dozen leaves ahead, so that the
+        // memory serves many at once instead of one after the other.
         float* out = &shape(0);
-        for (const float* leaf : chosen)
+        constexpr std::size_t ahead = 12;
+        const std::size_t lines = (dims * sizeof(float) + 63) / 64;
+        for (std::size_t t = 0; t < chosen.size(); ++t) {
+            if (t + ahead < chosen.size())
+                for (std::size_t line = 1; line < lines; ++line)
+                    __builtin_prefetch(reinterpret_cast<const char*>(chosen[t + ahead]) + line * 64);
+            const float* leaf = chosen[t];
             for (std::size_t i = 0; i < dims; ++i)
                 out[i] += leaf[i];
+        }
     }
     const dlib::point_transform_affine toImage = dlib::impl::unnormalizing_tform(box);
     std::vector<dlib::point> parts(dims / 2);
