@@ -92,8 +92,8 @@ private:
         std::vector<bool> cutBefore(n, false);
         std::optional<LumaThumb> previousThumb;
         for (std::size_t i = 0; i < n; ++i) {
-            out[i].frame = FrameSampler::convert(batch[i]);
-            batch[i] = {}; // the decoded picture is no longer needed
+            // Only the samples where a face is first seen need the colour copy.
+            out[i].frame = FrameSampler::convertColourLater(std::move(batch[i]));
             const LumaThumb thumb(out[i].frame.luma);
             cutBefore[i] = previousThumb && previousThumb->distance(thumb) > cutThreshold;
             previousThumb = thumb;
@@ -136,14 +136,26 @@ private:
     static std::vector<FaceSample> bridge(const FaceAnalyzer& analyzer, const AnalysisFrame& frame,
                                           const std::vector<FaceSample>& before, const std::vector<FaceSample>& after) {
         constexpr double sameFace = 0.3; // overlap (intersection over union) of one face a fifth of a second apart
+        // Each face before takes the face after that overlaps it most, and no
+        // face after serves two: faces side by side may overlap each other.
         std::vector<NormRect> halfway;
+        std::vector<bool> taken(after.size(), false);
         for (const FaceSample& b : before) {
-            const auto match = std::find_if(after.begin(), after.end(),
-                                            [&](const FaceSample& a) { return b.box.iou(a.box) > sameFace; });
-            if (match == after.end())
+            std::size_t match = after.size();
+            double most = sameFace;
+            for (std::size_t k = 0; k < after.size(); ++k) {
+                const double overlap = taken[k] ? 0 : b.box.iou(after[k].box);
+                if (overlap > most) {
+                    most = overlap;
+                    match = k;
+                }
+            }
+            if (match == after.size())
                 break;
-            halfway.push_back(NormRect{(b.box.x + match->box.x) / 2, (b.box.y + match->box.y) / 2,
-                                       (b.box.w + match->box.w) / 2, (b.box.h + match->box.h) / 2});
+            taken[match] = true;
+            const NormRect& a = after[match].box;
+            halfway.push_back(
+                NormRect{(b.box.x + a.x) / 2, (b.box.y + a.y) / 2, (b.box.w + a.w) / 2, (b.box.h + a.h) / 2});
         }
         if (halfway.size() == before.size() && before.size() == after.size())
             return analyzer.facesAt(frame, halfway);

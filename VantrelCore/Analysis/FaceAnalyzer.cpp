@@ -1,10 +1,10 @@
 #include "Analysis/FaceAnalyzer.h"
 
+#include "Analysis/HaarCascade.h"
 #include "Analysis/LandmarkPredictor.h"
 #include "Media/VantrelError.h"
 
 #include <opencv2/imgproc.hpp>
-#include <opencv2/objdetect.hpp>
 
 #include <dlib/image_processing.h>
 #include <dlib/image_processing/frontal_face_detector.h>
@@ -33,56 +33,23 @@ constexpr double colourWeight = 0.15;
 constexpr double textureWeight = 0.2;
 constexpr int textureGrid = 4;
 
-// A cascade keeps scratch state while detecting, so each detection borrows one
-// of its own; loaded cascades are kept for the life of the process.
-class CascadeShelf {
-public:
-    explicit CascadeShelf(const char* path) : path_(path) {}
-
-    std::unique_ptr<cv::CascadeClassifier> take() {
-        {
-            std::lock_guard lock(mutex_);
-            if (!free_.empty()) {
-                auto cascade = std::move(free_.back());
-                free_.pop_back();
-                return cascade;
-            }
-        }
-        auto cascade = std::make_unique<cv::CascadeClassifier>();
-        if (!cascade->load(path_))
-            throw std::runtime_error(std::string("Couldn't load the face detector: ") + path_);
-        return cascade;
-    }
-    void give(std::unique_ptr<cv::CascadeClassifier> cascade) {
-        std::lock_guard lock(mutex_);
-        free_.push_back(std::move(cascade));
-    }
-
-    // Runs one detection with a cascade of this shelf. Eight neighbours by
-    // default: fewer let badges and helmet rims through as faces.
-    std::vector<cv::Rect> detect(const cv::Mat& grey, int minSide, int maxSide = 0, double step = 1.1,
-                                 int neighbours = 8) {
-        std::vector<cv::Rect> boxes;
-        auto cascade = take();
-        cascade->detectMultiScale(grey, boxes, step, neighbours, 0, cv::Size(minSide, minSide), cv::Size(maxSide, maxSide));
-        give(std::move(cascade));
-        return boxes;
-    }
-
-private:
-    const char* path_;
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<cv::CascadeClassifier>> free_;
-};
-
-CascadeShelf& frontalCascades() {
-    static CascadeShelf shelf(frontalCascadePath);
-    return shelf;
+// One detection with a cascade. Eight neighbours by default: fewer let badges
+// and helmet rims through as faces.
+std::vector<cv::Rect> detect(const HaarCascade& cascade, const cv::Mat& grey, int minSide, int maxSide = 0,
+                             double step = 1.1, int neighbours = 8) {
+    return cascade.detect(grey, step, neighbours, cv::Size(minSide, minSide), cv::Size(maxSide, maxSide));
 }
 
-CascadeShelf& profileCascades() {
-    static CascadeShelf shelf(profileCascadePath);
-    return shelf;
+// Loaded on first use and kept for the life of the process; detecting keeps
+// no state in the cascade, so every thread shares it.
+const HaarCascade& frontalCascade() {
+    static const HaarCascade cascade(frontalCascadePath);
+    return cascade;
+}
+
+const HaarCascade& profileCascade() {
+    static const HaarCascade cascade(profileCascadePath);
+    return cascade;
 }
 
 bool overlaps(const cv::Rect& a, const std::vector<cv::Rect>& boxes) {
@@ -95,10 +62,10 @@ bool overlaps(const cv::Rect& a, const std::vector<cv::Rect>& boxes) {
 // The profile cascade knows heads turned to one side, so it also looks at the
 // mirrored frame.
 std::vector<cv::Rect> profileFaces(const cv::Mat& grey, int minSide, int maxSide) {
-    std::vector<cv::Rect> turned = profileCascades().detect(grey, minSide, maxSide);
+    std::vector<cv::Rect> turned = detect(profileCascade(), grey, minSide, maxSide);
     cv::Mat mirrored;
     cv::flip(grey, mirrored, 1);
-    for (const cv::Rect& r : profileCascades().detect(mirrored, minSide, maxSide))
+    for (const cv::Rect& r : detect(profileCascade(), mirrored, minSide, maxSide))
         turned.push_back({grey.cols - r.x - r.width, r.y, r.width, r.height});
     return turned;
 }
@@ -164,7 +131,7 @@ std::vector<cv::Rect> detectNear(const cv::Mat& grey, int minSide, FaceAnalyzer:
         if (region.width < smallest || region.height < smallest)
             continue;
         const cv::Mat part = grey(region);
-        std::vector<cv::Rect> found = frontalCascades().detect(part, smallest, largest);
+        std::vector<cv::Rect> found = detect(frontalCascade(), part, smallest, largest);
         addTurnedHeads(turnedHeads, part, smallest, largest, found);
         for (cv::Rect r : found) {
             r.x += region.x;
@@ -186,12 +153,12 @@ std::vector<cv::Rect> detectWhole(const cv::Mat& grey, int minSide, FaceAnalyzer
     constexpr int coarseNeighbours = 1;
     if (turnedHeads != FaceAnalyzer::TurnedHeads::skipped) {
         // Turned heads have no cheap proposer: search them over the frame.
-        std::vector<cv::Rect> boxes = frontalCascades().detect(grey, minSide);
+        std::vector<cv::Rect> boxes = detect(frontalCascade(), grey, minSide);
         addTurnedHeads(turnedHeads, grey, minSide, 0, boxes);
         return boxes;
     }
     std::vector<NormRect> places;
-    for (const cv::Rect& r : frontalCascades().detect(grey, minSide, 0, coarseStep, coarseNeighbours))
+    for (const cv::Rect& r : detect(frontalCascade(), grey, minSide, 0, coarseStep, coarseNeighbours))
         places.push_back(NormRect{static_cast<double>(r.x) / grey.cols, static_cast<double>(r.y) / grey.rows,
                                   static_cast<double>(r.width) / grey.cols, static_cast<double>(r.height) / grey.rows});
     std::vector<cv::Rect> found = detectNear(grey, minSide, turnedHeads, places);
@@ -200,7 +167,7 @@ std::vector<cv::Rect> detectWhole(const cv::Mat& grey, int minSide, FaceAnalyzer
     // place proposed at all is taken as empty, which keeps stretches without
     // faces cheap.
     if (found.empty() && !places.empty())
-        found = frontalCascades().detect(grey, minSide);
+        found = detect(frontalCascade(), grey, minSide);
     return found;
 }
 
@@ -505,8 +472,8 @@ std::optional<FeaturePrint> FaceAnalyzer::print(const NormRect& face, const Anal
     if (!region)
         return std::nullopt;
     const cv::Mat chip = faceChip(frame.luma, face);
-    if (!frame.colour.empty())
-        return describe(frame.colour, *region, chip);
+    if (const cv::Mat& colour = colourOf(frame); !colour.empty())
+        return describe(colour, *region, chip);
     if (frame.luma.empty())
         return std::nullopt;
     cv::Mat colour;

@@ -1,7 +1,10 @@
 #include "Analysis/FrameSampler.h"
 
+#include "Analysis/RecyclingMatAllocator.h"
+
 #include "Media/MediaError.h"
 #include "Media/MediaInput.h"
+#include "Media/ScalerTarget.h"
 #include "Media/VantrelError.h"
 #include "Media/VideoDecoder.h"
 
@@ -19,7 +22,7 @@ constexpr double slack = 0.001;
 
 class FrameConverter {
 public:
-    AnalysisFrame convert(const AVFrame& frame, double t, int turns) {
+    AnalysisFrame convert(const AVFrame& frame, double t, int turns, bool withColour) {
         AnalysisFrame result;
         result.t = t;
         const int w = frame.width, h = frame.height;
@@ -28,61 +31,90 @@ public:
         const double lumaScale = std::min(1.0, static_cast<double>(lumaHeight) / std::min(w, h));
         const int lw = std::max(1, static_cast<int>(std::lround(w * lumaScale)));
         const int lh = std::max(1, static_cast<int>(std::lround(h * lumaScale)));
-        result.luma.create(lh, lw, CV_8UC1);
-        const int cw = std::min(colourWidth, w);
-        const int ch = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * cw / w)));
-        result.colour.create(ch, cw, CV_8UC3);
-        const auto format = static_cast<AVPixelFormat>(frame.format);
-        greyScaler_.reset(sws_getCachedContext(greyScaler_.release(), w, h, format, lw, lh, AV_PIX_FMT_GRAY8,
-                                               lumaScale < 1.0 ? SWS_AREA : SWS_POINT, nullptr, nullptr, nullptr));
-        colourScaler_.reset(sws_getCachedContext(colourScaler_.release(), w, h, format, cw, ch, AV_PIX_FMT_BGR24,
-                                                 SWS_AREA, nullptr, nullptr, nullptr));
-        if (!greyScaler_ || !colourScaler_)
-            throw VantrelError::readerFailed("unsupported picture format");
-        // Most videos decode with black at 16: expand to full range before any
-        // measure, or every dark cell would read as lit.
-        const bool fullRange = frame.color_range == AVCOL_RANGE_JPEG || format == AV_PIX_FMT_YUVJ420P ||
-                               format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P;
-        for (SwsContext* context : {greyScaler_.get(), colourScaler_.get()}) {
-            int* inverse = nullptr;
-            int* table = nullptr;
-            int srcRange = 0, dstRange = 0, brightness = 0, contrast = 0, saturation = 0;
-            if (sws_getColorspaceDetails(context, &inverse, &srcRange, &table, &dstRange, &brightness, &contrast,
-                                         &saturation) >= 0)
-                sws_setColorspaceDetails(context, inverse, fullRange ? 1 : 0, table, 1, brightness, contrast,
-                                         saturation);
-        }
-        std::uint8_t* greyPlanes[4] = {result.luma.data, nullptr, nullptr, nullptr};
-        int greyStrides[4] = {static_cast<int>(result.luma.step), 0, 0, 0};
-        sws_scale(greyScaler_.get(), frame.data, frame.linesize, 0, h, greyPlanes, greyStrides);
-        std::uint8_t* colourPlanes[4] = {result.colour.data, nullptr, nullptr, nullptr};
-        int colourStrides[4] = {static_cast<int>(result.colour.step), 0, 0, 0};
-        sws_scale(colourScaler_.get(), frame.data, frame.linesize, 0, h, colourPlanes, colourStrides);
-
-        // Face boxes must share the orientation of the probed (displayed) size.
-        if (turns != 0) {
-            const int code = turns == 1 ? cv::ROTATE_90_CLOCKWISE : turns == 2 ? cv::ROTATE_180 : cv::ROTATE_90_COUNTERCLOCKWISE;
-            cv::Mat turned;
-            cv::rotate(result.luma, turned, code);
-            result.luma = turned;
-            cv::Mat turnedColour;
-            cv::rotate(result.colour, turnedColour, code);
-            result.colour = turnedColour;
-        }
+        result.luma = scalerTarget(lh, lw, CV_8UC1, &recyclingMatAllocator());
+        greyScaler_.reset(sws_getCachedContext(greyScaler_.release(), w, h, static_cast<AVPixelFormat>(frame.format),
+                                               lw, lh, AV_PIX_FMT_GRAY8, lumaScale < 1.0 ? SWS_AREA : SWS_POINT,
+                                               nullptr, nullptr, nullptr));
+        scale(greyScaler_.get(), frame, result.luma);
+        result.luma = turned(result.luma, turns);
+        if (withColour)
+            result.colour = colour(frame, turns);
         return result;
     }
 
+    cv::Mat colour(const AVFrame& frame, int turns) {
+        const int w = frame.width, h = frame.height;
+        const int cw = std::min(colourWidth, w);
+        const int ch = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * cw / w)));
+        cv::Mat picture = scalerTarget(ch, cw, CV_8UC3, &recyclingMatAllocator());
+        const auto format = static_cast<AVPixelFormat>(frame.format);
+        colourScaler_.reset(sws_getCachedContext(colourScaler_.release(), w, h, format, cw, ch, AV_PIX_FMT_BGR24, SWS_AREA,
+                                                 nullptr, nullptr, nullptr));
+        scale(colourScaler_.get(), frame, picture);
+        return turned(picture, turns);
+    }
+
 private:
+    static void scale(SwsContext* context, const AVFrame& frame, cv::Mat& out) {
+        if (!context)
+            throw VantrelError::readerFailed("unsupported picture format");
+        // Most videos decode with black at 16: expand to full range before any
+        // measure, or every dark cell would read as lit.
+        const auto format = static_cast<AVPixelFormat>(frame.format);
+        const bool fullRange = frame.color_range == AVCOL_RANGE_JPEG || format == AV_PIX_FMT_YUVJ420P ||
+                               format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P;
+        int* inverse = nullptr;
+        int* table = nullptr;
+        int srcRange = 0, dstRange = 0, brightness = 0, contrast = 0, saturation = 0;
+        if (sws_getColorspaceDetails(context, &inverse, &srcRange, &table, &dstRange, &brightness, &contrast,
+                                     &saturation) >= 0)
+            sws_setColorspaceDetails(context, inverse, fullRange ? 1 : 0, table, 1, brightness, contrast, saturation);
+        std::uint8_t* planes[4] = {out.data, nullptr, nullptr, nullptr};
+        int strides[4] = {static_cast<int>(out.step), 0, 0, 0};
+        sws_scale(context, frame.data, frame.linesize, 0, frame.height, planes, strides);
+    }
+
+    // Face boxes must share the orientation of the probed (displayed) size.
+    static cv::Mat turned(const cv::Mat& picture, int turns) {
+        if (turns == 0)
+            return picture;
+        const int code = turns == 1   ? cv::ROTATE_90_CLOCKWISE
+                         : turns == 2 ? cv::ROTATE_180
+                                      : cv::ROTATE_90_COUNTERCLOCKWISE;
+        cv::Mat result;
+        cv::rotate(picture, result, code);
+        return result;
+    }
+
     ffmpeg::ScaleContext greyScaler_;
     ffmpeg::ScaleContext colourScaler_;
 };
 
+// Scaler contexts are not shared between threads; each keeps its own.
+FrameConverter& converter() {
+    thread_local FrameConverter converter;
+    return converter;
+}
+
+// Pictures up to this size are kept until their colour copy is asked for;
+// larger ones are copied at once, so that samples in flight stay small.
+constexpr int largestKeptPicture = 1920 * 1088;
+
 } // namespace
 
 AnalysisFrame convert(const DuePicture& picture) {
-    // Scaler contexts are not shared between threads; each keeps its own.
-    thread_local FrameConverter converter;
-    return converter.convert(*picture.frame, picture.t, picture.turns);
+    return converter().convert(*picture.frame, picture.t, picture.turns, true);
+}
+
+AnalysisFrame convertColourLater(DuePicture&& picture) {
+    const AVFrame& frame = *picture.frame;
+    if (frame.width * frame.height > largestKeptPicture)
+        return convert(picture);
+    AnalysisFrame result = converter().convert(frame, picture.t, picture.turns, false);
+    auto kept = std::make_shared<ffmpeg::Frame>(std::move(picture.frame));
+    result.laterColour = std::make_shared<const LaterPicture>(
+        [kept, turns = picture.turns] { return converter().colour(**kept, turns); });
+    return result;
 }
 
 Reader::Reader(const std::filesystem::path& source) : source_(source), input_(openMediaInput(source)) {

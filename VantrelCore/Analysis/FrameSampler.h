@@ -30,6 +30,10 @@ struct DuePicture {
 
 // The analysis frame of a due picture. Safe to call on several threads at once.
 AnalysisFrame convert(const DuePicture& picture);
+// The same, with the colour copy made on first use (see colourOf) from the
+// decoded picture, which the frame keeps until then; large pictures are
+// copied at once.
+AnalysisFrame convertColourLater(DuePicture&& picture);
 
 // One open video read stretch by stretch: later stretches continue decoding
 // when no key frame lies between, instead of seeking again.

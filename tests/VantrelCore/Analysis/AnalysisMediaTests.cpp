@@ -135,6 +135,34 @@ TEST(FrameSampler, TurnsRotatedVideoToItsDisplayedShape) {
     EXPECT_EQ(frames[0].colour.cols * info.height, frames[0].colour.rows * info.width);
 }
 
+// A frame whose colour copy is left for later holds none until asked, and
+// then the very copy made at once, turned like its luma; what it kept for the
+// copy goes with the frame.
+TEST(FrameSampler, MakesTheColourCopyLeftForLaterAsItWouldHaveMadeItAtOnce) {
+    for (const std::string name : {"shots.mp4", "rotated.mp4"}) {
+        FrameSampler::Reader reader(test::media(name));
+        std::vector<FrameSampler::DuePicture> pictures;
+        reader.read({0, 0.35}, 10, [&](FrameSampler::DuePicture&& p) { pictures.push_back(std::move(p)); });
+        ASSERT_GE(pictures.size(), 3u) << name;
+        for (FrameSampler::DuePicture& picture : pictures) {
+            const AnalysisFrame atOnce = FrameSampler::convert(picture);
+            std::weak_ptr<const LaterPicture> later;
+            {
+                const AnalysisFrame deferred = FrameSampler::convertColourLater(std::move(picture));
+                EXPECT_TRUE(deferred.colour.empty()) << name;
+                ASSERT_TRUE(deferred.laterColour) << name;
+                later = deferred.laterColour;
+                EXPECT_EQ(cv::norm(deferred.luma, atOnce.luma, cv::NORM_INF), 0) << name;
+                const cv::Mat& colour = colourOf(deferred);
+                ASSERT_EQ(colour.size(), atOnce.colour.size()) << name;
+                EXPECT_EQ(cv::norm(colour, atOnce.colour, cv::NORM_INF), 0) << name;
+                EXPECT_EQ(colourOf(deferred).data, colour.data) << name;
+            }
+            EXPECT_TRUE(later.expired()) << name;
+        }
+    }
+}
+
 TEST(FrameSampler, Failures) {
     try {
         framesOf("audio-only.m4a", {0, 1});

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 
 using namespace vantrel;
@@ -328,37 +330,58 @@ TEST(Ensure, RefusesAProjectWithoutAPlainSourceFileName) {
     EXPECT_ANY_THROW(scriptedPipeline().ensure(empty.path(), {0, 1}, {}));
 }
 
+namespace {
+
+// An analyser whose faces at each step (a tenth of a second) are scripted;
+// a sample measured without a search keeps the boxes it is handed, and its
+// step is noted.
+class ScriptedSteps : public FaceAnalyzer {
+public:
+    explicit ScriptedSteps(std::function<std::vector<FaceSample>(int)> at) : at_(std::move(at)) {}
+    static int step(const AnalysisFrame& frame) { return static_cast<int>(std::lround(frame.t * 10)); }
+    std::vector<FaceSample> faces(const AnalysisFrame& frame) const override { return at_(step(frame)); }
+    std::vector<FaceSample> facesNear(const AnalysisFrame& frame, const std::vector<NormRect>&) const override {
+        return at_(step(frame));
+    }
+    std::vector<FaceSample> facesAt(const AnalysisFrame& frame, const std::vector<NormRect>& boxes) const override {
+        {
+            std::lock_guard lock(mutex_);
+            measuredAt_.push_back(step(frame));
+        }
+        std::vector<FaceSample> found;
+        for (const NormRect& box : boxes)
+            found.push_back(FaceSample{box, 0.1, -1, {}});
+        return found;
+    }
+    std::optional<FeaturePrint> print(const NormRect&, const AnalysisFrame&) const override { return std::nullopt; }
+    bool looksLikeScreen(const AnalysisFrame&, const std::vector<FaceSample>&) const override { return false; }
+    // The steps measured without a search, in order.
+    std::vector<int> measuredAt() const {
+        std::lock_guard lock(mutex_);
+        std::vector<int> steps = measuredAt_;
+        std::sort(steps.begin(), steps.end());
+        return steps;
+    }
+
+private:
+    std::function<std::vector<FaceSample>(int)> at_;
+    mutable std::mutex mutex_;
+    mutable std::vector<int> measuredAt_;
+};
+
+} // namespace
+
 // Within a shot, a sample between two searched ones takes its face halfway
 // between theirs, measured there without a search; a face that is gone on the
 // next searched sample is not carried into the one between.
 TEST(SpanPassScripted, MeasuresAFaceHalfwayBetweenSearchedSamplesButNotPastItsDeparture) {
-    class Crossing : public FaceAnalyzer {
-    public:
-        mutable std::mutex mutex;
-        mutable std::vector<int> measuredAt; // the steps handed to facesAt
-        static int step(const AnalysisFrame& frame) { return static_cast<int>(std::lround(frame.t * 10)); }
-        // Moves right by 0.02 a step and leaves after step 14.
-        static std::vector<FaceSample> at(int step) {
-            if (step >= 15)
-                return {};
-            return {FaceSample{{0.1 + 0.02 * step, 0.2, 0.2, 0.3}, 0.1, -1, {}}};
-        }
-        std::vector<FaceSample> faces(const AnalysisFrame& frame) const override { return at(step(frame)); }
-        std::vector<FaceSample> facesNear(const AnalysisFrame& frame, const std::vector<NormRect>&) const override {
-            return at(step(frame));
-        }
-        std::vector<FaceSample> facesAt(const AnalysisFrame& frame, const std::vector<NormRect>& boxes) const override {
-            std::lock_guard lock(mutex);
-            measuredAt.push_back(step(frame));
-            std::vector<FaceSample> found;
-            for (const NormRect& box : boxes)
-                found.push_back(FaceSample{box, 0.1, -1, {}});
-            return found;
-        }
-        std::optional<FeaturePrint> print(const NormRect&, const AnalysisFrame&) const override { return std::nullopt; }
-        bool looksLikeScreen(const AnalysisFrame&, const std::vector<FaceSample>&) const override { return false; }
+    // Moves right by 0.02 a step and leaves after step 14.
+    const auto at = [](int step) -> std::vector<FaceSample> {
+        if (step >= 15)
+            return {};
+        return {FaceSample{{0.1 + 0.02 * step, 0.2, 0.2, 0.3}, 0.1, -1, {}}};
     };
-    auto analyzer = std::make_shared<Crossing>();
+    auto analyzer = std::make_shared<ScriptedSteps>(at);
     AnalysisPipeline pipeline;
     pipeline.analyzer = analyzer;
     ASSERT_EQ(pipeline.fullDetectionEvery, 10);
@@ -376,8 +399,29 @@ TEST(SpanPassScripted, MeasuresAFaceHalfwayBetweenSearchedSamplesButNotPastItsDe
     }
     // Each batch of ten searches its first sample and the even ones after;
     // its last sample has nothing after it within the batch.
-    std::sort(analyzer->measuredAt.begin(), analyzer->measuredAt.end());
-    EXPECT_EQ(analyzer->measuredAt, (std::vector<int>{1, 3, 5, 7, 11, 13}));
+    EXPECT_EQ(analyzer->measuredAt(), (std::vector<int>{1, 3, 5, 7, 11, 13}));
+}
+
+// Two faces close enough to overlap, each taken halfway between its own two
+// boxes, whatever order the searches list them in.
+TEST(SpanPassScripted, TakesEachOfTwoCloseFacesHalfwayBetweenItsOwnBoxes) {
+    const FaceSample left{{0.30, 0.2, 0.2, 0.3}, 0.1, -1, {}};
+    const FaceSample right{{0.38, 0.2, 0.2, 0.3}, 0.1, -1, {}};
+    ASSERT_GT(left.box.iou(right.box), 0.3);
+    const auto at = [=](int step) {
+        return step % 4 == 2 ? std::vector<FaceSample>{right, left} : std::vector<FaceSample>{left, right};
+    };
+    AnalysisPipeline pipeline;
+    pipeline.analyzer = std::make_shared<ScriptedSteps>(at);
+    const auto result = pipeline.analyseSpan(test::media("tiny.mp4"), {0, 2}, {}, {});
+    ASSERT_EQ(result.samples.size(), 20u);
+    for (const VisualSample& s : result.samples) {
+        ASSERT_EQ(s.faces.size(), 2u) << s.t;
+        std::vector<double> xs{s.faces[0].box.x, s.faces[1].box.x};
+        std::sort(xs.begin(), xs.end());
+        EXPECT_NEAR(xs[0], 0.30, 1e-9) << s.t;
+        EXPECT_NEAR(xs[1], 0.38, 1e-9) << s.t;
+    }
 }
 
 // Nobody on screen, then a face walks in without a cut: the empty stretch is
