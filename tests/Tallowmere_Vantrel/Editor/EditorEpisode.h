@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 
 #include <QtTest/QTest>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -36,7 +37,8 @@ struct EditorEpisode {
     // The stack for `clipID` once the controller has read the transcript.
     std::unique_ptr<ClipEditorStack> open(const std::string& clipID = "c01", bool sound = false) {
         EpisodeController& episode = controller();
-        QTest::qWaitFor([&] { return episode.transcript().has_value(); }, 20000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return episode.transcript().has_value(); }, 20000))
+            << "the episode's transcript was never read";
         ClipEditorStack::Options options;
         options.sound = sound;
         return std::make_unique<ClipEditorStack>(episode, clipID, options);

@@ -189,8 +189,9 @@ TEST(TranscriptDocument, SameValuesAndErrorsAsTheTreeReader) {
             EXPECT_EQ(read.transcript, tree.transcript) << c.name;
             EXPECT_EQ(read.error, tree.error) << c.name;
             // Equal doubles can still differ in sign (0 and -0); their text doesn't.
-            if (read.transcript && tree.transcript)
+            if (read.transcript && tree.transcript) {
                 EXPECT_EQ(VantrelJSON::encode(*read.transcript), VantrelJSON::encode(*tree.transcript)) << c.name;
+            }
         }
     }
 }

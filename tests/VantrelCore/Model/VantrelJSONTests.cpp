@@ -253,7 +253,7 @@ TEST(VantrelJSON, ReadsWholeFilesWhateverTheirSize) {
         EXPECT_EQ(FileBuffer(root / "file").bytes(), bytes) << size;
     }
     // Files that report no size up front are read to their end as well.
-    for (const std::string status :
+    for (const std::string& status :
          {VantrelJSON::readBytes("/proc/self/status"), std::string(FileBuffer("/proc/self/status").bytes())}) {
         EXPECT_NE(status.find("VmRSS"), std::string::npos);
         EXPECT_EQ(status.back(), '\n');
