@@ -41,9 +41,11 @@ private:
     std::list<std::pair<QString, QImage>> entries_;
 };
 
+// Never destroyed: a loader still running while the process exits may look
+// into it after static destruction has begun.
 StillCache& cache() {
-    static StillCache shared;
-    return shared;
+    static auto* shared = new StillCache;
+    return *shared;
 }
 
 QThreadPool& loaders() {
