@@ -1,5 +1,6 @@
 #include "Analysis/FrameSampler.h"
 #include "Analysis/HaarCascade.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -118,8 +119,7 @@ TEST(HaarCascade, LooksAtNothingTooSmallOrTooEven) {
 // Files that aren't a cascade of single-split Haar trees are refused with
 // what is wrong, not read as something else.
 TEST(HaarCascade, RefusesWhatItCantEvaluate) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vantrel-haar-cascade-test";
-    std::filesystem::create_directories(folder);
+    const test::TemporaryFolder folder;
     const auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream(folder / name) << text;
         return folder / name;
@@ -159,5 +159,4 @@ TEST(HaarCascade, RefusesWhatItCantEvaluate) {
             EXPECT_NE(std::string(e.what()).find("Couldn't load the face detector"), std::string::npos) << e.what();
         }
     }
-    std::filesystem::remove_all(folder);
 }
