@@ -1,5 +1,6 @@
 #include "Analysis/FrameSampler.h"
 
+#include "Analysis/LumaReduction.h"
 #include "Analysis/RecyclingMatAllocator.h"
 
 #include "Media/MediaError.h"
@@ -10,6 +11,11 @@
 
 #include <opencv2/core.hpp>
 
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+}
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -19,6 +25,28 @@ namespace vantrel::FrameSampler {
 namespace {
 
 constexpr double slack = 0.001;
+
+// Most videos decode with black at 16: such luma is expanded to full range
+// before any measure, or every dark cell would read as lit.
+bool isFullRange(const AVFrame& frame) {
+    const auto format = static_cast<AVPixelFormat>(frame.format);
+    return frame.color_range == AVCOL_RANGE_JPEG || format == AV_PIX_FMT_YUVJ420P || format == AV_PIX_FMT_YUVJ422P ||
+           format == AV_PIX_FMT_YUVJ444P;
+}
+
+// The factor by which the picture's luma plane shrinks to the given size when
+// that is a whole one and the plane plain 8-bit luma; 0 otherwise.
+int wholeLumaFactor(const AVFrame& frame, int width, int height) {
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
+    constexpr auto notLuma = AV_PIX_FMT_FLAG_RGB | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_BITSTREAM |
+                             AV_PIX_FMT_FLAG_HWACCEL;
+    if (!format || (format->flags & notLuma) || format->nb_components < 1 || format->comp[0].plane != 0 ||
+        format->comp[0].step != 1 || format->comp[0].depth != 8 || format->comp[0].shift != 0 ||
+        format->comp[0].offset != 0 || !frame.data[0])
+        return 0;
+    const int factor = frame.width / width;
+    return factor >= 1 && factor <= 16 && width * factor == frame.width && height * factor == frame.height ? factor : 0;
+}
 
 class FrameConverter {
 public:
@@ -32,10 +60,14 @@ public:
         const int lw = std::max(1, static_cast<int>(std::lround(w * lumaScale)));
         const int lh = std::max(1, static_cast<int>(std::lround(h * lumaScale)));
         result.luma = scalerTarget(lh, lw, CV_8UC1, &recyclingMatAllocator());
-        greyScaler_.reset(sws_getCachedContext(greyScaler_.release(), w, h, static_cast<AVPixelFormat>(frame.format),
-                                               lw, lh, AV_PIX_FMT_GRAY8, lumaScale < 1.0 ? SWS_AREA : SWS_POINT,
-                                               nullptr, nullptr, nullptr));
-        scale(greyScaler_.get(), frame, result.luma);
+        if (const int factor = wholeLumaFactor(frame, lw, lh)) {
+            reduceLuma(LumaPlane{frame.data[0], frame.linesize[0], w, h, isFullRange(frame)}, factor, result.luma);
+        } else {
+            greyScaler_.reset(sws_getCachedContext(greyScaler_.release(), w, h,
+                                                   static_cast<AVPixelFormat>(frame.format), lw, lh, AV_PIX_FMT_GRAY8,
+                                                   lumaScale < 1.0 ? SWS_AREA : SWS_POINT, nullptr, nullptr, nullptr));
+            scale(greyScaler_.get(), frame, result.luma);
+        }
         result.luma = turned(result.luma, turns);
         if (withColour)
             result.colour = colour(frame, turns);
@@ -58,11 +90,7 @@ private:
     static void scale(SwsContext* context, const AVFrame& frame, cv::Mat& out) {
         if (!context)
             throw VantrelError::readerFailed("unsupported picture format");
-        // Most videos decode with black at 16: expand to full range before any
-        // measure, or every dark cell would read as lit.
-        const auto format = static_cast<AVPixelFormat>(frame.format);
-        const bool fullRange = frame.color_range == AVCOL_RANGE_JPEG || format == AV_PIX_FMT_YUVJ420P ||
-                               format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P;
+        const bool fullRange = isFullRange(frame);
         int* inverse = nullptr;
         int* table = nullptr;
         int srcRange = 0, dstRange = 0, brightness = 0, contrast = 0, saturation = 0;
