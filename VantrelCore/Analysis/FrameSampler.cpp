@@ -176,6 +176,10 @@ Reader::Reader(const std::filesystem::path& source) : source_(source), input_(op
     if (result < 0)
         throw VantrelError::readerFailed(ffmpegErrorText(result));
 
+    // Some codecs pack several frames into one packet (MPEG-4 Part 2's packed
+    // B-frames in AVI, VP9's superframes): the packet's time then says
+    // nothing of the frames inside, and skipping by it would drop due ones.
+    framePerPacket_ = codec->id == AV_CODEC_ID_H264 || codec->id == AV_CODEC_ID_HEVC;
     timeBase_ = av_q2d(stream->time_base);
     origin_ = stream->start_time != AV_NOPTS_VALUE ? stream->start_time * timeBase_ : 0;
     turns_ = quarterTurns(*stream);
@@ -302,7 +306,7 @@ void Reader::read(const TimeSpan& span, double fps, const std::function<void(Due
             const double t = packet->pts != AV_NOPTS_VALUE ? packet->pts * timeBase_ - origin_
                                                            : std::numeric_limits<double>::quiet_NaN();
             // Frames no other frame refers to are dropped unseen when not due.
-            decoder_->skip_frame = neverDue(t) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+            decoder_->skip_frame = framePerPacket_ && neverDue(t) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
             result = avcodec_send_packet(decoder_.get(), packet.get());
         }
         av_packet_unref(packet.get());

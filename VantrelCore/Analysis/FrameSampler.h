@@ -63,6 +63,7 @@ private:
     double timeBase_ = 0;
     double origin_ = 0;
     double frameDuration_ = 0; // 0 when the rate is not constant or unknown
+    bool framePerPacket_ = false; // each packet holds one frame, and its time is that frame's
     int turns_ = 0;
     double position_ = -1;     // time of the last frame decoded; -1 before any
     bool ended_ = false;

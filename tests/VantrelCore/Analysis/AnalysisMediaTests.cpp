@@ -34,6 +34,8 @@ public:
     std::vector<FaceSample> faces(const AnalysisFrame&) const override { return {}; }
 };
 
+const std::filesystem::path megamind = "/usr/share/doc/opencv-doc/examples/data/Megamind.avi";
+
 bool haveFaceMedia() {
     return std::filesystem::exists(test::media("face-pan.mp4"));
 }
@@ -63,12 +65,11 @@ TEST(FrameSampler, DeliversTheFirstFrameAtOrAfterEachStep) {
 
 // The frames a sampler must deliver, worked out from every frame time of the
 // source by the sampling rule itself.
-std::vector<double> expectedTimes(double frameRate, int frameCount, TimeSpan span, double fps) {
+std::vector<double> expectedTimes(const std::vector<double>& frameTimes, TimeSpan span, double fps) {
     std::vector<double> times;
     const double first = std::max(span.start, 0.0);
     double next = span.start;
-    for (int i = 0; i < frameCount; ++i) {
-        const double t = i / frameRate;
+    for (const double t : frameTimes) {
         if (t >= span.end)
             break;
         if (t < first - 0.001 || !(next <= t + 0.001))
@@ -100,9 +101,29 @@ TEST(FrameSampler, DeliversEveryDueFrameOfReorderedVideo) {
         TimeSpan span;
         double fps;
     } cases[] = {{{0.95, 1.2}, 30}, {{1.95, 2.5}, 10}, {{0, 3}, 10}, {{0.3, 2.9}, 7}, {{0.5, 2.01}, 4}};
+    std::vector<double> everyFrame;
+    for (int i = 0; i < 90; ++i)
+        everyFrame.push_back(i / 30.0);
     for (const auto& c : cases)
-        EXPECT_EQ(timesOf(framesOf("bframes.mp4", c.span, c.fps)), rounded(expectedTimes(30, 90, c.span, c.fps)))
+        EXPECT_EQ(timesOf(framesOf("bframes.mp4", c.span, c.fps)), rounded(expectedTimes(everyFrame, c.span, c.fps)))
             << c.span.start << "–" << c.span.end << " at " << c.fps;
+}
+
+// Megamind.avi packs a B-frame with the frame after it into one packet, whose
+// time is the later one's: that time must not get the B-frame skipped, with
+// or without the decoder's own threads.
+TEST(FrameSampler, DeliversEveryDueFrameOfPackedFrames) {
+    if (!std::filesystem::exists(megamind))
+        GTEST_SKIP() << "opencv-doc's Megamind.avi is not installed";
+    std::vector<double> everyFrame;
+    FrameSampler::Reader(megamind).read({0, 60}, 1000, [&](FrameSampler::DuePicture&& p) { everyFrame.push_back(p.t); });
+    ASSERT_GT(everyFrame.size(), 260u);
+    const TimeSpan span{0, 11};
+    std::vector<double> sampled;
+    FrameSampler::Reader(megamind).read(span, 10, [&](FrameSampler::DuePicture&& p) {
+        sampled.push_back(std::round(p.t * 1000) / 1000);
+    });
+    EXPECT_EQ(sampled, rounded(expectedTimes(everyFrame, span, 10)));
 }
 
 // One reader over several stretches, as the persons pass reads its windows,
@@ -279,7 +300,6 @@ TEST(SpanPass, FacesFollowedBetweenFullSearchesMatchFullSearches) {
 
 namespace {
 
-const std::filesystem::path megamind = "/usr/share/doc/opencv-doc/examples/data/Megamind.avi";
 
 // The portrait's first frame of the panning video, optionally turned (degrees)
 // and scaled about the face.
