@@ -6,17 +6,15 @@
 #include "Analysis/ContentAccumulator.h"
 #include "Analysis/FrameSampler.h"
 #include "Analysis/LumaThumb.h"
-#include "Analysis/WorkerPool.h"
-#include "Media/MediaError.h"
+#include "Analysis/OrderedDetection.h"
+#include "Analysis/ReadingStretches.h"
 #include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
-
-#include <opencv2/core/utility.hpp>
+#include "Media/VideoDecoder.h"
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
-#include <future>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -30,188 +28,56 @@ constexpr int maxWindows = 160;
 constexpr double screenCheckInterval = 1.0;
 constexpr int contentEvery = 5;
 
-// Converting frames and finding faces, the costly steps, run ahead on worker
-// threads while the order-dependent steps take the results in frame order.
-// Consecutive samples go to one job: its first frame, and any frame after a
-// cut, is searched whole; the others first around the faces of the frame
-// searched before, and every second one within a shot not at all (bridge).
-class OrderedDetection {
-public:
-    using Consume = std::function<void(AnalysisFrame&, std::vector<FaceSample>&&)>;
-
-    OrderedDetection(std::shared_ptr<const FaceAnalyzer> analyzer, int batchSize, double cutThreshold, Consume consume)
-        : analyzer_(std::move(analyzer)), consume_(std::move(consume)), batchSize_(std::max(1, batchSize)),
-          cutThreshold_(cutThreshold), openCvThreads_(cv::getNumThreads()),
-          workers_(std::max(1u, std::thread::hardware_concurrency())), depth_(workers_.size() + 1) {
-        // The pool already keeps every core busy; OpenCV's own threads would only contend.
-        cv::setNumThreads(0);
-    }
-
-    ~OrderedDetection() {
-        // Jobs still running refer to the analyser; wait for them first.
-        for (auto& job : pending_)
-            if (job.valid())
-                job.wait();
-        cv::setNumThreads(openCvThreads_);
-    }
-
-    void push(FrameSampler::DuePicture&& picture) {
-        batch_.push_back(std::move(picture));
-        if (static_cast<int>(batch_.size()) >= batchSize_)
-            submit();
-        while (pending_.size() > depth_)
-            popFront();
-    }
-
-    // Hands on every result; the next frame is searched whole.
-    void finish() {
-        submit();
-        while (!pending_.empty())
-            popFront();
-    }
-
-private:
-    struct Detected {
-        AnalysisFrame frame;
-        std::vector<FaceSample> faces;
-    };
-    using Batch = std::vector<FrameSampler::DuePicture>;
-
-    void submit() {
-        if (batch_.empty())
-            return;
-        auto batch = std::make_shared<Batch>(std::move(batch_));
-        batch_.clear();
-        pending_.push_back(workers_.submit(
-            [analyzer = analyzer_, cutThreshold = cutThreshold_, batch] { return detect(*analyzer, *batch, cutThreshold); }));
-    }
-
-    static std::vector<Detected> detect(const FaceAnalyzer& analyzer, Batch& batch, double cutThreshold) {
-        const std::size_t n = batch.size();
-        std::vector<Detected> out(n);
-        std::vector<bool> cutBefore(n, false);
-        std::optional<LumaThumb> previousThumb;
-        for (std::size_t i = 0; i < n; ++i) {
-            // Only the samples where a face is first seen need the colour copy.
-            out[i].frame = FrameSampler::convertColourLater(std::move(batch[i]));
-            const LumaThumb thumb(out[i].frame.luma);
-            cutBefore[i] = previousThumb && previousThumb->distance(thumb) > cutThreshold;
-            previousThumb = thumb;
-        }
-        // While faces are in sight, every second sample inside one shot is
-        // left for later: its faces lie between those of its neighbours, a
-        // tenth of a second either side. Empty stretches keep their own pace.
-        std::vector<bool> bridged(n, false);
-        std::vector<NormRect> around; // the faces of the sample searched before
-        int withoutFace = 0;          // samples in a row with no face found
-        bool first = true;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i % 2 == 1 && i + 1 < n && !cutBefore[i] && !cutBefore[i + 1] && !around.empty()) {
-                bridged[i] = true;
-                continue;
-            }
-            Detected& detected = out[i];
-            // New faces mostly come after a cut or into an empty frame; a face
-            // lost near its old place may have moved further: look everywhere then.
-            const bool whole = first || cutBefore[i] || around.empty();
-            if (whole && !first && !cutBefore[i] && restsAfter(withoutFace)) {
-                ++withoutFace;
-                continue;
-            }
-            first = false;
-            detected.faces = whole ? analyzer.faces(detected.frame) : searchAround(analyzer, detected.frame, around);
-            withoutFace = detected.faces.empty() ? withoutFace + 1 : 0;
-            around = boxesOf(detected.faces);
-        }
-        for (std::size_t i = 0; i < n; ++i)
-            if (bridged[i])
-                out[i].faces = bridge(analyzer, out[i].frame, out[i - 1].faces, out[i + 1].faces);
-        return out;
-    }
-
-    // The faces of a sample between two searched ones, of which the one
-    // before found faces. When each of them has its match after, it is
-    // measured halfway between without a search; otherwise someone came or
-    // went, and the sample is searched around the faces before.
-    static std::vector<FaceSample> bridge(const FaceAnalyzer& analyzer, const AnalysisFrame& frame,
-                                          const std::vector<FaceSample>& before, const std::vector<FaceSample>& after) {
-        constexpr double sameFace = 0.3; // overlap (intersection over union) of one face a fifth of a second apart
-        // Each face before takes the face after that overlaps it most, and no
-        // face after serves two: faces side by side may overlap each other.
-        std::vector<NormRect> halfway;
-        std::vector<bool> taken(after.size(), false);
-        for (const FaceSample& b : before) {
-            std::size_t match = after.size();
-            double most = sameFace;
-            for (std::size_t k = 0; k < after.size(); ++k) {
-                const double overlap = taken[k] ? 0 : b.box.iou(after[k].box);
-                if (overlap > most) {
-                    most = overlap;
-                    match = k;
-                }
-            }
-            if (match == after.size())
-                break;
-            taken[match] = true;
-            const NormRect& a = after[match].box;
-            halfway.push_back(
-                NormRect{(b.box.x + a.x) / 2, (b.box.y + a.y) / 2, (b.box.w + a.w) / 2, (b.box.h + a.h) / 2});
-        }
-        if (halfway.size() == before.size() && before.size() == after.size())
-            return analyzer.facesAt(frame, halfway);
-        return searchAround(analyzer, frame, boxesOf(before));
-    }
-
-    // The faces around the given ones, or over the whole frame when one of
-    // them is lost: it may have moved further.
-    static std::vector<FaceSample> searchAround(const FaceAnalyzer& analyzer, const AnalysisFrame& frame,
-                                                const std::vector<NormRect>& around) {
-        std::vector<FaceSample> found = analyzer.facesNear(frame, around);
-        if (found.size() < around.size())
-            found = analyzer.faces(frame);
-        return found;
-    }
-
-    static std::vector<NormRect> boxesOf(const std::vector<FaceSample>& faces) {
-        std::vector<NormRect> boxes;
-        for (const FaceSample& f : faces)
-            boxes.push_back(f.box);
-        return boxes;
-    }
-
-    // A stretch without anyone (a screen, B-roll) is searched whole on only
-    // every few samples once a few in a row showed no face: a face that comes
-    // in without a cut is found a few tenths of a second late, and such a
-    // stretch costs less than half as much. Samples with faces never rest.
-    static bool restsAfter(int withoutFace) {
-        constexpr int emptyBeforeResting = 3;
-        constexpr int searchedEvery = 4;
-        return withoutFace >= emptyBeforeResting && (withoutFace - emptyBeforeResting) % searchedEvery != searchedEvery - 1;
-    }
-
-    void popFront() {
-        auto job = std::move(pending_.front());
-        pending_.pop_front();
-        for (Detected& detected : job.get())
-            consume_(detected.frame, std::move(detected.faces));
-    }
-
-    std::shared_ptr<const FaceAnalyzer> analyzer_;
-    Consume consume_;
-    int batchSize_;
-    double cutThreshold_;
-    int openCvThreads_;
-    WorkerPool workers_;
-    std::size_t depth_;
-    Batch batch_;
-    std::deque<std::future<std::vector<Detected>>> pending_;
-};
-
 double roundToMillisecond(double t) {
     return std::round(t * 1000) / 1000;
 }
 
 constexpr double windowSlack = 0.001;
+
+// Reads the stretches in order, or side by side with a few readers of one
+// core each when there are several: one decoder, however many threads it is
+// given, keeps only a few cores busy, and the face search waits for it.
+void readStretches(OrderedDetection& detection, const std::filesystem::path& source,
+                   const std::vector<TimeSpan>& stretches, double fps, int batch, std::stop_token stop) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int readers = static_cast<int>(std::clamp(cores / 2, 1u, 4u));
+    if (stretches.size() <= 1 || readers == 1) {
+        // One reader for every stretch: stretches without a key frame between
+        // them are decoded on from the last one instead of from a seek.
+        FrameSampler::Reader reader(source);
+        detection.run(stretches.size(), 1, 0, [&](std::size_t stretch, int, const OrderedDetection::Push& push) {
+            reader.read(stretches[stretch], fps, push, stop);
+        });
+        return;
+    }
+    std::vector<std::unique_ptr<FrameSampler::Reader>> opened(static_cast<std::size_t>(readers));
+    opened[0] = std::make_unique<FrameSampler::Reader>(source, 1);
+    // Pictures held for stretches ahead of the one being taken: a few hundred megabytes at most.
+    constexpr std::size_t aheadBytes = std::size_t{256} << 20;
+    const std::size_t pictureBytes = opened[0]->pictureBytes() + std::size_t{640} * 360;
+    const auto ahead = std::clamp<std::size_t>(aheadBytes / (pictureBytes * static_cast<std::size_t>(batch)), 1, 64);
+    detection.run(stretches.size(), readers, static_cast<int>(ahead),
+                  [&](std::size_t stretch, int reader, const OrderedDetection::Push& push) {
+                      auto& opener = opened[static_cast<std::size_t>(reader)];
+                      if (!opener)
+                          opener = std::make_unique<FrameSampler::Reader>(source, 1);
+                      opener->read(stretches[stretch], fps, push, stop);
+                  });
+}
+
+// A long span is cut at key frames into stretches of a few seconds at least,
+// on the grid of whole batches, so that every batch holds the samples it
+// would in one reading.
+void readSpan(OrderedDetection& detection, const std::filesystem::path& source, const TimeSpan& span, double fps,
+              int batch, std::stop_token stop) {
+    constexpr double shortestStretch = 5;
+    // A little more than the seek's own margin: a reader seeking to a
+    // boundary lands on the key frame just before it.
+    constexpr double leadIn = VideoDecoder::seekPreRoll + 0.1;
+    const std::vector<double> keyFrames = FrameSampler::Reader(source, 1).keyFrameTimes();
+    const std::vector<TimeSpan> stretches = readingStretches(span, keyFrames, batch / fps, leadIn, shortestStretch);
+    readStretches(detection, source, stretches, fps, batch, stop);
+}
 
 // The persons pass's order-dependent steps: each window is tracked on its own
 // (the tracks of one never continue into another), track ids run on over all.
@@ -364,23 +230,19 @@ VisualAnalysis AnalysisPipeline::analyseEpisode(const std::filesystem::path& sou
     const std::size_t n = windows.size();
 
     PersonsCollector persons(*this, windows);
-    std::size_t window = 0;
-    OrderedDetection detection(analyzer, fullDetectionEvery, cutThreshold, [&](AnalysisFrame& frame, std::vector<FaceSample>&& found) {
-        persons.add(window, frame, LumaThumb(frame.luma), std::move(found));
-    });
-
-    // One reader for every window: windows without a key frame between them
-    // are decoded on from the last one instead of from a seek.
-    FrameSampler::Reader reader(source);
-    for (window = 0; window < n; ++window) {
-        if (stop.stop_requested())
-            throw OperationCancelled();
-        reader.read(windows[window], fps,
-                    [&](FrameSampler::DuePicture&& picture) { detection.push(std::move(picture)); }, stop);
-        detection.finish();
-        if (progress)
-            progress(static_cast<double>(window + 1) / static_cast<double>(n));
-    }
+    // Each window's first frame tells that the windows before it are done.
+    std::size_t reported = 0;
+    OrderedDetection detection(analyzer, fullDetectionEvery, cutThreshold,
+                               [&](std::size_t window, AnalysisFrame& frame, std::vector<FaceSample>&& found) {
+                                   if (progress && window != reported) {
+                                       reported = window;
+                                       progress(static_cast<double>(window) / static_cast<double>(n));
+                                   }
+                                   persons.add(window, frame, LumaThumb(frame.luma), std::move(found));
+                               });
+    readStretches(detection, source, windows, fps, fullDetectionEvery, stop);
+    if (progress)
+        progress(1);
     return persons.result(info, speakers, fps);
 }
 
@@ -389,12 +251,11 @@ AnalysisPipeline::SpanResult AnalysisPipeline::analyseSpan(const std::filesystem
                                                            const Progress& progress, std::stop_token stop) const {
     // Prints are only needed to recognise known persons.
     SpanCollector collector(*this, span, !persons.empty(), progress);
-    OrderedDetection detection(analyzer, fullDetectionEvery, cutThreshold, [&](AnalysisFrame& frame, std::vector<FaceSample>&& found) {
-        collector.add(frame, LumaThumb(frame.luma), std::move(found));
-    });
-    FrameSampler::Reader reader(source);
-    reader.read(span, fps, [&](FrameSampler::DuePicture&& picture) { detection.push(std::move(picture)); }, stop);
-    detection.finish();
+    OrderedDetection detection(analyzer, fullDetectionEvery, cutThreshold,
+                               [&](std::size_t, AnalysisFrame& frame, std::vector<FaceSample>&& found) {
+                                   collector.add(frame, LumaThumb(frame.luma), std::move(found));
+                               });
+    readSpan(detection, source, span, fps, fullDetectionEvery, stop);
     SpanResult result = collector.result();
     labelPersons(result, persons);
     return result;
@@ -416,14 +277,14 @@ AnalysisPipeline::WholeResult AnalysisPipeline::analyseWhole(const std::filesyst
     // windows also feed its tracks, as that pass's own reading would.
     PersonsCollector persons(*this, episodeWindows(info.duration));
     SpanCollector collector(*this, span, true, progress);
-    OrderedDetection detection(analyzer, fullDetectionEvery, cutThreshold, [&](AnalysisFrame& frame, std::vector<FaceSample>&& found) {
-        const LumaThumb thumb(frame.luma);
-        persons.forWindowsAt(frame.t, [&](std::size_t window) { persons.add(window, frame, thumb, found); });
-        collector.add(frame, thumb, std::move(found));
-    });
-    FrameSampler::Reader reader(source);
-    reader.read(span, fps, [&](FrameSampler::DuePicture&& picture) { detection.push(std::move(picture)); }, stop);
-    detection.finish();
+    OrderedDetection detection(
+        analyzer, fullDetectionEvery, cutThreshold,
+        [&](std::size_t, AnalysisFrame& frame, std::vector<FaceSample>&& found) {
+            const LumaThumb thumb(frame.luma);
+            persons.forWindowsAt(frame.t, [&](std::size_t window) { persons.add(window, frame, thumb, found); });
+            collector.add(frame, thumb, std::move(found));
+        });
+    readSpan(detection, source, span, fps, fullDetectionEvery, stop);
 
     WholeResult whole{persons.result(info, speakers, fps), collector.result()};
     labelPersons(whole.span, whole.episode.persons);

@@ -145,7 +145,8 @@ AnalysisFrame convertColourLater(DuePicture&& picture) {
     return result;
 }
 
-Reader::Reader(const std::filesystem::path& source) : source_(source), input_(openMediaInput(source)) {
+Reader::Reader(const std::filesystem::path& source, int decodeThreads)
+    : source_(source), input_(openMediaInput(source)) {
     streamIndex_ = firstVideoStream(*input_);
     if (streamIndex_ < 0)
         throw VantrelError::noVideoTrack(source);
@@ -164,7 +165,8 @@ Reader::Reader(const std::filesystem::path& source) : source_(source), input_(op
     if (result >= 0) {
         decoder_->pkt_timebase = stream->time_base;
         // Threads pay off only for large pictures; small ones decode faster alone.
-        decoder_->thread_count = stream->codecpar->width * stream->codecpar->height > 640 * 360 ? 0 : 1;
+        decoder_->thread_count =
+            decodeThreads > 0 ? decodeThreads : stream->codecpar->width * stream->codecpar->height > 640 * 360 ? 0 : 1;
         decoder_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         // The deblocking filter smooths block edges for the eye; the picture
         // is analysed at half size or less, where they hardly show. Without it
@@ -188,6 +190,26 @@ Reader::Reader(const std::filesystem::path& source) : source_(source), input_(op
     if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0 &&
         av_cmp_q(stream->avg_frame_rate, stream->r_frame_rate) == 0)
         frameDuration_ = 1 / av_q2d(stream->avg_frame_rate);
+}
+
+std::vector<double> Reader::keyFrameTimes() const {
+    AVStream* stream = input_->streams[streamIndex_];
+    std::vector<double> times;
+    const int count = avformat_index_get_entries_count(stream);
+    for (int i = 0; i < count; ++i) {
+        const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
+        if (entry && (entry->flags & AVINDEX_KEYFRAME) && entry->timestamp != AV_NOPTS_VALUE)
+            times.push_back(entry->timestamp * timeBase_ - origin_);
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+std::size_t Reader::pictureBytes() const {
+    const AVCodecParameters& picture = *input_->streams[streamIndex_]->codecpar;
+    const int size = av_image_get_buffer_size(static_cast<AVPixelFormat>(picture.format), picture.width,
+                                              picture.height, 1);
+    return size > 0 ? static_cast<std::size_t>(size) : static_cast<std::size_t>(picture.width) * picture.height * 4;
 }
 
 bool Reader::keyFrameBetween(double from, double to) const {
@@ -231,7 +253,7 @@ void Reader::read(const TimeSpan& span, double fps, const std::function<void(Due
     const auto neverDue = [&](double t) {
         if (!std::isfinite(t))
             return false;
-        if (t < first - slack || t < next - slack || t >= span.end)
+        if (t < first - slack || t < next - slack || t >= span.end - slack)
             return true;
         if (!predictable)
             return false;
@@ -248,7 +270,10 @@ void Reader::read(const TimeSpan& span, double fps, const std::function<void(Due
             return true;
         const double t = pts * timeBase_ - origin_;
         position_ = std::max(position_, t);
-        if (t >= span.end) {
+        // A frame within the slack of the end counts as at the end: it belongs
+        // to the stretch that starts there, so that stretches read one after
+        // another deliver what one reading of them all would.
+        if (t >= span.end - slack) {
             held_ = std::move(decoded);
             decoded = ffmpeg::makeFrame();
             return false;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <stop_token>
+#include <vector>
 
 namespace vantrel::FrameSampler {
 
@@ -40,13 +41,22 @@ AnalysisFrame convertColourLater(DuePicture&& picture);
 class Reader {
 public:
     // Throws VantrelError::noVideoTrack, VantrelError::readerFailed and the
-    // opener's MediaError.
-    explicit Reader(const std::filesystem::path& source);
+    // opener's MediaError. `decodeThreads` 0 leaves the number of decoding
+    // threads to the picture's size; readers working side by side take one each.
+    explicit Reader(const std::filesystem::path& source, int decodeThreads = 0);
+
+    // The times of the key frames the container's index lists, as seeking
+    // compares them (decode times), in order; empty without an index.
+    std::vector<double> keyFrameTimes() const;
+    // The bytes of one decoded picture, as stored (before any turn).
+    std::size_t pictureBytes() const;
 
     // Calls `handle` for the first frame at or after each of span.start,
-    // span.start + 1/fps, … (1 ms slack); after a gap in the source the next
-    // wanted time is half a step after the frame just delivered. Frames that
-    // will never be delivered are not decoded when the codec allows it.
+    // span.start + 1/fps, … before span.end, with 1 ms slack at both ends, so
+    // that stretches meeting on that grid deliver together what one read of
+    // them all would. After a gap in the source the next wanted time is half
+    // a step after the frame just delivered. Frames that will never be
+    // delivered are not decoded when the codec allows it.
     // Throws VantrelError::readerFailed, OperationCancelled when `stop` is
     // requested, and whatever `handle` throws.
     void read(const TimeSpan& span, double fps, const std::function<void(DuePicture&&)>& handle,

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace vantrel;
@@ -70,7 +71,7 @@ std::vector<double> expectedTimes(const std::vector<double>& frameTimes, TimeSpa
     const double first = std::max(span.start, 0.0);
     double next = span.start;
     for (const double t : frameTimes) {
-        if (t >= span.end)
+        if (t >= span.end - 0.001)
             break;
         if (t < first - 0.001 || !(next <= t + 0.001))
             continue;
@@ -119,11 +120,13 @@ TEST(FrameSampler, DeliversEveryDueFrameOfPackedFrames) {
     FrameSampler::Reader(megamind).read({0, 60}, 1000, [&](FrameSampler::DuePicture&& p) { everyFrame.push_back(p.t); });
     ASSERT_GT(everyFrame.size(), 260u);
     const TimeSpan span{0, 11};
-    std::vector<double> sampled;
-    FrameSampler::Reader(megamind).read(span, 10, [&](FrameSampler::DuePicture&& p) {
-        sampled.push_back(std::round(p.t * 1000) / 1000);
-    });
-    EXPECT_EQ(sampled, rounded(expectedTimes(everyFrame, span, 10)));
+    for (const int threads : {0, 1}) {
+        std::vector<double> sampled;
+        FrameSampler::Reader(megamind, threads).read(span, 10, [&](FrameSampler::DuePicture&& p) {
+            sampled.push_back(std::round(p.t * 1000) / 1000);
+        });
+        EXPECT_EQ(sampled, rounded(expectedTimes(everyFrame, span, 10))) << threads << " decoding threads";
+    }
 }
 
 // One reader over several stretches, as the persons pass reads its windows,
@@ -138,6 +141,24 @@ TEST(FrameSampler, ReadsStretchAfterStretchLikeFreshReaders) {
             EXPECT_EQ(times, timesOf(framesOf(name, span))) << name << " " << span.start;
         }
     }
+}
+
+// Stretches meeting on the sampling grid, each read by a reader of its own
+// as readers side by side read them, together deliver what one reading of the
+// whole span does: also where a frame lies within the slack of a boundary
+// (1.0004, as sums of steps or time bases may put one), where the stretch
+// before must leave it to the next.
+TEST(FrameSampler, StretchesMeetingOnTheGridDeliverWhatOneReadingDoes) {
+    for (const std::string name : {"bframes.mp4", "video-30.mp4"})
+        for (const double fps : {10.0, 30.0}) {
+            std::vector<double> joined;
+            for (const TimeSpan stretch : {TimeSpan{0, 1.0004}, TimeSpan{1.0004, 1.5}, TimeSpan{1.5, 3}}) {
+                FrameSampler::Reader reader(test::media(name), 1);
+                reader.read(stretch, fps,
+                            [&](FrameSampler::DuePicture&& p) { joined.push_back(std::round(p.t * 1000) / 1000); });
+            }
+            EXPECT_EQ(joined, timesOf(framesOf(name, {0, 3}, fps))) << name << " at " << fps;
+        }
 }
 
 TEST(FrameSampler, ExpandsLumaToFullRange) {
@@ -300,7 +321,6 @@ TEST(SpanPass, FacesFollowedBetweenFullSearchesMatchFullSearches) {
 
 namespace {
 
-
 // The portrait's first frame of the panning video, optionally turned (degrees)
 // and scaled about the face.
 AnalysisFrame portraitFrame(double degrees, double scale) {
@@ -354,7 +374,8 @@ TEST(FaceAnalyzer, PrintsOfATiltedOrRescaledFaceStayClose) {
 // on screen until 3.9 s and from 6.3 s to 8.3 s, he between and after (a
 // medium shot, then a close-up). No person found may hold faces of both; and
 // reading the whole source once finds what the two passes find one after the
-// other.
+// other. She and he are on screen about as long, so either may come first:
+// persons are matched by where their faces are.
 TEST(PersonsPass, TellsTheTwoPersonsOfRealFootageApart) {
     if (!std::filesystem::exists(megamind))
         GTEST_SKIP() << "opencv-doc's Megamind.avi is not installed";
@@ -366,10 +387,21 @@ TEST(PersonsPass, TellsTheTwoPersonsOfRealFootageApart) {
     const auto whole = pipeline.analyseWhole(megamind, {0, duration}, std::nullopt, {});
     const auto span = pipeline.analyseSpan(megamind, {0, duration}, persons.persons, {});
     ASSERT_EQ(whole.episode.persons.size(), persons.persons.size());
-    for (std::size_t i = 0; i < persons.persons.size(); ++i) {
-        EXPECT_NEAR(whole.episode.persons[i].screenTime, persons.persons[i].screenTime, 0.1) << i;
-        EXPECT_NEAR(whole.episode.persons[i].typicalBox.midX(), persons.persons[i].typicalBox.midX(), 0.05) << i;
+    std::map<std::string, std::string> asInThePasses;
+    std::set<std::string> matched;
+    for (const Person& found : whole.episode.persons) {
+        const auto apart = [&](const Person& p) {
+            return std::hypot(p.typicalBox.midX() - found.typicalBox.midX(),
+                              p.typicalBox.midY() - found.typicalBox.midY());
+        };
+        const Person& match = *std::min_element(persons.persons.begin(), persons.persons.end(),
+                                                [&](const Person& a, const Person& b) { return apart(a) < apart(b); });
+        EXPECT_NEAR(found.screenTime, match.screenTime, 0.1) << found.id;
+        EXPECT_NEAR(found.typicalBox.midX(), match.typicalBox.midX(), 0.05) << found.id;
+        asInThePasses[found.id] = match.id;
+        matched.insert(match.id);
     }
+    EXPECT_EQ(matched.size(), persons.persons.size());
     ASSERT_EQ(whole.span.samples.size(), span.samples.size());
     std::size_t faces = 0, named = 0, same = 0;
     for (std::size_t i = 0; i < span.samples.size(); ++i) {
@@ -381,7 +413,7 @@ TEST(PersonsPass, TellsTheTwoPersonsOfRealFootageApart) {
             EXPECT_EQ(a[k].track, b[k].track);
             ++faces;
             named += a[k].person.has_value();
-            same += a[k].person == b[k].person;
+            same += a[k].person == (b[k].person ? std::optional(asInThePasses[*b[k].person]) : std::nullopt);
         }
     }
     EXPECT_GT(named, faces / 2);

@@ -1,0 +1,121 @@
+#include "Analysis/OrderedDetection.h"
+
+#include "Analysis/FrameSampler.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+using namespace vantrel;
+
+namespace {
+
+class NoFaces : public FaceAnalyzer {
+public:
+    std::vector<FaceSample> faces(const AnalysisFrame&) const override { return {}; }
+};
+
+using Taken = std::vector<std::pair<std::size_t, double>>; // stretch, time in ms
+
+double milliseconds(double t) {
+    return std::round(t * 1000);
+}
+
+// What fresh readers of each stretch deliver, stretch by stretch.
+Taken readApart(const std::vector<TimeSpan>& stretches) {
+    Taken taken;
+    for (std::size_t i = 0; i < stretches.size(); ++i)
+        FrameSampler::sample(test::media("video-30.mp4"), stretches[i], 10,
+                             [&](AnalysisFrame&& frame) { taken.emplace_back(i, milliseconds(frame.t)); });
+    return taken;
+}
+
+// Reads stretches of video-30.mp4 with a reader of one decoding thread per reading thread.
+struct Readers {
+    std::vector<TimeSpan> stretches;
+    std::vector<std::unique_ptr<FrameSampler::Reader>> opened{8};
+    std::atomic<int> started = 0;
+
+    void operator()(std::size_t stretch, int reader, const OrderedDetection::Push& push) {
+        ++started;
+        auto& opener = opened.at(static_cast<std::size_t>(reader));
+        if (!opener)
+            opener = std::make_unique<FrameSampler::Reader>(test::media("video-30.mp4"), 1);
+        opener->read(stretches[stretch], 10, push);
+    }
+};
+
+} // namespace
+
+// Stretches read side by side come out stretch by stretch, every picture once
+// and in the order read, on the thread that runs them; a second run starts afresh.
+TEST(OrderedDetection, HandsOnEveryPictureInStretchOrderOnTheCallingThread) {
+    const std::vector<TimeSpan> stretches{{0, 0.5}, {0.5, 1.2}, {1.2, 1.3}, {1.3, 2}, {2, 2.05}, {2.05, 3}};
+    Taken taken;
+    bool elsewhere = false;
+    const auto caller = std::this_thread::get_id();
+    OrderedDetection detection(std::make_shared<NoFaces>(), 4, 28,
+                               [&](std::size_t stretch, AnalysisFrame& frame, std::vector<FaceSample>&&) {
+                                   elsewhere = elsewhere || std::this_thread::get_id() != caller;
+                                   taken.emplace_back(stretch, milliseconds(frame.t));
+                               });
+    for (const int readers : {3, 1}) {
+        taken.clear();
+        Readers read{stretches};
+        detection.run(stretches.size(), readers, 1, std::ref(read));
+        EXPECT_EQ(taken, readApart(stretches)) << readers << " readers";
+        EXPECT_EQ(read.started, static_cast<int>(stretches.size()));
+    }
+    EXPECT_FALSE(elsewhere);
+}
+
+// The first failure, a reader's or the taker's, comes out of the run once
+// what was started has ended; readers stop rather than read every stretch,
+// and nothing of the failed run is left over for the next.
+TEST(OrderedDetection, EndsTheRunWithItsFirstFailure) {
+    std::vector<TimeSpan> stretches;
+    for (int i = 0; i < 30; ++i)
+        stretches.push_back({i * 0.1, (i + 1) * 0.1});
+    Taken taken;
+    bool failTaking = true;
+    OrderedDetection detection(std::make_shared<NoFaces>(), 1, 28,
+                               [&](std::size_t stretch, AnalysisFrame& frame, std::vector<FaceSample>&&) {
+                                   if (stretch == 5 && failTaking)
+                                       throw std::runtime_error("taken");
+                                   taken.emplace_back(stretch, milliseconds(frame.t));
+                               });
+    Readers read{stretches};
+    try {
+        detection.run(stretches.size(), 3, 1, std::ref(read));
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "taken");
+    }
+    EXPECT_LT(read.started, 30);
+    failTaking = false;
+
+    Readers failing{stretches};
+    try {
+        detection.run(stretches.size(), 3, 1, [&](std::size_t stretch, int reader, const OrderedDetection::Push& push) {
+            if (stretch == 2)
+                throw std::runtime_error("unreadable");
+            failing(stretch, reader, push);
+        });
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "unreadable");
+    }
+    EXPECT_LT(failing.started, 29);
+
+    taken.clear();
+    Readers last{{{0, 0.3}, {0.3, 0.6}}};
+    detection.run(2, 2, 1, std::ref(last));
+    EXPECT_EQ(taken, readApart({{0, 0.3}, {0.3, 0.6}}));
+}
