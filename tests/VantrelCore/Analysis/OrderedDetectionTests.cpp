@@ -66,10 +66,11 @@ TEST(OrderedDetection, HandsOnEveryPictureInStretchOrderOnTheCallingThread) {
                                    elsewhere = elsewhere || std::this_thread::get_id() != caller;
                                    taken.emplace_back(stretch, milliseconds(frame.t));
                                });
-    for (const int readers : {3, 1}) {
+    // One reader holds nothing ahead, as the pipeline runs it on two cores.
+    for (const auto [readers, ahead] : {std::pair{3, 1}, std::pair{1, 0}}) {
         taken.clear();
         Readers read{stretches};
-        detection.run(stretches.size(), readers, 1, std::ref(read));
+        detection.run(stretches.size(), readers, ahead, std::ref(read));
         EXPECT_EQ(taken, readApart(stretches)) << readers << " readers";
         EXPECT_EQ(read.started, static_cast<int>(stretches.size()));
     }
