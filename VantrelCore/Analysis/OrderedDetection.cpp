@@ -90,10 +90,6 @@ OrderedDetection::~OrderedDetection() {
     cv::setNumThreads(openCvThreads_);
 }
 
-void OrderedDetection::run(const std::function<void(const Push&)>& read) {
-    run(1, 1, 0, [&](std::size_t, int, const Push& push) { read(push); });
-}
-
 void OrderedDetection::run(std::size_t count, int readers, int aheadBatches, const Read& read) {
     if (count == 0)
         return;

@@ -47,8 +47,6 @@ public:
     // first picture of every stretch is searched whole.
     using Read = std::function<void(std::size_t stretch, int reader, const Push&)>;
     void run(std::size_t count, int readers, int aheadBatches, const Read& read);
-    // One stretch on one reading thread.
-    void run(const std::function<void(const Push&)>& read);
 
 private:
     struct Detected {
