@@ -34,24 +34,32 @@ double roundToMillisecond(double t) {
 
 constexpr double windowSlack = 0.001;
 
+// How many readers read stretches side by side: half the cores, at most four.
+int sideBySideReaders() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::clamp(cores / 2, 1u, 4u));
+}
+
 // Reads the stretches in order, or side by side with a few readers of one
 // core each when there are several: one decoder, however many threads it is
 // given, keeps only a few cores busy, and the face search waits for it.
+// `first`, when given, is the source already open as the first reader needs
+// it: with the decoder's own threads to read alone, with one side by side.
 void readStretches(OrderedDetection& detection, const std::filesystem::path& source,
-                   const std::vector<TimeSpan>& stretches, double fps, int batch, std::stop_token stop) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const int readers = static_cast<int>(std::clamp(cores / 2, 1u, 4u));
-    if (stretches.size() <= 1 || readers == 1) {
+                   const std::vector<TimeSpan>& stretches, double fps, int batch, std::stop_token stop,
+                   std::unique_ptr<FrameSampler::Reader> first = nullptr) {
+    const int readers = stretches.size() > 1 ? sideBySideReaders() : 1;
+    if (readers == 1) {
         // One reader for every stretch: stretches without a key frame between
         // them are decoded on from the last one instead of from a seek.
-        FrameSampler::Reader reader(source);
+        const auto reader = first ? std::move(first) : std::make_unique<FrameSampler::Reader>(source);
         detection.run(stretches.size(), 1, 0, [&](std::size_t stretch, int, const OrderedDetection::Push& push) {
-            reader.read(stretches[stretch], fps, push, stop);
+            reader->read(stretches[stretch], fps, push, stop);
         });
         return;
     }
     std::vector<std::unique_ptr<FrameSampler::Reader>> opened(static_cast<std::size_t>(readers));
-    opened[0] = std::make_unique<FrameSampler::Reader>(source, 1);
+    opened[0] = first ? std::move(first) : std::make_unique<FrameSampler::Reader>(source, 1);
     // Pictures held for stretches ahead of the one being taken: a few hundred megabytes at most.
     constexpr std::size_t aheadBytes = std::size_t{256} << 20;
     const std::size_t pictureBytes = opened[0]->pictureBytes() + std::size_t{640} * 360;
@@ -74,9 +82,14 @@ void readSpan(OrderedDetection& detection, const std::filesystem::path& source, 
     // A little more than the seek's own margin: a reader seeking to a
     // boundary lands on the key frame just before it.
     constexpr double leadIn = VideoDecoder::seekPreRoll + 0.1;
-    const std::vector<double> keyFrames = FrameSampler::Reader(source, 1).keyFrameTimes();
-    const std::vector<TimeSpan> stretches = readingStretches(span, keyFrames, batch / fps, leadIn, shortestStretch);
-    readStretches(detection, source, stretches, fps, batch, stop);
+    // The reader that finds the key frames reads on as the first reader.
+    const bool sideBySide = sideBySideReaders() > 1;
+    auto first = std::make_unique<FrameSampler::Reader>(source, sideBySide ? 1 : 0);
+    const std::vector<TimeSpan> stretches =
+        readingStretches(span, first->keyFrameTimes(), batch / fps, leadIn, shortestStretch);
+    if (sideBySide && stretches.size() == 1)
+        first.reset(); // read alone after all, with the decoder's own threads
+    readStretches(detection, source, stretches, fps, batch, stop, std::move(first));
 }
 
 // The persons pass's order-dependent steps: each window is tracked on its own
