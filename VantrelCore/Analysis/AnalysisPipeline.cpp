@@ -246,12 +246,13 @@ VisualAnalysis AnalysisPipeline::analyseEpisode(const std::filesystem::path& sou
     // Each window's first frame tells that the windows before it are done.
     std::size_t reported = 0;
     OrderedDetection detection(analyzer, fullDetectionEvery, cutThreshold,
-                               [&](std::size_t window, AnalysisFrame& frame, std::vector<FaceSample>&& found) {
+                               [&](std::size_t window, AnalysisFrame& frame, const LumaThumb& thumb,
+                                   std::vector<FaceSample>&& found) {
                                    if (progress && window != reported) {
                                        reported = window;
                                        progress(static_cast<double>(window) / static_cast<double>(n));
                                    }
-                                   persons.add(window, frame, LumaThumb(frame.luma), std::move(found));
+                                   persons.add(window, frame, thumb, std::move(found));
                                });
     readStretches(detection, source, windows, fps, fullDetectionEvery, stop);
     if (progress)
@@ -265,8 +266,9 @@ AnalysisPipeline::SpanResult AnalysisPipeline::analyseSpan(const std::filesystem
     // Prints are only needed to recognise known persons.
     SpanCollector collector(*this, span, !persons.empty(), progress);
     OrderedDetection detection(analyzer, fullDetectionEvery, cutThreshold,
-                               [&](std::size_t, AnalysisFrame& frame, std::vector<FaceSample>&& found) {
-                                   collector.add(frame, LumaThumb(frame.luma), std::move(found));
+                               [&](std::size_t, AnalysisFrame& frame, const LumaThumb& thumb,
+                                   std::vector<FaceSample>&& found) {
+                                   collector.add(frame, thumb, std::move(found));
                                });
     readSpan(detection, source, span, fps, fullDetectionEvery, stop);
     SpanResult result = collector.result();
@@ -292,8 +294,7 @@ AnalysisPipeline::WholeResult AnalysisPipeline::analyseWhole(const std::filesyst
     SpanCollector collector(*this, span, true, progress);
     OrderedDetection detection(
         analyzer, fullDetectionEvery, cutThreshold,
-        [&](std::size_t, AnalysisFrame& frame, std::vector<FaceSample>&& found) {
-            const LumaThumb thumb(frame.luma);
+        [&](std::size_t, AnalysisFrame& frame, const LumaThumb& thumb, std::vector<FaceSample>&& found) {
             persons.forWindowsAt(frame.t, [&](std::size_t window) { persons.add(window, frame, thumb, found); });
             collector.add(frame, thumb, std::move(found));
         });

@@ -1,11 +1,8 @@
 #include "Analysis/OrderedDetection.h"
 
-#include "Analysis/LumaThumb.h"
-
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
-#include <optional>
 #include <thread>
 
 namespace vantrel {
@@ -134,7 +131,7 @@ void OrderedDetection::run(std::size_t count, int readers, int aheadBatches, con
             }
             changed_.notify_all();
             for (Detected& detected : job.get())
-                consume_(stretchTaken, detected.frame, std::move(detected.faces));
+                consume_(stretchTaken, detected.frame, detected.thumb, std::move(detected.faces));
         }
     } catch (...) {
         failure = std::current_exception();
@@ -227,13 +224,11 @@ std::vector<OrderedDetection::Detected> OrderedDetection::detect(const FaceAnaly
     const std::size_t n = batch.size();
     std::vector<Detected> out(n);
     std::vector<bool> cutBefore(n, false);
-    std::optional<LumaThumb> previousThumb;
     for (std::size_t i = 0; i < n; ++i) {
         // Only the samples where a face is first seen need the colour copy.
         out[i].frame = FrameSampler::convertColourLater(std::move(batch[i]));
-        const LumaThumb thumb(out[i].frame.luma);
-        cutBefore[i] = previousThumb && previousThumb->distance(thumb) > cutThreshold;
-        previousThumb = thumb;
+        out[i].thumb = LumaThumb(out[i].frame.luma);
+        cutBefore[i] = i > 0 && out[i - 1].thumb.distance(out[i].thumb) > cutThreshold;
     }
     // While faces are in sight, every second sample inside one shot is
     // left for later: its faces lie between those of its neighbours, a

@@ -7,6 +7,7 @@
 #include "Analysis/FaceAnalyzer.h"
 #include "Analysis/FaceSample.h"
 #include "Analysis/FrameSampler.h"
+#include "Analysis/LumaThumb.h"
 #include "Analysis/WorkerPool.h"
 
 #include <condition_variable>
@@ -26,8 +27,9 @@ namespace vantrel {
 // searched before, and every second one within a shot not at all (bridge).
 class OrderedDetection {
 public:
-    // Takes a picture of the given stretch (see run) with its faces.
-    using Consume = std::function<void(std::size_t stretch, AnalysisFrame&, std::vector<FaceSample>&&)>;
+    // Takes a picture of the given stretch (see run) with its thumbnail and faces.
+    using Consume =
+        std::function<void(std::size_t stretch, AnalysisFrame&, const LumaThumb&, std::vector<FaceSample>&&)>;
     using Push = std::function<void(FrameSampler::DuePicture&&)>;
 
     OrderedDetection(std::shared_ptr<const FaceAnalyzer> analyzer, int batchSize, double cutThreshold, Consume consume);
@@ -51,6 +53,7 @@ public:
 private:
     struct Detected {
         AnalysisFrame frame;
+        LumaThumb thumb;
         std::vector<FaceSample> faces;
     };
     using Batch = std::vector<FrameSampler::DuePicture>;

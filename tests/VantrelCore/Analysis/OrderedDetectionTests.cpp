@@ -62,7 +62,8 @@ TEST(OrderedDetection, HandsOnEveryPictureInStretchOrderOnTheCallingThread) {
     bool elsewhere = false;
     const auto caller = std::this_thread::get_id();
     OrderedDetection detection(std::make_shared<NoFaces>(), 4, 28,
-                               [&](std::size_t stretch, AnalysisFrame& frame, std::vector<FaceSample>&&) {
+                               [&](std::size_t stretch, AnalysisFrame& frame, const LumaThumb&,
+                                   std::vector<FaceSample>&&) {
                                    elsewhere = elsewhere || std::this_thread::get_id() != caller;
                                    taken.emplace_back(stretch, milliseconds(frame.t));
                                });
@@ -87,7 +88,8 @@ TEST(OrderedDetection, EndsTheRunWithItsFirstFailure) {
     Taken taken;
     bool failTaking = true;
     OrderedDetection detection(std::make_shared<NoFaces>(), 1, 28,
-                               [&](std::size_t stretch, AnalysisFrame& frame, std::vector<FaceSample>&&) {
+                               [&](std::size_t stretch, AnalysisFrame& frame, const LumaThumb&,
+                                   std::vector<FaceSample>&&) {
                                    if (stretch == 5 && failTaking)
                                        throw std::runtime_error("taken");
                                    taken.emplace_back(stretch, milliseconds(frame.t));
