@@ -10,14 +10,14 @@ namespace vantrel {
 
 namespace {
 
-struct Cache {
+struct SampleCache {
     std::mutex lock;
     StyleSample::Clock clock = [] { return std::chrono::steady_clock::now(); };
     std::optional<std::pair<std::chrono::steady_clock::time_point, std::optional<StyleSample>>> entry;
 };
 
-Cache& cache() {
-    static Cache shared;
+SampleCache& sampleCache() {
+    static SampleCache shared;
     return shared;
 }
 
@@ -75,7 +75,7 @@ std::optional<StyleSample> StyleSample::scan(const std::filesystem::path& root) 
 }
 
 std::optional<StyleSample> StyleSample::latest(const std::filesystem::path& root) {
-    Cache& shared = cache();
+    SampleCache& shared = sampleCache();
     std::lock_guard<std::mutex> guard(shared.lock);
     const auto now = shared.clock();
     if (shared.entry && now - shared.entry->first < std::chrono::seconds(30)) return shared.entry->second;
@@ -85,13 +85,13 @@ std::optional<StyleSample> StyleSample::latest(const std::filesystem::path& root
 }
 
 void StyleSample::setClock(Clock clock) {
-    std::lock_guard<std::mutex> guard(cache().lock);
-    cache().clock = clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); });
+    std::lock_guard<std::mutex> guard(sampleCache().lock);
+    sampleCache().clock = clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); });
 }
 
 void StyleSample::clearCache() {
-    std::lock_guard<std::mutex> guard(cache().lock);
-    cache().entry.reset();
+    std::lock_guard<std::mutex> guard(sampleCache().lock);
+    sampleCache().entry.reset();
 }
 
 std::vector<std::pair<std::filesystem::path, Clip>> editorSampleClips(const std::vector<std::filesystem::path>& folders) {

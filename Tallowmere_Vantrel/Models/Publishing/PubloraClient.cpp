@@ -19,7 +19,7 @@ constexpr std::array<std::pair<Platform, const char*>, 7> names{{
     {Platform::facebook, "facebook"},
 }};
 
-constexpr std::chrono::milliseconds uploadTimeout{60000};
+constexpr std::chrono::milliseconds publoraUploadTimeout{60000};
 
 QString displayHandle(const QString& username, Platform platform) {
     if (username.startsWith(QLatin1Char('@')) || platform == Platform::youtube || platform == Platform::linkedin)
@@ -139,7 +139,7 @@ std::vector<PublishReceipt> PubloraClient::publishGroup(const PublishRequest& re
     net::HttpRequest put;
     put.method = "PUT";
     put.url = uploadUrl;
-    put.idleTimeout = uploadTimeout;
+    put.idleTimeout = publoraUploadTimeout;
     put.setHeader("Content-Type", "video/mp4");
     put.bodyFile = request.clipFile;
     const auto uploaded = http_.environment().transport->perform(put, stop);

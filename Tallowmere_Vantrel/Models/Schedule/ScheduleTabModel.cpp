@@ -19,7 +19,7 @@ namespace vantrel {
 
 namespace {
 
-QString qstr(const std::string& text) { return QString::fromStdString(text); }
+QString scheduleTabText(const std::string& text) { return QString::fromStdString(text); }
 
 QString stateWord(ScheduledPost::State state) {
     switch (state) {
@@ -259,7 +259,7 @@ void ScheduleTabModel::setPlatformTab(Platform platform) {
     touch();
 }
 
-QString ScheduleTabModel::platformTabText() const { return qstr(std::string(enumText(platformTab_))); }
+QString ScheduleTabModel::platformTabText() const { return scheduleTabText(std::string(enumText(platformTab_))); }
 
 void ScheduleTabModel::setPlatformTabText(const QString& raw) {
     for (const auto& [platform, text] : EnumText<Platform>::cases)
@@ -307,13 +307,13 @@ QVariantList ScheduleTabModel::accountRows() const {
     for (const PublisherAccount& account : accounts_) {
         const bool on = targets_.contains(account.id);
         const QString tooltip = on ? QStringLiteral("New clips go to ") + account.name + QStringLiteral(" on ") +
-                                         qstr(std::string(displayName(account.platform))) +
+                                         scheduleTabText(std::string(displayName(account.platform))) +
                                          QStringLiteral(". Click to leave it out.")
                                    : QStringLiteral("Click to post new clips to ") + account.name +
                                          QStringLiteral(" too.");
         rows.append(QVariantMap{{"id", account.id},
                                 {"name", account.name},
-                                {"platform", qstr(std::string(enumText(account.platform)))},
+                                {"platform", scheduleTabText(std::string(enumText(account.platform)))},
                                 {"symbol", symbolName(account.platform)},
                                 {"on", on},
                                 {"tooltip", tooltip}});
@@ -377,7 +377,7 @@ QVariantList ScheduleTabModel::trayRows() const {
     for (const Clip& clip : unscheduled()) {
         QString detail = durationLabel(clip.duration());
         if (clip.hookScore) detail = QStringLiteral("Hook %1 · ").arg(*clip.hookScore) + detail;
-        rows.append(QVariantMap{{"clipId", qstr(clip.id)}, {"title", qstr(clip.displayTitle())}, {"detail", detail}});
+        rows.append(QVariantMap{{"clipId", scheduleTabText(clip.id)}, {"title", scheduleTabText(clip.displayTitle())}, {"detail", detail}});
     }
     return rows;
 }
@@ -420,7 +420,7 @@ bool ScheduleTabModel::agentRunning() const { return controller_ && controller_-
 bool ScheduleTabModel::planning() const {
     if (!agentRunning()) return false;
     const auto& current = controller_->agent()->current();
-    return current && qstr(current->skill) == AgentPrompts::postingPlanner;
+    return current && scheduleTabText(current->skill) == AgentPrompts::postingPlanner;
 }
 
 bool ScheduleTabModel::hasPlan() const { return controller_ && controller_->postingPlan().has_value(); }
@@ -445,13 +445,13 @@ QVariantList ScheduleTabModel::planColumns() const {
             const auto clip = controller_->plan().clip(post.clip);
             if (!clip) continue;
             QStringList names;
-            for (const Platform platform : post.platforms) names << qstr(std::string(displayName(platform)));
-            const QString time = qstr(post.time);
+            for (const Platform platform : post.platforms) names << scheduleTabText(std::string(displayName(platform)));
+            const QString time = scheduleTabText(post.time);
             cards.append(QVariantMap{
-                {"clipId", qstr(post.clip)},
-                {"title", qstr(clip->displayTitle())},
+                {"clipId", scheduleTabText(post.clip)},
+                {"title", scheduleTabText(clip->displayTitle())},
                 {"line", time + QStringLiteral(" · ") + names.join(QStringLiteral(", "))},
-                {"note", post.note ? qstr(*post.note) : QString()},
+                {"note", post.note ? scheduleTabText(*post.note) : QString()},
                 {"problem", isPlanTime(time) ? QString()
                                              : QStringLiteral("This time isn't written like 18:30, so the plan "
                                                               "won't place this post.")}});
@@ -470,23 +470,23 @@ QVariantList ScheduleTabModel::cellEvents(int dayIndex, int hour) const {
     const ScheduleCalendar& calendar = effects_.calendar;
     for (const ScheduleSlot& slot : cellSlots(scheduleSlots(), shownDays[std::size_t(dayIndex)], hour, hours(), calendar)) {
         const auto clip = controller_ ? controller_->plan().clip(slot.clipId) : std::nullopt;
-        const QString title = clip ? qstr(clip->displayTitle()) : qstr(slot.clipId);
+        const QString title = clip ? scheduleTabText(clip->displayTitle()) : scheduleTabText(slot.clipId);
         QStringList symbols;
         for (const Platform platform : slot.platforms) symbols << symbolName(platform);
         const QString word = slot.state == ScheduledPost::State::posted      ? QStringLiteral("Posted")
                              : slot.state == ScheduledPost::State::scheduled ? QStringLiteral("Scheduled")
                                                                              : QString();
         events.append(QVariantMap{
-            {"clipId", qstr(slot.clipId)},
+            {"clipId", scheduleTabText(slot.clipId)},
             {"title", title},
             {"time", eventTimeLabel(slot.at, calendar)},
-            {"state", qstr(std::string(enumText(slot.state)))},
+            {"state", scheduleTabText(std::string(enumText(slot.state)))},
             {"group", stateGroup(slot.state)},
             {"word", word},
             {"symbols", symbols},
-            {"accessibleName", (clip ? qstr(clip->displayTitle()) : QString()) + QStringLiteral(", ") +
+            {"accessibleName", (clip ? scheduleTabText(clip->displayTitle()) : QString()) + QStringLiteral(", ") +
                                    stateWord(slot.state)},
-            {"selected", selected_ && *selected_ == qstr(slot.clipId)}});
+            {"selected", selected_ && *selected_ == scheduleTabText(slot.clipId)}});
     }
     return events;
 }
@@ -520,7 +520,7 @@ void ScheduleTabModel::place(const std::string& clipId, const QDateTime& day, co
                              time, platforms);
     if (!next) return;
     controller_->saveSchedule(*next);
-    setSelected(qstr(clipId));
+    setSelected(scheduleTabText(clipId));
 }
 
 void ScheduleTabModel::placeClip(const QString& clipId, const QDateTime& day, const QString& time,
@@ -553,12 +553,12 @@ void ScheduleTabModel::applyPlan() {
         if (std::none_of(tray.begin(), tray.end(), [&](const Clip& clip) { return clip.id == post.clip; })) continue;
         // The agent writes these times; one that isn't hours and minutes is
         // not guessed at.
-        if (!isPlanTime(qstr(post.time))) {
-            unreadable << qstr(post.time);
+        if (!isPlanTime(scheduleTabText(post.time))) {
+            unreadable << scheduleTabText(post.time);
             continue;
         }
         const QDateTime day = effects_.calendar.addDays(*start, post.day).value_or(*start);
-        place(post.clip, day, qstr(post.time), post.platforms);
+        place(post.clip, day, scheduleTabText(post.time), post.platforms);
     }
     const QDateTime week = effects_.calendar.startOfWeek(*start);
     if (week.isValid() && week != weekStart_) {

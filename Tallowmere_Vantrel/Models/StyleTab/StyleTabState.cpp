@@ -11,7 +11,7 @@
 namespace vantrel {
 
 namespace {
-QString q(const std::string& text) { return QString::fromStdString(text); }
+QString styleTabText(const std::string& text) { return QString::fromStdString(text); }
 
 // The user's list form; the untranslated C locale reads as English.
 QLocale listLocale() {
@@ -56,7 +56,7 @@ QString StyleTabState::sampleClipId() const {
     if (!controller_) return {};
     const auto clips = controller_->orderedClips();
     const auto shown = StyleTabRules::shownSample(sample_, static_cast<int>(clips.size()));
-    return shown ? q(clips[*shown].id) : QString();
+    return shown ? styleTabText(clips[*shown].id) : QString();
 }
 
 QString StyleTabState::sampleLabel() const {
@@ -68,12 +68,12 @@ QString StyleTabState::sampleLabel() const {
 std::optional<Preset> StyleTabState::basePreset() const {
     PresetStore* presets = store();
     if (!controller_ || !presets) return std::nullopt;
-    return presets->preset(q(controller_->plan().preset));
+    return presets->preset(styleTabText(controller_->plan().preset));
 }
 
 QString StyleTabState::startedFrom() const {
     const auto base = basePreset();
-    return QStringLiteral("Started from ") + (base ? q(base->name) : QStringLiteral("a preset"));
+    return QStringLiteral("Started from ") + (base ? styleTabText(base->name) : QStringLiteral("a preset"));
 }
 
 QString StyleTabState::changeLine() const {
@@ -89,7 +89,7 @@ bool StyleTabState::canReset() const { return basePreset() && hasChanges(); }
 
 QString StyleTabState::resetTitle() const {
     const auto base = basePreset();
-    return base ? QStringLiteral("Reset to ") + q(base->name) : QString();
+    return base ? QStringLiteral("Reset to ") + styleTabText(base->name) : QString();
 }
 
 QVariantList StyleTabState::rows() const {
@@ -102,7 +102,7 @@ QVariantList StyleTabState::rows() const {
         return QVariantMap{{QStringLiteral("tool"), QString::fromLatin1(tool)},
                            {QStringLiteral("title"), QString::fromLatin1(title)},
                            {QStringLiteral("symbol"), QString::fromLatin1(symbol)},
-                           {QStringLiteral("detail"), q(detail)},
+                           {QStringLiteral("detail"), styleTabText(detail)},
                            {QStringLiteral("button"), button}};
     };
     const QString edit = QStringLiteral("Edit");
@@ -151,7 +151,7 @@ QString StyleTabState::savePreset(const QString& typedName) {
     PresetStore* presets = store();
     if (!controller_ || !presets) return {};
     std::optional<QString> title;
-    if (const auto& info = controller_->info()) title = q(info->title);
+    if (const auto& info = controller_->info()) title = styleTabText(info->title);
     Preset preset;
     preset.id = PresetStore::newPresetID().toStdString();
     preset.name = StyleTabRules::presetName(typedName, title, controller_->folder()).toStdString();
@@ -160,7 +160,7 @@ QString StyleTabState::savePreset(const QString& typedName) {
     preset.style = controller_->style();
     preset.episodesStarted = 0;
     presets->save(preset);
-    return q(preset.id);
+    return styleTabText(preset.id);
 }
 
 } // namespace vantrel

@@ -18,6 +18,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest/QTest>
@@ -357,9 +358,18 @@ TEST(EpisodeView, ExportingRendersMissingAndStaleClipsThenWritesTheFolder) {
 
     const std::string rendered = test::readFile(episode.path / ".rendered");
     EXPECT_TRUE(rendered == "c02\nc03\n" || rendered == "c03\nc02\n") << rendered;
+    // However fast the renders finish, the lines seen count up through the two
+    // clips and never past them; which lines are caught depends on the machine.
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines.front(), "Rendering clip 1 of 2…");
-    for (const QString& line : lines) EXPECT_NE(line, "Rendering clip 3 of 2…");
+    int lastClip = 0;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("^Rendering clip (\\d) of 2…$")).match(line);
+        ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+        const int clip = match.captured(1).toInt();
+        EXPECT_GE(clip, lastClip) << line.toStdString();
+        EXPECT_LE(clip, 2) << line.toStdString();
+        lastClip = clip;
+    }
 
     const fs::path out = destination / "talk-final-v2";
     EXPECT_TRUE(fs::exists(out / "Clips" / "01 - First & best.mp4") || fs::exists(out / "Clips"));
