@@ -7,6 +7,7 @@
 #include "../EpisodeFixtures.h"
 #include "../PipelineFixtures.h"
 #include "../ShownItems.h"
+#include "WindowInput.h"
 
 #include "Agents/AgentInstaller.h"
 #include "App/AppFolders.h"
@@ -25,7 +26,9 @@
 
 #include <QLocale>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <set>
 
 using namespace vantrel;
@@ -501,6 +504,110 @@ TEST(ThumbnailMaker, SavesAPictureDrawnFromAFrameAndTellsAFailedSave) {
     again.save();
     EXPECT_FALSE(again.saved());
     EXPECT_EQ(again.message(), "Couldn't save the thumbnail: disk full");
+}
+
+// A stand-in for the core's drawing: a plain picture whose colour stands for
+// the title it was drawn with, held back while the test keeps the gate shut.
+struct HeldThumbnailRender {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = true;
+        std::vector<std::string> started;
+    };
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+
+    ~HeldThumbnailRender() { setOpen(true); }
+    static QRgb colourOf(const std::string& title) {
+        return 0xFF000000u | QRgb(std::hash<std::string>{}(title) & 0xFFFFFFu);
+    }
+    void setOpen(bool open) {
+        std::lock_guard lock(gate->mutex);
+        gate->open = open;
+        gate->opened.notify_all();
+    }
+    bool started(const std::string& title) const {
+        std::lock_guard lock(gate->mutex);
+        return std::find(gate->started.begin(), gate->started.end(), title) != gate->started.end();
+    }
+    ThumbnailEditorModel::Effects effects() const {
+        auto effects = ThumbnailEditorModel::Effects::system();
+        effects.render = [gate = gate](const fs::path&, const ThumbnailSpec& spec, const Style&,
+                                       std::shared_ptr<const VisualAnalysis>) {
+            std::unique_lock lock(gate->mutex);
+            gate->started.push_back(spec.title);
+            gate->opened.wait(lock, [&] { return gate->open; });
+            Image picture(64, 36);
+            std::fill(picture.pixels.begin(), picture.pixels.end(), colourOf(spec.title));
+            return picture;
+        };
+        return effects;
+    }
+};
+
+TEST(ThumbnailMaker, SaveWritesThePictureOfTheTitleItSavesAndSavedFollowsTheFile) {
+    WritingEpisode episode;
+    ThumbnailCandidate frame;
+    frame.time = 1.0;
+    frame.score = 0.9;
+    frame.file = "frame-1.jpg";
+    fs::create_directories(episode.path / "thumbnail");
+    VantrelJSON::write(std::vector<ThumbnailCandidate>{frame}, episode.path / "thumbnail/candidates.json");
+    TabWindow window(episode);
+    window.click("nav_thumbnail");
+    auto* maker = qobject_cast<ThumbnailEditorModel*>(window.shown("thumbnailEditor")->property("editor").value<QObject*>());
+    ASSERT_NE(maker, nullptr);
+    HeldThumbnailRender held;
+    maker->setEffects(held.effects());
+    ASSERT_TRUE(test::waitFor([&] { return maker->hasImage() && !maker->isRendering(); }, 30000));
+
+    QQuickItem* titleField = window.shown("thumbnailTitle");
+    QQuickItem* saveButton = window.shown("saveThumbnail");
+    ASSERT_NE(titleField, nullptr);
+    ASSERT_NE(saveButton, nullptr);
+    const auto retitle = [&](const QString& title) {
+        test::hands::click(window.view.get(), titleField);
+        test::hands::press(window.view.get(), Qt::Key_A, Qt::ControlModifier);
+        test::hands::type(window.view.get(), title);
+    };
+    const auto storedTitle = [&] {
+        return VantrelJSON::read<ThumbnailSpec>(episode.path / "thumbnail/thumbnail.json").title;
+    };
+    const auto storedColour = [&] {
+        return QImage(qpath(episode.path / "thumbnail/thumbnail.png")).pixel(10, 10);
+    };
+
+    retitle(QStringLiteral("Old title"));
+    ASSERT_TRUE(test::waitFor([&] { return held.started("Old title") && !maker->isRendering(); }, 30000));
+    test::hands::click(window.view.get(), saveButton);
+    ASSERT_TRUE(maker->saved());
+    EXPECT_EQ(storedTitle(), "Old title");
+    EXPECT_EQ(storedColour(), HeldThumbnailRender::colourOf("Old title"));
+
+    // Saved while the new title's picture is still being drawn: nothing stale
+    // is written, and the save lands with the picture it belongs to.
+    held.setOpen(false);
+    retitle(QStringLiteral("New title"));
+    test::hands::click(window.view.get(), saveButton);
+    EXPECT_FALSE(maker->saved());
+    EXPECT_NE(storedTitle(), "New title");
+    EXPECT_EQ(storedColour(), HeldThumbnailRender::colourOf(storedTitle()));
+    held.setOpen(true);
+    ASSERT_TRUE(test::waitFor([&] { return maker->saved(); }, 30000));
+    EXPECT_EQ(storedTitle(), "New title");
+    EXPECT_EQ(storedColour(), HeldThumbnailRender::colourOf("New title"));
+    EXPECT_EQ(window.shown("saveThumbnail")->property("text").toString(), "Saved");
+
+    // A picture drawn after the save differs from the file: "Saved" goes off.
+    held.setOpen(false);
+    retitle(QStringLiteral("Newer title"));
+    ASSERT_TRUE(test::waitFor([&] { return held.started("Newer title"); }, 30000));
+    held.setOpen(true);
+    ASSERT_TRUE(test::waitFor([&] { return !maker->isRendering(); }, 30000));
+    window.settle();
+    EXPECT_FALSE(maker->saved());
+    EXPECT_EQ(window.shown("saveThumbnail")->property("text").toString(), "Save thumbnail");
+    EXPECT_EQ(storedTitle(), "New title");
 }
 
 TEST(WritingTabView, OnlyScreenshotModeOpensOnTheThumbnailPageWhenAsked) {
