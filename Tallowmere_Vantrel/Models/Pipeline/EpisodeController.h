@@ -118,6 +118,10 @@ public:
     // transcript follows when it arrives. reload() and reloadChanged() read it
     // at once and make any read still going count for nothing.
     bool isReadingTranscript() const { return readingTranscript_; }
+    // The same for one document: its file and where it stopped decoding.
+    const std::optional<QString>& documentProblem(Document document) const {
+        return documentProblems_[std::size_t(document)];
+    }
     QString documentProblemText() const { return documentProblem_.value_or(QString()); }
 
     // --- Derived answers ------------------------------------------------------

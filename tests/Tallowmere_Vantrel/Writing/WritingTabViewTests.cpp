@@ -363,6 +363,55 @@ TEST(WritingTabView, ARewriteByTheWriterReachesThePageAndCanBeUndone) {
     EXPECT_EQ(window.shown("undoRewrite"), nullptr);
 }
 
+TEST(WritingTabView, ARewriteThatLeavesTheCopyUnreadableIsShownAndUndoWritesTheCopyBack) {
+    WritingEpisode episode;
+    test::writeFile(episode.rewrite, R"({"version": 1, "episode": {"titles": [7]}, "clips": []})");
+    TabWindow window(episode);
+    window.click("nav_description");
+    window.tab->setAsk(QStringLiteral("one line"));
+    window.tab->sendRewrite();
+    ASSERT_TRUE(test::waitFor([&] { return !episode.controller->agent()->isRunning(); }, 20000));
+    ASSERT_TRUE(test::waitFor([&] { return window.shown("copyProblem") != nullptr; }, 5000));
+    const QString problem = window.textOf("copyProblem");
+    EXPECT_TRUE(problem.startsWith("copy.json couldn't be read at $.episode.titles[0]")) << problem.toStdString();
+
+    ASSERT_NE(window.shown("undoRewrite"), nullptr);
+    test::hands::click(window.view.get(), window.shown("undoRewrite"));
+    EXPECT_EQ(episode.stored(), writtenCopy());
+    ASSERT_TRUE(test::waitFor([&] { return window.shown("copyProblem") == nullptr; }, 5000));
+    EXPECT_EQ(window.shown("undoRewrite"), nullptr);
+    EXPECT_EQ(window.textOf("editorArea"), "We talk about rent.");
+}
+
+TEST(WritingTabView, UndoRewriteStaysUntilItIsWrittenWhenTheCopyChangedMeanwhile) {
+    WritingEpisode episode;
+    CopyFile rewritten = writtenCopy();
+    rewritten.episode.description = "Rent, told in one line.";
+    VantrelJSON::write(rewritten, episode.rewrite);
+    TabWindow window(episode);
+    window.click("nav_description");
+    window.tab->setAsk(QStringLiteral("one line"));
+    window.tab->sendRewrite();
+    ASSERT_TRUE(test::waitFor([&] { return !episode.controller->agent()->isRunning(); }, 20000));
+    ASSERT_TRUE(test::waitFor([&] { return window.textOf("editorArea") == "Rent, told in one line."; }, 20000));
+    window.settle();
+
+    // Another version lands before the episode's watcher reads it: it is shown, not written over.
+    CopyFile later = rewritten;
+    later.episode.showNotes = "Notes written later";
+    VantrelJSON::write(later, episode.path / "copy.json");
+    ASSERT_NE(window.shown("undoRewrite"), nullptr);
+    test::hands::click(window.view.get(), window.shown("undoRewrite"));
+    EXPECT_EQ(episode.stored(), later);
+    EXPECT_EQ(window.tab->saveProblem(), "Claude Code changed the copy meanwhile; its version is shown.");
+    ASSERT_NE(window.shown("undoRewrite"), nullptr);
+
+    test::hands::click(window.view.get(), window.shown("undoRewrite"));
+    EXPECT_EQ(episode.stored(), writtenCopy());
+    EXPECT_EQ(window.textOf("editorArea"), "We talk about rent.");
+    EXPECT_EQ(window.shown("undoRewrite"), nullptr);
+}
+
 TEST(WritingTabView, EditsDoNotOverwriteACopyTheAgentWroteMeanwhile) {
     WritingEpisode episode;
     WritingTabModel tab;
