@@ -356,6 +356,57 @@ TEST(UsageLimit, ALimitToldOnlyInTheAgentsWordsOrAnUnflaggedResultPauses) {
     }
 }
 
+TEST(UsageLimit, AResumeDueWhileTheAgentIsBusyWaitsForItInsteadOfBeingLost) {
+    AgentEpisode episode({{"transcribe", "done"}, {"plan", "done"}});
+    test::writeFile(episode.path / "clips.json", offBoundaries);
+    const auto reset = episode.world.now + hours(1);
+    episode.world.givesRun(1, test::limitScript("S5", duration_cast<seconds>(reset.time_since_epoch()).count()));
+    // A request the user makes while paused, still going when the resume is due.
+    const fs::path release = episode.world.temp / "release";
+    episode.world.givesRun(2, {test::initEvent("S6"), test::resultEvent("S6", "Changed.")});
+    episode.world.holdsRun(2, release);
+    episode.world.givesRun(3, {test::initEvent("S5"), test::resultEvent("S5", "Wrote 2 clips.")}, offBoundaries,
+                           validCopy);
+    EpisodeController& open = episode.open();
+    open.planClips();
+    ASSERT_TRUE(episode.waitForRuns(open, 1));
+    ASSERT_TRUE(test::waitFor([&] { return open.isPaused(); }));
+    open.requestChange(QStringLiteral("Shorter hooks"), QString());
+    ASSERT_TRUE(open.agent()->isRunning());
+
+    episode.world.now = reset + minutes(1);
+    ASSERT_TRUE(episode.world.timers->fireLast());
+    EXPECT_TRUE(open.isPaused());
+    ASSERT_EQ(episode.world.timers->live().size(), 1u); // armed again
+    EXPECT_EQ(episode.world.timers->live().front()->wait, minutes(1));
+    EXPECT_EQ(episode.world.calls().size(), 2u);
+
+    test::writeFile(release, "");
+    ASSERT_TRUE(test::waitFor([&] { return !open.agent()->isRunning(); }, 20000));
+    episode.world.now += minutes(1);
+    ASSERT_TRUE(episode.world.timers->fireLast());
+    EXPECT_FALSE(open.isPaused());
+    ASSERT_TRUE(episode.waitForRuns(open, 3));
+    EXPECT_EQ(QString::fromStdString(prompt(episode.world.calls()[2])), AgentPrompts::continueAfterLimit());
+    EXPECT_EQ(session(episode.world.calls()[2]), "S5");
+}
+
+TEST(UsageLimit, TheSystemWaitCountsWallClockTimeSoASleepDoesNotDelayTheResume) {
+    PipelineEffects::Instant now = PipelineEffects::Instant(seconds(1767261600));
+    QObject owner;
+    int fired = 0;
+    const auto after = PipelineEffects::wallClockAfter([&] { return now; }, milliseconds(20));
+    after(hours(2), &owner, [&] { ++fired; });
+    QObject* dropped = after(hours(1), &owner, [&] { fired += 10; });
+    delete dropped; // a cancelled wait never fires
+    now += minutes(119);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fired, 0);
+    now += minutes(1); // asleep for two hours: the timer's own count is far from done
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired > 0; }, 5000));
+    EXPECT_EQ(fired, 1);
+}
+
 TEST(UsageLimit, APauseOutlivesARelaunchWithOrWithoutAResetTime) {
     for (const bool withReset : {true, false}) {
         AgentEpisode episode;

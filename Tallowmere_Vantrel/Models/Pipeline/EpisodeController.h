@@ -342,6 +342,7 @@ private:
     void feedPosters();
     RenderQueue* queue() const;
     bool writeClips(const std::function<bool(ClipPlan&)>& change);
+    void armResume(std::chrono::milliseconds wait);
     bool writeProject(const std::function<bool(ProjectInfo&)>& change);
 
     QString folder_;

@@ -61,8 +61,11 @@ void EpisodeController::scheduleResume() {
     cancelResume();
     if (!hasResetTime()) return;
     const auto now = effects_.now();
-    const auto wait = resumeWait(std::chrono::time_point_cast<Date::duration>(now), toDate(**pausedUntil_));
-    resumeDue_ = now + wait;
+    armResume(resumeWait(std::chrono::time_point_cast<Date::duration>(now), toDate(**pausedUntil_)));
+}
+
+void EpisodeController::armResume(std::chrono::milliseconds wait) {
+    resumeDue_ = effects_.now() + wait;
     QPointer<EpisodeController> self(this);
     resumeTimer_ = effects_.after(wait, this, [self] {
         if (!self) return;
@@ -70,6 +73,8 @@ void EpisodeController::scheduleResume() {
         self->resumeDue_.reset();
         self->resumeAfterLimit();
     });
+        // A run still going would refuse the resume and lose it: tried again a minute on.
+        if (self->agent_->isRunning()) return self->armResume(std::chrono::minutes(1));
     touch();
 }
 
