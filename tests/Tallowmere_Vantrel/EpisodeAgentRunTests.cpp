@@ -294,8 +294,8 @@ TEST(UsageLimit, PausesOnThePlanStepAndResumesAMinuteAfterTheResetInTheSameSessi
     EXPECT_EQ(open.pausedUntilDate(), QDateTime::fromSecsSinceEpoch(resetEpoch, QTimeZone::utc()));
     const StepState paused = episode.step(Step::plan);
     EXPECT_EQ(paused.phase, StepState::Phase::paused);
-    EXPECT_EQ(paused.message, "{\n  \"reset_at\": \"2026-01-01T14:00:00Z\",\n  \"session\": \"S2\",\n  \"skill\": "
-                              "\"clip-finder\"\n}");
+    EXPECT_EQ(paused.message, "{\n  \"agent\": \"claude\",\n  \"reset_at\": \"2026-01-01T14:00:00Z\",\n  \"session\": "
+                              "\"S2\",\n  \"skill\": \"clip-finder\"\n}");
     ASSERT_EQ(episode.world.timers->live().size(), 1u);
     EXPECT_EQ(episode.world.timers->live().front()->wait, minutes(61));
     EXPECT_EQ(open.resumeDue(), reset + minutes(1));
@@ -405,6 +405,28 @@ TEST(UsageLimit, TheSystemWaitCountsWallClockTimeSoASleepDoesNotDelayTheResume) 
     now += minutes(1); // asleep for two hours: the timer's own count is far from done
     EXPECT_TRUE(QTest::qWaitFor([&] { return fired > 0; }, 5000));
     EXPECT_EQ(fired, 1);
+}
+
+TEST(UsageLimit, ASessionGoesOnOnlyWithTheToolThatMadeIt) {
+    AgentEpisode episode;
+    episode.world.givesRun(1, test::limitScript("S7", std::nullopt));
+    episode.world.givesRun(2, {R"({"type":"thread.started","thread_id":"T1"})", R"({"type":"turn.completed"})"},
+                           offBoundaries, validCopy);
+    EpisodeController& open = episode.open();
+    open.planClips();
+    ASSERT_TRUE(episode.waitForRuns(open, 1));
+    ASSERT_TRUE(test::waitFor([&] { return open.isPaused(); }));
+    // The user picks Codex for this episode while it is paused.
+    ProjectInfo info = episode.stored();
+    info.agent = "codex";
+    VantrelJSON::write(info, episode.path / "project.json");
+    open.reload();
+    ASSERT_EQ(open.agentKind(), AgentKind::codex);
+    open.resumeAfterLimit();
+    ASSERT_TRUE(episode.waitForRuns(open, 2));
+    const auto call = episode.world.calls()[1];
+    EXPECT_EQ(std::find(call.begin(), call.end(), "S7"), call.end()) << nlohmann::json(call).dump();
+    EXPECT_EQ(std::find(call.begin(), call.end(), "resume"), call.end()) << nlohmann::json(call).dump();
 }
 
 TEST(UsageLimit, APauseOutlivesARelaunchWithOrWithoutAResetTime) {

@@ -328,7 +328,7 @@ private:
     void continuePipeline();
     void flushProgress();
     void runnerChanged();
-    void finishSuccess(const QString& skill, std::optional<Step> step, const QString& text);
+    void finishSuccess(const QString& skill, std::optional<Step> step, const QString& text, AgentKind ranWith);
     void normalisePlan();
     void applySetupLayout();
     void writeStep(Step step, StepState::Phase phase, double progress, std::optional<std::string> message);
