@@ -275,6 +275,33 @@ TEST(AgentRunFinish, AfterTheFixRunsAreUsedAChangeThatLeavesProblemsGetsOnlyTheS
                   .toStdString());
 }
 
+// The engine is told the B-roll folder chosen in Settings; the plan check
+// allows footage from that folder too, and from no other.
+TEST(AgentRunFinish, ThePlanCheckAllowsFootageFromTheBRollFolderChosenInSettings) {
+    AgentEpisode episode;
+    const fs::path own = episode.world.temp / "Footage";
+    const fs::path elsewhere = episode.world.temp / "Elsewhere";
+    test::writeFile(own / "city.mp4", "footage");
+    test::writeFile(elsewhere / "city.mp4", "footage");
+    episode.place.settings->setValue("brollFolder", qpath(own));
+    EpisodeController& open = episode.open();
+    const auto issuesWith = [&](const fs::path& file) {
+        ClipPlan made = VantrelJSON::decode<ClipPlan>(offBoundaries);
+        BRoll item;
+        item.id = "b1";
+        item.start = 2;
+        item.end = 4;
+        item.file = file.string();
+        made.clips[0].broll = {item};
+        VantrelJSON::write(made, episode.path / "clips.json");
+        std::vector<std::string> paths;
+        for (const ValidationIssue& issue : open.validatePlan()) paths.push_back(issue.path);
+        return paths;
+    };
+    EXPECT_EQ(issuesWith(own / "city.mp4"), std::vector<std::string>{});
+    EXPECT_EQ(issuesWith(elsewhere / "city.mp4"), std::vector<std::string>{"$.clips[0].broll[0].file"});
+}
+
 TEST(UsageLimit, PausesOnThePlanStepAndResumesAMinuteAfterTheResetInTheSameSession) {
     AgentEpisode episode;
     episode.world.now += hours(3); // 13:00

@@ -5,6 +5,7 @@
 
 #include "Pipeline/EpisodeController.h"
 
+#include "App/AppFolders.h"
 #include "App/AppModel.h"
 #include "BRoll/BRollFilling.h"
 #include "Model/ClipPlanValidator.h"
@@ -124,9 +125,12 @@ std::vector<ValidationIssue> EpisodeController::validatePlan() const {
         // A planning run that wrote nothing has not planned: the agent is told.
         return {{ValidationIssue::Severity::error, "$", "clips.json is missing or can't be read; write the plan there"}};
     }
-    // The same folders the engine's own check allows B-roll from.
-    const ClipPlanValidator::MediaFolders media{project_.url(),
-                                                {StandardFolders::brollFolder(), ClipRenderer::brandFolder()}};
+    // The same folders the engine's own check allows B-roll from: the engine
+    // is handed the B-roll folder chosen in Settings.
+    const std::filesystem::path broll =
+        app_ ? std::filesystem::path(AppFolders::brollFolder(app_->defaults()).toStdString())
+             : StandardFolders::brollFolder();
+    const ClipPlanValidator::MediaFolders media{project_.url(), {broll, ClipRenderer::brandFolder()}};
     const auto result = ClipPlanValidator::validate(bytes, transcript_ ? &*transcript_ : nullptr,
                                                     info_ ? &info_->plan : nullptr, &media);
     std::vector<ValidationIssue> errors;
