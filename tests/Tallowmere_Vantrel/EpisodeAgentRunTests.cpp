@@ -404,8 +404,9 @@ TEST(UsageLimit, AResumeDueWhileTheAgentIsBusyWaitsForItInsteadOfBeingLost) {
     episode.world.now = reset + minutes(1);
     ASSERT_TRUE(episode.world.timers->fireLast());
     EXPECT_TRUE(open.isPaused());
-    ASSERT_EQ(episode.world.timers->live().size(), 1u); // armed again
-    EXPECT_EQ(episode.world.timers->live().front()->wait, minutes(1));
+    ASSERT_EQ(episode.world.timers->armed.size(), 2u); // armed again
+    EXPECT_TRUE(episode.world.timers->armed.back().handle);
+    EXPECT_EQ(episode.world.timers->armed.back().wait, minutes(1));
     EXPECT_EQ(episode.world.calls().size(), 2u);
 
     test::writeFile(release, "");
