@@ -312,13 +312,15 @@ TEST(ClipsTabView, AClipsFileThatNoLongerDecodesIsNamedWithWhereItBreaks) {
     TabWindow window(episode);
     EXPECT_EQ(shownItem(window.root(), "clipsDocumentProblem"), nullptr);
     const std::string good = test::readFile(episode.path / "clips.json");
-    test::writeFile(episode.path / "clips.json", R"({"preset": "bold", "clips": [{"id": "c01", "start": "soon"}]})");
+    nlohmann::json broken = nlohmann::json::parse(good);
+    broken["clips"][0]["start"] = "soon";
+    test::writeFile(episode.path / "clips.json", broken.dump(2));
     episode.controller->reload();
     window.settle();
     QQuickItem* banner = shownItem(window.root(), "clipsDocumentProblem");
     ASSERT_NE(banner, nullptr);
     const QString text = banner->property("text").toString();
-    EXPECT_TRUE(text.startsWith("clips.json couldn't be read at $.clips[0]")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("clips.json couldn't be read at $.clips[0].start")) << text.toStdString();
     EXPECT_EQ(window.cardTitles().size(), 5u);
 
     test::writeFile(episode.path / "clips.json", good);

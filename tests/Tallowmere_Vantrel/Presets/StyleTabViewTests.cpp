@@ -162,7 +162,9 @@ TEST(StyleTabView, AStyleFileThatNoLongerDecodesIsNamedWithWhereItBreaks) {
     episode.show();
     EXPECT_EQ(episode.item("styleDocumentProblem"), nullptr);
     const std::string good = test::readFile(episode.folder / "style.json");
-    test::writeFile(episode.folder / "style.json", R"({"captions": 7})");
+    nlohmann::json broken = nlohmann::json::parse(good);
+    broken["captions"] = 7;
+    test::writeFile(episode.folder / "style.json", broken.dump(2));
     episode.controller->reload();
     QCoreApplication::processEvents();
     ASSERT_NE(episode.item("styleDocumentProblem"), nullptr);

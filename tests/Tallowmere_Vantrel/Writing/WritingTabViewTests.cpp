@@ -365,7 +365,9 @@ TEST(WritingTabView, ARewriteByTheWriterReachesThePageAndCanBeUndone) {
 
 TEST(WritingTabView, ARewriteThatLeavesTheCopyUnreadableIsShownAndUndoWritesTheCopyBack) {
     WritingEpisode episode;
-    test::writeFile(episode.rewrite, R"({"version": 1, "episode": {"titles": [7]}, "clips": []})");
+    nlohmann::json broken = nlohmann::json::parse(VantrelJSON::encode(writtenCopy()));
+    broken["episode"]["titles"][0] = 7;
+    test::writeFile(episode.rewrite, broken.dump(2));
     TabWindow window(episode);
     window.click("nav_description");
     window.tab->setAsk(QStringLiteral("one line"));
