@@ -7,7 +7,6 @@
 #include "../EpisodeFixtures.h"
 #include "../PipelineFixtures.h"
 #include "../ShownItems.h"
-#include "WindowInput.h"
 
 #include "Agents/AgentInstaller.h"
 #include "App/AppFolders.h"
@@ -378,7 +377,7 @@ TEST(WritingTabView, ARewriteThatLeavesTheCopyUnreadableIsShownAndUndoWritesTheC
     EXPECT_TRUE(problem.startsWith("copy.json couldn't be read at $.episode.titles[0]")) << problem.toStdString();
 
     ASSERT_NE(window.shown("undoRewrite"), nullptr);
-    test::hands::click(window.view.get(), window.shown("undoRewrite"));
+    window.click("undoRewrite");
     EXPECT_EQ(episode.stored(), writtenCopy());
     ASSERT_TRUE(test::waitFor([&] { return window.shown("copyProblem") == nullptr; }, 5000));
     EXPECT_EQ(window.shown("undoRewrite"), nullptr);
@@ -403,12 +402,12 @@ TEST(WritingTabView, UndoRewriteStaysUntilItIsWrittenWhenTheCopyChangedMeanwhile
     later.episode.showNotes = "Notes written later";
     VantrelJSON::write(later, episode.path / "copy.json");
     ASSERT_NE(window.shown("undoRewrite"), nullptr);
-    test::hands::click(window.view.get(), window.shown("undoRewrite"));
+    window.click("undoRewrite");
     EXPECT_EQ(episode.stored(), later);
     EXPECT_EQ(window.tab->saveProblem(), "Claude Code changed the copy meanwhile; its version is shown.");
     ASSERT_NE(window.shown("undoRewrite"), nullptr);
 
-    test::hands::click(window.view.get(), window.shown("undoRewrite"));
+    window.click("undoRewrite");
     EXPECT_EQ(episode.stored(), writtenCopy());
     EXPECT_EQ(window.textOf("editorArea"), "We talk about rent.");
     EXPECT_EQ(window.shown("undoRewrite"), nullptr);
@@ -616,10 +615,11 @@ TEST(ThumbnailMaker, SaveWritesThePictureOfTheTitleItSavesAndSavedFollowsTheFile
     QQuickItem* saveButton = window.shown("saveThumbnail");
     ASSERT_NE(titleField, nullptr);
     ASSERT_NE(saveButton, nullptr);
-    const auto retitle = [&](const QString& title) {
-        test::hands::click(window.view.get(), titleField);
-        test::hands::press(window.view.get(), Qt::Key_A, Qt::ControlModifier);
-        test::hands::type(window.view.get(), title);
+    const auto retitle = [&](const char* title) {
+        window.click("thumbnailTitle");
+        QTest::keyClick(window.view.get(), Qt::Key_A, Qt::ControlModifier);
+        window.type(title);
+        window.settle();
     };
     const auto storedTitle = [&] {
         return VantrelJSON::read<ThumbnailSpec>(episode.path / "thumbnail/thumbnail.json").title;
@@ -628,9 +628,9 @@ TEST(ThumbnailMaker, SaveWritesThePictureOfTheTitleItSavesAndSavedFollowsTheFile
         return QImage(qpath(episode.path / "thumbnail/thumbnail.png")).pixel(10, 10);
     };
 
-    retitle(QStringLiteral("Old title"));
+    retitle("Old title");
     ASSERT_TRUE(test::waitFor([&] { return held.started("Old title") && !maker->isRendering(); }, 30000));
-    test::hands::click(window.view.get(), saveButton);
+    window.click("saveThumbnail");
     ASSERT_TRUE(maker->saved());
     EXPECT_EQ(storedTitle(), "Old title");
     EXPECT_EQ(storedColour(), HeldThumbnailRender::colourOf("Old title"));
@@ -638,8 +638,8 @@ TEST(ThumbnailMaker, SaveWritesThePictureOfTheTitleItSavesAndSavedFollowsTheFile
     // Saved while the new title's picture is still being drawn: nothing stale
     // is written, and the save lands with the picture it belongs to.
     held.setOpen(false);
-    retitle(QStringLiteral("New title"));
-    test::hands::click(window.view.get(), saveButton);
+    retitle("New title");
+    window.click("saveThumbnail");
     EXPECT_FALSE(maker->saved());
     EXPECT_NE(storedTitle(), "New title");
     EXPECT_EQ(storedColour(), HeldThumbnailRender::colourOf(storedTitle()));
@@ -651,7 +651,7 @@ TEST(ThumbnailMaker, SaveWritesThePictureOfTheTitleItSavesAndSavedFollowsTheFile
 
     // A picture drawn after the save differs from the file: "Saved" goes off.
     held.setOpen(false);
-    retitle(QStringLiteral("Newer title"));
+    retitle("Newer title");
     ASSERT_TRUE(test::waitFor([&] { return held.started("Newer title"); }, 30000));
     held.setOpen(true);
     ASSERT_TRUE(test::waitFor([&] { return !maker->isRendering(); }, 30000));
