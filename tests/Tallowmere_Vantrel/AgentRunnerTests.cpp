@@ -373,10 +373,13 @@ EarlierRun startEarlierRun(AgentPlace& place, const std::string& script, bool ho
 
 } // namespace
 
-TEST(AgentRunner, ARunFromBeforeARelaunchSucceedsOnlyWhenItsLogClosedSuccessfully) {
+// Its exit status can't be read, but it ended while this application watched:
+// it counts as status 0, also without the tool's closing event.
+TEST(AgentRunner, ARunFromBeforeARelaunchThatEndsWhileOpenCountsAsStatusZero) {
     for (const auto& [script, expected] : std::vector<std::pair<std::string, AgentOutcome>>{
              {"claude-success.jsonl", AgentOutcome::success("Wrote 12 clips.")},
-             {"claude-started.jsonl", AgentOutcome::failed("Claude Code stopped while Vantrel was closed.")}}) {
+             {"claude-started.jsonl", AgentOutcome::success("Done.")},
+             {"claude-limit.jsonl", AgentOutcome::limit(std::chrono::system_clock::time_point(std::chrono::seconds(1767225600)))}}) {
         SCOPED_TRACE(script);
         AgentPlace place;
         const EarlierRun earlier = startEarlierRun(place, script, false);

@@ -1,4 +1,5 @@
 #include "App/AppFolders.h"
+#include "App/AppModel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,4 +35,16 @@ TEST(AppFolders, TheEngineHearsWhereTheUsersBRollIs) {
     EXPECT_EQ(environment.value("VANTREL_BROLL_FOLDER"), "/media/ada/Footage");
     EXPECT_TRUE(environment.value("PATH").endsWith("/usr/bin:/bin"));
     EXPECT_EQ(environment.value("NO_COLOR"), "1");
+}
+
+// A scripted run keeps its settings in a file of its own: its children read
+// that file, not the user's settings.
+TEST(AppFolders, ChildrenOfTheApplicationReadItsOwnSettingsFile) {
+    QTemporaryDir place;
+    auto settings = std::make_shared<QSettings>(place.filePath("e2e-run.ini"), QSettings::IniFormat);
+    settings->setValue("brollFolder", place.filePath("Run footage"));
+    AppModel model(settings, {place.filePath("Episodes"), place.filePath("support")});
+    EXPECT_EQ(AppFolders::childEnvironment().value("VANTREL_BROLL_FOLDER"), place.filePath("Run footage"));
+    settings->setValue("brollFolder", place.filePath("Chosen later"));
+    EXPECT_EQ(AppFolders::childEnvironment().value("VANTREL_BROLL_FOLDER"), place.filePath("Chosen later"));
 }

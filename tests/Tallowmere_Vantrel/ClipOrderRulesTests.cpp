@@ -1,6 +1,7 @@
 // The shown clip order and the clip edits made under the lock, as tables over plans.
 
 #include "Pipeline/ClipDisplayOrder.h"
+#include "Model/TextRules.h"
 #include "Pipeline/ClipEdits.h"
 #include "EpisodeFixtures.h"
 #include "PipelineFixtures.h"
@@ -109,6 +110,36 @@ TEST(ClipEdits, AClipMadeByHandTakesTheNextFreeIdAndItsFirstWords) {
     EXPECT_EQ(made.reason, "Made by you on the timeline");
     EXPECT_EQ(made.aspect, Aspect::square);
     EXPECT_EQ(ClipEdits::madeClip(ClipPlan{}, transcript, std::nullopt, 1, 2).aspect, Aspect::vertical);
+}
+
+// The hook of a clip made by hand is its first eight words, at most 60
+// user-perceived characters: a character made of several code points stays whole.
+TEST(ClipEdits, AHandMadeHookIsCutAtSixtyCharactersNeverInsideOne) {
+    const std::string a58(58, 'a');
+    const std::string b59(59, 'b');
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+        std::string hook;
+    };
+    const std::vector<Case> cases{
+        {"short words", {"Rent", "is", "up"}, "Rent is up"},
+        {"a thumb with its skin tone ends the sixtieth", {a58, "\U0001F44D\U0001F3FD", "more"},
+         a58 + " \U0001F44D\U0001F3FD"},
+        {"a family is one character", {a58, "\U0001F468\u200D\U0001F469\u200D\U0001F467", "x"},
+         a58 + " \U0001F468\u200D\U0001F469\u200D\U0001F467"},
+        {"a letter with a combining accent counts once",
+         {std::string(30, 'c'), "e\u0301e\u0301e\u0301" + std::string(40, 'd')},
+         std::string(30, 'c') + " e\u0301e\u0301e\u0301" + std::string(26, 'd')},
+        {"a flag past the sixtieth is left out", {b59, "\U0001F1EB\U0001F1F7"}, b59 + " "},
+    };
+    for (const Case& c : cases) {
+        Transcript transcript = test::timedTranscript(int(c.words.size()));
+        for (std::size_t i = 0; i < c.words.size(); ++i) transcript.words[i].text = c.words[i];
+        const Clip made = ClipEdits::madeClip(ClipPlan{}, transcript, std::nullopt, 0, transcript.duration);
+        EXPECT_EQ(made.hook, c.hook) << c.name;
+        EXPECT_LE(characterCount(made.hook), 60u) << c.name;
+    }
 }
 
 TEST(ClipEdits, StyleResetsTouchStatusesAndPatches) {

@@ -305,6 +305,30 @@ TEST(ClipsTabView, TheGridShowsEveryClipWithItsFactsAndFollowsFilterAndSort) {
     window.tab->setPort(episode.port);
 }
 
+// A clips.json that no longer decodes is named on the tab with where it
+// breaks; the last good plan stays on screen until the file reads again.
+TEST(ClipsTabView, AClipsFileThatNoLongerDecodesIsNamedWithWhereItBreaks) {
+    ClipsEpisode episode;
+    TabWindow window(episode);
+    EXPECT_EQ(shownItem(window.root(), "clipsDocumentProblem"), nullptr);
+    const std::string good = test::readFile(episode.path / "clips.json");
+    nlohmann::json broken = nlohmann::json::parse(good);
+    broken["clips"][0]["start"] = "soon";
+    test::writeFile(episode.path / "clips.json", broken.dump(2));
+    episode.controller->reload();
+    window.settle();
+    QQuickItem* banner = shownItem(window.root(), "clipsDocumentProblem");
+    ASSERT_NE(banner, nullptr);
+    const QString text = banner->property("text").toString();
+    EXPECT_TRUE(text.startsWith("clips.json couldn't be read at $.clips[0].start")) << text.toStdString();
+    EXPECT_EQ(window.cardTitles().size(), 5u);
+
+    test::writeFile(episode.path / "clips.json", good);
+    episode.controller->reload();
+    window.settle();
+    EXPECT_EQ(shownItem(window.root(), "clipsDocumentProblem"), nullptr);
+}
+
 TEST(ClipsTabView, OnlyTheRowsOnScreenBuildTheirCards) {
     ClipsEpisode episode;
     FakeClipsPort port;

@@ -275,6 +275,33 @@ TEST(AgentRunFinish, AfterTheFixRunsAreUsedAChangeThatLeavesProblemsGetsOnlyTheS
                   .toStdString());
 }
 
+// The engine is told the B-roll folder chosen in Settings; the plan check
+// allows footage from that folder too, and from no other.
+TEST(AgentRunFinish, ThePlanCheckAllowsFootageFromTheBRollFolderChosenInSettings) {
+    AgentEpisode episode;
+    const fs::path own = episode.world.temp / "Footage";
+    const fs::path elsewhere = episode.world.temp / "Elsewhere";
+    test::writeFile(own / "city.mp4", "footage");
+    test::writeFile(elsewhere / "city.mp4", "footage");
+    episode.place.settings->setValue("brollFolder", qpath(own));
+    EpisodeController& open = episode.open();
+    const auto issuesWith = [&](const fs::path& file) {
+        ClipPlan made = VantrelJSON::decode<ClipPlan>(offBoundaries);
+        BRoll item;
+        item.id = "b1";
+        item.start = 2;
+        item.end = 4;
+        item.file = file.string();
+        made.clips[0].broll = {item};
+        VantrelJSON::write(made, episode.path / "clips.json");
+        std::vector<std::string> paths;
+        for (const ValidationIssue& issue : open.validatePlan()) paths.push_back(issue.path);
+        return paths;
+    };
+    EXPECT_EQ(issuesWith(own / "city.mp4"), std::vector<std::string>{});
+    EXPECT_EQ(issuesWith(elsewhere / "city.mp4"), std::vector<std::string>{"$.clips[0].broll[0].file"});
+}
+
 TEST(UsageLimit, PausesOnThePlanStepAndResumesAMinuteAfterTheResetInTheSameSession) {
     AgentEpisode episode;
     episode.world.now += hours(3); // 13:00
@@ -294,8 +321,8 @@ TEST(UsageLimit, PausesOnThePlanStepAndResumesAMinuteAfterTheResetInTheSameSessi
     EXPECT_EQ(open.pausedUntilDate(), QDateTime::fromSecsSinceEpoch(resetEpoch, QTimeZone::utc()));
     const StepState paused = episode.step(Step::plan);
     EXPECT_EQ(paused.phase, StepState::Phase::paused);
-    EXPECT_EQ(paused.message, "{\n  \"reset_at\": \"2026-01-01T14:00:00Z\",\n  \"session\": \"S2\",\n  \"skill\": "
-                              "\"clip-finder\"\n}");
+    EXPECT_EQ(paused.message, "{\n  \"agent\": \"claude\",\n  \"reset_at\": \"2026-01-01T14:00:00Z\",\n  \"session\": "
+                              "\"S2\",\n  \"skill\": \"clip-finder\"\n}");
     ASSERT_EQ(episode.world.timers->live().size(), 1u);
     EXPECT_EQ(episode.world.timers->live().front()->wait, minutes(61));
     EXPECT_EQ(open.resumeDue(), reset + minutes(1));
@@ -311,6 +338,123 @@ TEST(UsageLimit, PausesOnThePlanStepAndResumesAMinuteAfterTheResetInTheSameSessi
     EXPECT_EQ(session(calls[1]), "S2");
     ASSERT_TRUE(test::waitFor([&] { return episode.step(Step::plan).phase == StepState::Phase::done; }));
     EXPECT_EQ(open.clipCount(), 2);
+}
+
+// Recorded event lines in which the tool tells of the limit without an error
+// result: the run pauses the episode, and the plan it left is not sent back.
+TEST(UsageLimit, ALimitToldOnlyInTheAgentsWordsOrAnUnflaggedResultPauses) {
+    struct Case {
+        const char* name;
+        const char* agent;
+        std::vector<std::string> lines;
+    };
+    const std::string limitText = "Claude AI usage limit reached|1767265200"; // 11:00
+    const std::vector<Case> cases{
+        {"an assistant text", "claude",
+         {test::initEvent("S4"),
+          R"({"type":"assistant","message":{"id":"msg_01","type":"message","role":"assistant","content":[{"type":"text","text":")" +
+              limitText + R"("}]},"session_id":"S4"})",
+          test::resultEvent("S4", "Stopped early.")}},
+        {"a result without an error flag", "claude",
+         {test::initEvent("S4"),
+          R"({"type":"result","subtype":"success","result":")" + limitText + R"(","session_id":"S4"})"}},
+        {"a Codex agent message", "codex",
+         {R"({"type":"thread.started","thread_id":"S4"})", R"({"type":"turn.started"})",
+          R"({"type":"item.completed","item":{"id":"item_0","type":"agent_message","text":"You've hit your usage limit. Try again in 1 hour."}})",
+          R"({"type":"turn.completed","usage":{"input_tokens":10,"output_tokens":2}})"}},
+    };
+    for (const Case& c : cases) {
+        AgentEpisode episode;
+        ProjectInfo info = episode.stored();
+        info.agent = c.agent;
+        VantrelJSON::write(info, episode.path / "project.json");
+        episode.world.givesRun(1, c.lines, threeErrors);
+        EpisodeController& open = episode.open();
+        open.planClips();
+        ASSERT_TRUE(episode.waitForRuns(open, 1)) << c.name;
+        ASSERT_TRUE(test::waitFor([&] { return open.isPaused(); }, 5000)) << c.name;
+        EXPECT_EQ(episode.step(Step::plan).phase, StepState::Phase::paused) << c.name;
+        EXPECT_EQ(open.pausedUntilDate(), QDateTime::fromSecsSinceEpoch(1767265200, QTimeZone::utc())) << c.name;
+        const auto note = PauseNote::fromMessage(episode.step(Step::plan).message);
+        ASSERT_TRUE(note) << c.name;
+        EXPECT_EQ(note->session, "S4") << c.name;
+        EXPECT_FALSE(open.problem()) << c.name;
+        EXPECT_EQ(episode.world.calls().size(), 1u) << c.name;
+    }
+}
+
+TEST(UsageLimit, AResumeDueWhileTheAgentIsBusyWaitsForItInsteadOfBeingLost) {
+    AgentEpisode episode({{"transcribe", "done"}, {"plan", "done"}});
+    test::writeFile(episode.path / "clips.json", offBoundaries);
+    const auto reset = episode.world.now + hours(1);
+    episode.world.givesRun(1, test::limitScript("S5", duration_cast<seconds>(reset.time_since_epoch()).count()));
+    // A request the user makes while paused, still going when the resume is due.
+    const fs::path release = episode.world.temp / "release";
+    episode.world.givesRun(2, {test::initEvent("S6"), test::resultEvent("S6", "Changed.")});
+    episode.world.holdsRun(2, release);
+    episode.world.givesRun(3, {test::initEvent("S5"), test::resultEvent("S5", "Wrote 2 clips.")}, offBoundaries,
+                           validCopy);
+    EpisodeController& open = episode.open();
+    open.planClips();
+    ASSERT_TRUE(episode.waitForRuns(open, 1));
+    ASSERT_TRUE(test::waitFor([&] { return open.isPaused(); }));
+    open.requestChange(QStringLiteral("Shorter hooks"), QString());
+    ASSERT_TRUE(open.agent()->isRunning());
+
+    episode.world.now = reset + minutes(1);
+    ASSERT_TRUE(episode.world.timers->fireLast());
+    EXPECT_TRUE(open.isPaused());
+    ASSERT_EQ(episode.world.timers->armed.size(), 2u); // armed again
+    EXPECT_TRUE(episode.world.timers->armed.back().handle);
+    EXPECT_EQ(episode.world.timers->armed.back().wait, minutes(1));
+    EXPECT_EQ(episode.world.calls().size(), 2u);
+
+    test::writeFile(release, "");
+    ASSERT_TRUE(test::waitFor([&] { return !open.agent()->isRunning(); }, 20000));
+    episode.world.now += minutes(1);
+    ASSERT_TRUE(episode.world.timers->fireLast());
+    EXPECT_FALSE(open.isPaused());
+    ASSERT_TRUE(episode.waitForRuns(open, 3));
+    EXPECT_EQ(QString::fromStdString(prompt(episode.world.calls()[2])), AgentPrompts::continueAfterLimit());
+    EXPECT_EQ(session(episode.world.calls()[2]), "S5");
+}
+
+TEST(UsageLimit, TheSystemWaitCountsWallClockTimeSoASleepDoesNotDelayTheResume) {
+    PipelineEffects::Instant now = PipelineEffects::Instant(seconds(1767261600));
+    QObject owner;
+    int fired = 0;
+    const auto after = PipelineEffects::wallClockAfter([&] { return now; }, milliseconds(20));
+    after(hours(2), &owner, [&] { ++fired; });
+    QObject* dropped = after(hours(1), &owner, [&] { fired += 10; });
+    delete dropped; // a cancelled wait never fires
+    now += minutes(119);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fired, 0);
+    now += minutes(1); // asleep for two hours: the timer's own count is far from done
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired > 0; }, 5000));
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(UsageLimit, ASessionGoesOnOnlyWithTheToolThatMadeIt) {
+    AgentEpisode episode;
+    episode.world.givesRun(1, test::limitScript("S7", std::nullopt));
+    episode.world.givesRun(2, {R"({"type":"thread.started","thread_id":"T1"})", R"({"type":"turn.completed"})"},
+                           offBoundaries, validCopy);
+    EpisodeController& open = episode.open();
+    open.planClips();
+    ASSERT_TRUE(episode.waitForRuns(open, 1));
+    ASSERT_TRUE(test::waitFor([&] { return open.isPaused(); }));
+    // The user picks Codex for this episode while it is paused.
+    ProjectInfo info = episode.stored();
+    info.agent = "codex";
+    VantrelJSON::write(info, episode.path / "project.json");
+    open.reload();
+    ASSERT_EQ(open.agentKind(), AgentKind::codex);
+    open.resumeAfterLimit();
+    ASSERT_TRUE(episode.waitForRuns(open, 2));
+    const auto call = episode.world.calls()[1];
+    EXPECT_EQ(std::find(call.begin(), call.end(), "S7"), call.end()) << nlohmann::json(call).dump();
+    EXPECT_EQ(std::find(call.begin(), call.end(), "resume"), call.end()) << nlohmann::json(call).dump();
 }
 
 TEST(UsageLimit, APauseOutlivesARelaunchWithOrWithoutAResetTime) {

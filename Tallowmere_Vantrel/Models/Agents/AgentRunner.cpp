@@ -203,7 +203,8 @@ void AgentRunner::tailPass() {
     readNewLogLines();
     if (isRunning_ && !process_ && current_ && !recordedProcessIsAlive()) {
         readNewLogLines();
-        finish(std::nullopt);
+        // Ended while followed: its status can't be read and counts as 0.
+        finish(ExitStatus{});
     }
 }
 

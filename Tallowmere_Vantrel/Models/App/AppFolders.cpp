@@ -5,6 +5,10 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <mutex>
+#include <optional>
+#include <utility>
+
 namespace vantrel::AppFolders {
 
 namespace {
@@ -62,6 +66,31 @@ QProcessEnvironment childEnvironment(const QSettings& settings) {
     return environment;
 }
 
-QProcessEnvironment childEnvironment() { return childEnvironment(QSettings()); }
+namespace {
+
+// Where the application's settings live; each call reads them through its own
+// QSettings, which may be used on any thread.
+std::mutex childSettingsLock;
+std::optional<std::pair<QString, QSettings::Format>> childSettingsPlace;
+
+} // namespace
+
+void setChildSettings(const std::shared_ptr<QSettings>& settings) {
+    const std::lock_guard lock(childSettingsLock);
+    if (settings)
+        childSettingsPlace.emplace(settings->fileName(), settings->format());
+    else
+        childSettingsPlace.reset();
+}
+
+QProcessEnvironment childEnvironment() {
+    std::optional<std::pair<QString, QSettings::Format>> place;
+    {
+        const std::lock_guard lock(childSettingsLock);
+        place = childSettingsPlace;
+    }
+    if (place) return childEnvironment(QSettings(place->first, place->second));
+    return childEnvironment(QSettings());
+}
 
 } // namespace vantrel::AppFolders

@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QString>
 
+#include <memory>
+
 namespace vantrel::AppFolders {
 
 // The user's videos folder with "Vantrel" appended: the default episodes root.
@@ -27,6 +29,10 @@ QProcessEnvironment childEnvironment(const QProcessEnvironment& base, const QStr
 // The same over this process's environment, with VANTREL_BROLL_FOLDER set
 // from the stored settings (the engine accepts B-roll from that folder).
 QProcessEnvironment childEnvironment(const QSettings& settings);
+// The same with the application's settings: those last given to
+// setChildSettings, else the user's.
 QProcessEnvironment childEnvironment();
+// The application's settings, which a scripted run keeps in a file of its own.
+void setChildSettings(const std::shared_ptr<QSettings>& settings);
 
 } // namespace vantrel::AppFolders

@@ -50,6 +50,9 @@ AppModel::Places AppModel::systemPlaces() {
 
 AppModel::AppModel(std::shared_ptr<QSettings> defaults, Places places, QObject* parent)
     : QObject(parent), defaults_(std::move(defaults)), places_(std::move(places)) {
+    // Child processes (the engine, the agent tools) hear of these settings, not
+    // the user's, when a scripted run or a screenshot keeps its own file.
+    AppFolders::setChildSettings(defaults_);
     presets_ = new PresetStore(places_.applicationSupport, this);
     presets_->load();
     links_ = new LinkImporter(this);

@@ -1,5 +1,7 @@
 #include "Pipeline/ClipEdits.h"
 
+#include "Model/TextRules.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,11 @@ void replace(ClipPlan& stored, const Clip& edited) {
     const auto before = stored.clip(edited.id);
     clip.status = before ? before->status : ClipStatus::planned;
     stored.setClip(edited.id, std::move(clip));
+}
+
+std::string madeHook(std::string_view firstWords) {
+    // Characters as the user sees them: an emoji or an accented letter is never split.
+    return firstCharacters(firstWords, 60);
 }
 
 Clip madeClip(const ClipPlan& stored, const Transcript& transcript, const std::optional<ProjectInfo>& info,
@@ -23,7 +30,7 @@ Clip madeClip(const ClipPlan& stored, const Transcript& transcript, const std::o
         if (words.size() == 8) break;
         words << QString::fromStdString(word.text);
     }
-    clip.hook = words.join(QLatin1Char(' ')).left(60).toStdString();
+    clip.hook = madeHook(words.join(QLatin1Char(' ')).toStdString());
     clip.reason = "Made by you on the timeline";
     if (info) clip.aspect = info->plan.aspect;
     clip.status = ClipStatus::planned;

@@ -9,12 +9,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vantrel::ClipEdits {
 
 // Puts the edited clip in place of the stored one with its id (appended when
 // the agent removed it meanwhile). The stored status stays: the engine owns it.
 void replace(ClipPlan& stored, const Clip& edited);
+
+// The hook of a clip made by hand: its first words cut at 60 user-perceived characters.
+std::string madeHook(std::string_view firstWords);
 
 // A clip made by hand on the timeline: snapped to word boundaries, its hook
 // the first words of the span, the next free id of the stored plan.

@@ -242,7 +242,8 @@ void EpisodeController::finishTranscriptRead() {
 }
 
 void EpisodeController::recordDocumentProblem(Document document, const std::optional<QString>& problem) {
-    documentProblems_[indexOf(document)] = problem;
+    // Each screen shows its own document's problem: any change is news.
+    assign(documentProblems_[indexOf(document)], problem);
     std::optional<QString> first;
     for (const auto& each : documentProblems_)
         if (each) {

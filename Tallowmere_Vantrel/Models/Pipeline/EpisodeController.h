@@ -68,6 +68,11 @@ class EpisodeController : public QObject {
     Q_PROPERTY(double analyseProgress READ analyseProgressValue NOTIFY changed)
     Q_PROPERTY(QString problem READ problemText NOTIFY changed)
     Q_PROPERTY(QString documentProblem READ documentProblemText NOTIFY changed)
+    // clips.json, style.json and copy.json that no longer decode, each for the
+    // screen that uses it: the file and the JSON path where it breaks.
+    Q_PROPERTY(QString clipsProblem READ clipsProblemText NOTIFY changed)
+    Q_PROPERTY(QString styleProblem READ styleProblemText NOTIFY changed)
+    Q_PROPERTY(QString copyProblem READ copyProblemText NOTIFY changed)
     Q_PROPERTY(QString headerDetails READ headerDetails NOTIFY changed)
     Q_PROPERTY(int clipCount READ clipCount NOTIFY changed)
     Q_PROPERTY(bool awaitingSetup READ awaitingSetup NOTIFY changed)
@@ -113,12 +118,19 @@ public:
     // The document that no longer decodes, with the failing value's path; the
     // last good one stays in use. None while all read.
     const std::optional<QString>& documentProblem() const { return documentProblem_; }
+    // The same for one document: its file and where it stopped decoding.
+    const std::optional<QString>& documentProblem(Document document) const {
+        return documentProblems_[std::size_t(document)];
+    }
     // True while transcript.json is decoded away from the interface thread (on
     // opening, and when the watcher saw it change); what depends on the
     // transcript follows when it arrives. reload() and reloadChanged() read it
     // at once and make any read still going count for nothing.
     bool isReadingTranscript() const { return readingTranscript_; }
     QString documentProblemText() const { return documentProblem_.value_or(QString()); }
+    QString clipsProblemText() const { return documentProblem(Document::clips).value_or(QString()); }
+    QString styleProblemText() const { return documentProblem(Document::style).value_or(QString()); }
+    QString copyProblemText() const { return documentProblem(Document::copy).value_or(QString()); }
 
     // --- Derived answers ------------------------------------------------------
     // The project title, or the folder's name while project.json isn't read.
@@ -202,9 +214,10 @@ public:
     // --- Usage-limit pause (EpisodeControllerPause.cpp) --------------------------
     bool hasResetTime() const { return pausedUntil_ && pausedUntil_->has_value(); }
     QDateTime pausedUntilDate() const { return hasResetTime() ? **pausedUntil_ : QDateTime(); }
+    // `agent` is the tool whose session it is; the session goes on only with that tool.
     void storePause(std::optional<PipelineEffects::Instant> resetAt, const std::optional<QString>& session,
-                    const QString& skill);
-    // Runs the paused skill again now, in its session.
+                    const QString& skill, std::optional<AgentKind> agent = std::nullopt);
+    // Runs the paused skill again now, in its session when the episode's tool made it.
     Q_INVOKABLE void resumeAfterLimit();
     // When the armed resume fires; none while no timer is armed.
     const std::optional<PipelineEffects::Instant>& resumeDue() const { return resumeDue_; }
@@ -324,11 +337,12 @@ private:
     void continuePipeline();
     void flushProgress();
     void runnerChanged();
-    void finishSuccess(const QString& skill, std::optional<Step> step, const QString& text);
+    void finishSuccess(const QString& skill, std::optional<Step> step, const QString& text, AgentKind ranWith);
     void normalisePlan();
     void applySetupLayout();
     void writeStep(Step step, StepState::Phase phase, double progress, std::optional<std::string> message);
     void scheduleResume();
+    void armResume(std::chrono::milliseconds wait);
     void cancelResume();
     void restorePause();
     void spanPassStep();

@@ -5,6 +5,7 @@
 
 #include "Pipeline/EpisodeController.h"
 
+#include "App/AppFolders.h"
 #include "App/AppModel.h"
 #include "BRoll/BRollFilling.h"
 #include "Model/ClipPlanValidator.h"
@@ -124,9 +125,12 @@ std::vector<ValidationIssue> EpisodeController::validatePlan() const {
         // A planning run that wrote nothing has not planned: the agent is told.
         return {{ValidationIssue::Severity::error, "$", "clips.json is missing or can't be read; write the plan there"}};
     }
-    // The same folders the engine's own check allows B-roll from.
-    const ClipPlanValidator::MediaFolders media{project_.url(),
-                                                {StandardFolders::brollFolder(), ClipRenderer::brandFolder()}};
+    // The same folders the engine's own check allows B-roll from: the engine
+    // is handed the B-roll folder chosen in Settings.
+    const std::filesystem::path broll =
+        app_ ? std::filesystem::path(AppFolders::brollFolder(app_->defaults()).toStdString())
+             : StandardFolders::brollFolder();
+    const ClipPlanValidator::MediaFolders media{project_.url(), {broll, ClipRenderer::brandFolder()}};
     const auto result = ClipPlanValidator::validate(bytes, transcript_ ? &*transcript_ : nullptr,
                                                     info_ ? &info_->plan : nullptr, &media);
     std::vector<ValidationIssue> errors;
@@ -149,10 +153,10 @@ void EpisodeController::agentFinished(const AgentRunRecord& run, const AgentOutc
         if (step) writeStep(*step, StepState::Phase::done, 0, "Stopped");
         break;
     case AgentOutcome::Kind::limit:
-        storePause(outcome.resetAt, agent_->lastSessionID(), skill);
+        storePause(outcome.resetAt, agent_->lastSessionID(), skill, run.agent);
         break;
     case AgentOutcome::Kind::success:
-        finishSuccess(skill, step, outcome.text);
+        finishSuccess(skill, step, outcome.text, run.agent);
         break;
     }
     reload();
@@ -161,14 +165,17 @@ void EpisodeController::agentFinished(const AgentRunRecord& run, const AgentOutc
         BRollLibrary::restoreMissing(*this, BRollLibrary::FillingAccess::standard(app_->defaults()));
 }
 
-void EpisodeController::finishSuccess(const QString& skill, std::optional<Step> step, const QString& text) {
+void EpisodeController::finishSuccess(const QString& skill, std::optional<Step> step, const QString& text,
+                                      AgentKind ranWith) {
     assign(agentSummary_, AgentPrompts::summaryLine(text));
     if (AgentPrompts::writesPlan(skill)) {
         const auto issues = validatePlan();
         if (!issues.empty() && fixAttempts_ < 2) {
             ++fixAttempts_;
             // Copied: starting the fix run begins a new run state in the runner.
-            const std::optional<QString> session = agent_->lastSessionID();
+            // The session is the finished run's tool's; the episode may have another now.
+            const std::optional<QString> session =
+                ranWith == agentKind() ? agent_->lastSessionID() : std::optional<QString>();
             if (!runAgent(skill, AgentPrompts::fixPlan(issues), step, session) && step)
                 writeStep(*step, StepState::Phase::failed, 0, problemText().toStdString());
             return;

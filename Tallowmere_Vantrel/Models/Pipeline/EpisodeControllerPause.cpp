@@ -34,7 +34,8 @@ std::optional<PauseNote> noteOf(const std::optional<ProjectInfo>& info) {
 } // namespace
 
 void EpisodeController::storePause(std::optional<PipelineEffects::Instant> resetAt,
-                                   const std::optional<QString>& session, const QString& skill) {
+                                   const std::optional<QString>& session, const QString& skill,
+                                   std::optional<AgentKind> agent) {
     ChangeBatch batch(*this);
     setPausedUntil(resetAt ? std::optional(std::optional(toDateTime(*resetAt)))
                            : std::optional(std::optional<QDateTime>()));
@@ -42,6 +43,7 @@ void EpisodeController::storePause(std::optional<PipelineEffects::Instant> reset
     if (resetAt) note.resetAt = std::chrono::time_point_cast<Date::duration>(*resetAt);
     if (session) note.session = session->toStdString();
     note.skill = skill.toStdString();
+    if (agent) note.agent = rawValue(*agent).toStdString();
     // The pause is shown on the plan step whatever ran; another skill's run
     // gives the step back as it was when it resumes.
     if (skill != AgentPrompts::clipFinder && info_) {
@@ -61,13 +63,18 @@ void EpisodeController::scheduleResume() {
     cancelResume();
     if (!hasResetTime()) return;
     const auto now = effects_.now();
-    const auto wait = resumeWait(std::chrono::time_point_cast<Date::duration>(now), toDate(**pausedUntil_));
-    resumeDue_ = now + wait;
+    armResume(resumeWait(std::chrono::time_point_cast<Date::duration>(now), toDate(**pausedUntil_)));
+}
+
+void EpisodeController::armResume(std::chrono::milliseconds wait) {
+    resumeDue_ = effects_.now() + wait;
     QPointer<EpisodeController> self(this);
     resumeTimer_ = effects_.after(wait, this, [self] {
         if (!self) return;
         if (QObject* fired = std::exchange(self->resumeTimer_, nullptr)) fired->deleteLater();
         self->resumeDue_.reset();
+        // A run still going would refuse the resume and lose it: tried again a minute on.
+        if (self->agent_->isRunning()) return self->armResume(std::chrono::minutes(1));
         self->resumeAfterLimit();
     });
     touch();
@@ -92,7 +99,10 @@ void EpisodeController::resumeAfterLimit() {
     setPausedUntil(std::nullopt);
     cancelResume();
     const QString skill = QString::fromStdString(note->skill);
-    const auto session = note->session ? std::optional(QString::fromStdString(*note->session)) : std::nullopt;
+    // Another tool knows nothing of this session: it starts afresh.
+    const bool sameTool = !note->agent || *note->agent == rawValue(agentKind()).toStdString();
+    const auto session =
+        note->session && sameTool ? std::optional(QString::fromStdString(*note->session)) : std::nullopt;
     if (!runAgent(skill, AgentPrompts::continueAfterLimit(), AgentPrompts::stepOf(skill), session)) return;
     if (skill == AgentPrompts::clipFinder) return;
     // The run is on its own step (or none); the plan step is what it was before.

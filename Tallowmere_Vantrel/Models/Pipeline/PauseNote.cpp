@@ -11,12 +11,13 @@ void PauseNote::encode(JsonWriter& out) const {
     out.field("session", session);
     out.field("skill", skill);
     out.field("planBefore", planBefore);
+    out.field("agent", agent);
 }
 
 PauseNote PauseNote::decode(const JsonReader& in) {
     in.expectObject();
     return {in.optionalField<Date>("resetAt"), in.optionalField<std::string>("session"), in.field<std::string>("skill"),
-            in.optionalField<StepState>("planBefore")};
+            in.optionalField<StepState>("planBefore"), in.optionalField<std::string>("agent")};
 }
 
 std::optional<std::string> PauseNote::message() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The pause after the agent's usage limit, kept as the message of the plan
 // step in project.json so that it outlives the application: when the limit
-// resets, which session to go on with and which skill was running. A run of
+// resets, which session to go on with, the tool whose session it is (a
+// session goes on only with that tool) and which skill was running. A run of
 // another skill also remembers the plan step it paused, so resuming gives that
 // step back instead of leaving it paused or running for a run it isn't.
 
@@ -19,6 +20,8 @@ struct PauseNote {
     std::optional<std::string> session;
     std::string skill;
     std::optional<StepState> planBefore;
+    // "claude" or "codex"; older notes have none.
+    std::optional<std::string> agent;
 
     bool operator==(const PauseNote&) const = default;
 

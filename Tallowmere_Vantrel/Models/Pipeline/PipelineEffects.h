@@ -25,6 +25,10 @@ struct PipelineEffects {
     // The user's tools, the system clock and real timers (waits of any
     // length: a reset weeks ahead is waited for in steps).
     static PipelineEffects system();
+    // Waits until `clock` reaches the moment `wait` from now, looking at it at
+    // least every `check`: time the computer spent asleep counts, which a
+    // timer alone would not count.
+    static After wallClockAfter(std::function<Instant()> clock, std::chrono::milliseconds check);
 };
 
 } // namespace vantrel

@@ -266,20 +266,22 @@ void ThumbnailEditorModel::schedulePreview() {
     previewWait_.start();
 }
 
+std::string ThumbnailEditorModel::currentKey() const {
+    return controller_ ? ThumbnailRules::previewKey(spec_, controller_->style().hook) : std::string();
+}
+
 void ThumbnailEditorModel::renderNow() {
     previewWait_.stop();
-    if (!controller_ || !ThumbnailRules::rendersPreview(spec_)) return;
+    if (!controller_ || !ThumbnailRules::rendersPreview(spec_)) return finishWaitingSave();
     if (!controller_->info()) {
-        image_ = {};
-        emit imageChanged();
+        showRendered({}, spec_, currentKey());
         return;
     }
     std::filesystem::path source;
     try {
         source = controller_->project().sourceFile(*controller_->info());
     } catch (const std::exception&) {
-        image_ = {};
-        emit imageChanged();
+        showRendered({}, spec_, currentKey());
         return;
     }
     if (saved_) {
@@ -288,13 +290,14 @@ void ThumbnailEditorModel::renderNow() {
     }
     const int ticket = ++renderTicket_;
     rendering_ = true;
+    renderingKey_ = currentKey();
     auto* watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, ticket] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, ticket, spec = spec_, key = renderingKey_] {
         watcher->deleteLater();
         if (ticket != renderTicket_) return; // a newer preview is on its way
         rendering_ = false;
-        image_ = watcher->result();
-        emit imageChanged();
+        renderingKey_.clear();
+        showRendered(watcher->result(), spec, key);
     });
     watcher->setFuture(QtConcurrent::run([render = effects_.render, source, spec = spec_,
                                           style = controller_->style(),
@@ -307,12 +310,43 @@ void ThumbnailEditorModel::renderNow() {
     }));
 }
 
+void ThumbnailEditorModel::showRendered(QImage image, ThumbnailSpec spec, std::string key) {
+    image_ = std::move(image);
+    imageSpec_ = std::move(spec);
+    imageKey_ = image_.isNull() ? std::string() : std::move(key);
+    emit imageChanged();
+    if (saved_ && (image_.isNull() || imageKey_ != savedKey_)) {
+        saved_ = false;
+        emit savedChanged();
+    }
+    finishWaitingSave();
+}
+
+void ThumbnailEditorModel::finishWaitingSave() {
+    if (!saveWaiting_ || rendering_) return;
+    saveWaiting_ = false;
+    save();
+}
+
 // --- Saving ------------------------------------------------------------------------------
 
 void ThumbnailEditorModel::save() {
-    if (const auto refusal = ThumbnailRules::saveRefusal(spec_.title, hasImage())) {
+    // A picture of another thumbnail is never written: the save waits for the
+    // one being drawn, or has it drawn now.
+    if (!controller_) return;
+    const bool current = !image_.isNull() && imageKey_ == currentKey();
+    const bool coming = rendering_ || previewWait_.isActive();
+    if (const auto refusal = ThumbnailRules::saveRefusal(spec_.title, current || coming || hasImage())) {
         message_ = *refusal;
         emit savedChanged();
+        return;
+    }
+    if (!current) {
+        message_.clear();
+        emit savedChanged();
+        if (saveWaiting_) return;
+        saveWaiting_ = true;
+        if (!rendering_ || renderingKey_ != currentKey()) renderNow();
         return;
     }
     message_.clear();
@@ -329,8 +363,9 @@ void ThumbnailEditorModel::writeFiles() {
     try {
         std::filesystem::create_directories(folder.thumbnailDir());
         effects_.writePNG(picture, folder.thumbnailImageFile());
-        effects_.writeSpec(spec_, folder.thumbnailSpecFile());
+        effects_.writeSpec(imageSpec_, folder.thumbnailSpecFile());
         saved_ = true;
+        savedKey_ = imageKey_;
     } catch (const std::exception& error) {
         saved_ = false;
         message_ = QStringLiteral("Couldn't save the thumbnail: ") + shortMessage(error);

@@ -3,7 +3,10 @@
 // highlighted words, template, shape), the candidate frames from
 // candidates.json or a new search, the live preview drawn by the core after
 // 120 ms of quiet, and the save of thumbnail.png and thumbnail.json. A save
-// that fails is told in `message` and leaves "Saved" off.
+// writes only a picture drawn from the thumbnail it writes (waiting for that
+// picture when it is still being drawn); a save that fails is told in
+// `message` and leaves "Saved" off, and "Saved" goes off whenever the picture
+// on screen is not the one on disk.
 
 #include "Overlay/Image.h"
 #include "Overlay/ThumbnailMaker.h"
@@ -124,6 +127,10 @@ private:
     void changeSpec(const std::function<void(ThumbnailSpec&)> change);
     void schedulePreview();
     void writeFiles();
+    // The preview key of the thumbnail being made now.
+    std::string currentKey() const;
+    void showRendered(QImage image, ThumbnailSpec spec, std::string key);
+    void finishWaitingSave();
 
     QPointer<EpisodeController> controller_;
     QMetaObject::Connection changedConnection_;
@@ -133,6 +140,13 @@ private:
     std::vector<ThumbnailCandidate> candidates_;
     bool finding_ = false;
     QImage image_;
+    // What the picture on screen was drawn from, and what was last written.
+    ThumbnailSpec imageSpec_{};
+    std::string imageKey_;
+    std::string savedKey_;
+    // The key of a render under way, and whether a save waits for it.
+    std::string renderingKey_;
+    bool saveWaiting_ = false;
     bool saved_ = false;
     bool loaded_ = false;
     QString message_;

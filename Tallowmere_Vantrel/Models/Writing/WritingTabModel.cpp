@@ -262,8 +262,18 @@ void WritingTabModel::edit(const std::function<void(CopyFile&)>& change) {
     applyDraft(std::move(edited));
 }
 
-void WritingTabModel::applyDraft(CopyFile edited) {
-    const auto result = draft_.edit(std::move(edited), controller_ ? controller_->copy() : std::nullopt);
+std::optional<CopyFile> WritingTabModel::storedCopy() const {
+    if (!controller_ || controller_->documentProblem(EpisodeController::Document::copy)) return std::nullopt;
+    return controller_->copy();
+}
+
+QString WritingTabModel::copyProblem() const {
+    if (!controller_) return {};
+    return controller_->documentProblem(EpisodeController::Document::copy).value_or(QString());
+}
+
+CopyDraft::Outcome WritingTabModel::applyDraft(CopyFile edited) {
+    const auto result = draft_.edit(std::move(edited), storedCopy());
     switch (result.outcome) {
     case CopyDraft::Outcome::saved:
         saveProblem_.clear();
@@ -280,6 +290,7 @@ void WritingTabModel::applyDraft(CopyFile edited) {
     }
     emit draftChanged();
     emit stateChanged();
+    return result.outcome;
 }
 
 void WritingTabModel::setPostTitle(const QString& title) {
@@ -449,9 +460,12 @@ void WritingTabModel::sendRewrite() {
 
 void WritingTabModel::undoRewrite() {
     if (!beforeRewrite_) return;
-    CopyFile before = *beforeRewrite_;
+    // Kept until it is on disk: a copy adopted from the file instead, or a
+    // failed write, leaves "Undo rewrite" standing.
+    const CopyDraft::Outcome outcome = applyDraft(*beforeRewrite_);
+    if (outcome != CopyDraft::Outcome::saved && outcome != CopyDraft::Outcome::nothing) return;
     beforeRewrite_.reset();
-    applyDraft(std::move(before));
+    emit stateChanged();
 }
 
 void WritingTabModel::stopAgent() {

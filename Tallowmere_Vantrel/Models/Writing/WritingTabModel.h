@@ -34,6 +34,8 @@ class WritingTabModel : public QObject {
     Q_PROPERTY(QString copied READ copied NOTIFY stateChanged)
     Q_PROPERTY(QString writeMessage READ writeMessage NOTIFY stateChanged)
     Q_PROPERTY(QString saveProblem READ saveProblem NOTIFY stateChanged)
+    // copy.json as it is on disk doesn't decode: which file, where it breaks.
+    Q_PROPERTY(QString copyProblem READ copyProblem NOTIFY episodeChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY stateChanged)
     Q_PROPERTY(QVariantList navRows READ navRows NOTIFY draftChanged)
     // The agent.
@@ -92,6 +94,7 @@ public:
     QString copied() const { return copied_; }
     QString writeMessage() const { return writeMessage_; }
     QString saveProblem() const { return saveProblem_; }
+    QString copyProblem() const;
     bool canUndo() const;
     QVariantList navRows() const;
 
@@ -169,7 +172,10 @@ signals:
 private:
     void controllerChangedSomething();
     void edit(const std::function<void(CopyFile&)>& change);
-    void applyDraft(CopyFile edited);
+    CopyDraft::Outcome applyDraft(CopyFile edited);
+    // The copy the episode read, unless the file no longer decodes: then what
+    // is on disk is not that copy, and an edit equal to it must still be written.
+    std::optional<CopyFile> storedCopy() const;
     PlatformPost* shownPost(CopyFile& copy) const;
     std::optional<Clip> shownClip() const;
 

@@ -148,6 +148,13 @@ Item {
                 visible: clipsModel.problem !== ""
                 tab: clipsModel
             }
+            Banner {
+                objectName: "clipsDocumentProblem"
+                visible: root.controller !== null && root.controller.clipsProblem !== ""
+                Layout.fillWidth: true
+                kind: "error"
+                text: root.controller !== null ? root.controller.clipsProblem : ""
+            }
             RunningAgentPanel {
                 visible: clipsModel.agentRunning
                 tab: clipsModel

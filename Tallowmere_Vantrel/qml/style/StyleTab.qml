@@ -137,6 +137,14 @@ Flickable {
             Layout.alignment: Qt.AlignTop
             spacing: 16
 
+            Banner {
+                objectName: "styleDocumentProblem"
+                visible: root.controller !== null && root.controller.styleProblem !== ""
+                Layout.fillWidth: true
+                kind: "error"
+                text: root.controller !== null ? root.controller.styleProblem : ""
+            }
+
             // The preset the episode started from.
             Rectangle {
                 objectName: "presetCard"

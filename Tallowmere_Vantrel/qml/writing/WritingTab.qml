@@ -37,6 +37,17 @@ Item {
                 text: tabModel.saveProblem
             }
 
+            Banner {
+                objectName: "copyProblem"
+                visible: tabModel.copyProblem !== ""
+                Layout.fillWidth: true
+                Layout.leftMargin: 32
+                Layout.rightMargin: 32
+                Layout.topMargin: 20
+                kind: "error"
+                text: tabModel.copyProblem
+            }
+
             WriterCard {
                 visible: !tabModel.hasCopy
                 Layout.fillWidth: true

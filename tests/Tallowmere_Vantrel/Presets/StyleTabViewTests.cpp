@@ -155,6 +155,29 @@ TEST(StyleTabView, ShowsThePresetTheChangesTheRowsAndTheNotes) {
     EXPECT_EQ(*episode.controller->requestedTool(), EditorTool::hook);
 }
 
+// A style.json that no longer decodes is named on the tab with where it
+// breaks, while the last good style stays shown.
+TEST(StyleTabView, AStyleFileThatNoLongerDecodesIsNamedWithWhereItBreaks) {
+    StyledEpisode episode;
+    episode.show();
+    EXPECT_EQ(episode.item("styleDocumentProblem"), nullptr);
+    const std::string good = test::readFile(episode.folder / "style.json");
+    nlohmann::json broken = nlohmann::json::parse(good);
+    broken["captions"] = 7;
+    test::writeFile(episode.folder / "style.json", broken.dump(2));
+    episode.controller->reload();
+    QCoreApplication::processEvents();
+    ASSERT_NE(episode.item("styleDocumentProblem"), nullptr);
+    const QString text = episode.text("styleDocumentProblem");
+    EXPECT_TRUE(text.startsWith("style.json couldn't be read at $.captions")) << text.toStdString();
+    EXPECT_EQ(episode.text("changeLine"), "2 changes since: captions and the hook");
+
+    test::writeFile(episode.folder / "style.json", good);
+    episode.controller->reload();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(episode.item("styleDocumentProblem"), nullptr);
+}
+
 TEST(StyleTabView, ResetPutsThePresetStyleBackAndRendersGoStale) {
     StyledEpisode episode;
     episode.show();

@@ -25,7 +25,9 @@
 
 #include <QLocale>
 
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <set>
 
 using namespace vantrel;
@@ -360,6 +362,57 @@ TEST(WritingTabView, ARewriteByTheWriterReachesThePageAndCanBeUndone) {
     EXPECT_EQ(window.shown("undoRewrite"), nullptr);
 }
 
+TEST(WritingTabView, ARewriteThatLeavesTheCopyUnreadableIsShownAndUndoWritesTheCopyBack) {
+    WritingEpisode episode;
+    nlohmann::json broken = nlohmann::json::parse(VantrelJSON::encode(writtenCopy()));
+    broken["episode"]["titles"][0] = 7;
+    test::writeFile(episode.rewrite, broken.dump(2));
+    TabWindow window(episode);
+    window.click("nav_description");
+    window.tab->setAsk(QStringLiteral("one line"));
+    window.tab->sendRewrite();
+    ASSERT_TRUE(test::waitFor([&] { return !episode.controller->agent()->isRunning(); }, 20000));
+    ASSERT_TRUE(test::waitFor([&] { return window.shown("copyProblem") != nullptr; }, 5000));
+    const QString problem = window.textOf("copyProblem");
+    EXPECT_TRUE(problem.startsWith("copy.json couldn't be read at $.episode.titles[0]")) << problem.toStdString();
+
+    ASSERT_NE(window.shown("undoRewrite"), nullptr);
+    window.click("undoRewrite");
+    EXPECT_EQ(episode.stored(), writtenCopy());
+    ASSERT_TRUE(test::waitFor([&] { return window.shown("copyProblem") == nullptr; }, 5000));
+    EXPECT_EQ(window.shown("undoRewrite"), nullptr);
+    EXPECT_EQ(window.textOf("editorArea"), "We talk about rent.");
+}
+
+TEST(WritingTabView, UndoRewriteStaysUntilItIsWrittenWhenTheCopyChangedMeanwhile) {
+    WritingEpisode episode;
+    CopyFile rewritten = writtenCopy();
+    rewritten.episode.description = "Rent, told in one line.";
+    VantrelJSON::write(rewritten, episode.rewrite);
+    TabWindow window(episode);
+    window.click("nav_description");
+    window.tab->setAsk(QStringLiteral("one line"));
+    window.tab->sendRewrite();
+    ASSERT_TRUE(test::waitFor([&] { return !episode.controller->agent()->isRunning(); }, 20000));
+    ASSERT_TRUE(test::waitFor([&] { return window.textOf("editorArea") == "Rent, told in one line."; }, 20000));
+    window.settle();
+
+    // Another version lands before the episode's watcher reads it: it is shown, not written over.
+    CopyFile later = rewritten;
+    later.episode.showNotes = "Notes written later";
+    VantrelJSON::write(later, episode.path / "copy.json");
+    ASSERT_NE(window.shown("undoRewrite"), nullptr);
+    window.click("undoRewrite");
+    EXPECT_EQ(episode.stored(), later);
+    EXPECT_EQ(window.tab->saveProblem(), "Claude Code changed the copy meanwhile; its version is shown.");
+    ASSERT_NE(window.shown("undoRewrite"), nullptr);
+
+    window.click("undoRewrite");
+    EXPECT_EQ(episode.stored(), writtenCopy());
+    EXPECT_EQ(window.textOf("editorArea"), "We talk about rent.");
+    EXPECT_EQ(window.shown("undoRewrite"), nullptr);
+}
+
 TEST(WritingTabView, EditsDoNotOverwriteACopyTheAgentWroteMeanwhile) {
     WritingEpisode episode;
     WritingTabModel tab;
@@ -501,6 +554,111 @@ TEST(ThumbnailMaker, SavesAPictureDrawnFromAFrameAndTellsAFailedSave) {
     again.save();
     EXPECT_FALSE(again.saved());
     EXPECT_EQ(again.message(), "Couldn't save the thumbnail: disk full");
+}
+
+// A stand-in for the core's drawing: a plain picture whose colour stands for
+// the title it was drawn with, held back while the test keeps the gate shut.
+struct HeldThumbnailRender {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = true;
+        std::vector<std::string> started;
+    };
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+
+    ~HeldThumbnailRender() { setOpen(true); }
+    static QRgb colourOf(const std::string& title) {
+        return 0xFF000000u | QRgb(std::hash<std::string>{}(title) & 0xFFFFFFu);
+    }
+    void setOpen(bool open) {
+        std::lock_guard lock(gate->mutex);
+        gate->open = open;
+        gate->opened.notify_all();
+    }
+    bool started(const std::string& title) const {
+        std::lock_guard lock(gate->mutex);
+        return std::find(gate->started.begin(), gate->started.end(), title) != gate->started.end();
+    }
+    ThumbnailEditorModel::Effects effects() const {
+        auto effects = ThumbnailEditorModel::Effects::system();
+        effects.render = [gate = gate](const fs::path&, const ThumbnailSpec& spec, const Style&,
+                                       std::shared_ptr<const VisualAnalysis>) {
+            std::unique_lock lock(gate->mutex);
+            gate->started.push_back(spec.title);
+            gate->opened.wait(lock, [&] { return gate->open; });
+            Image picture(64, 36);
+            std::fill(picture.pixels.begin(), picture.pixels.end(), colourOf(spec.title));
+            return picture;
+        };
+        return effects;
+    }
+};
+
+TEST(ThumbnailMaker, SaveWritesThePictureOfTheTitleItSavesAndSavedFollowsTheFile) {
+    WritingEpisode episode;
+    ThumbnailCandidate frame;
+    frame.time = 1.0;
+    frame.score = 0.9;
+    frame.file = "frame-1.jpg";
+    fs::create_directories(episode.path / "thumbnail");
+    VantrelJSON::write(std::vector<ThumbnailCandidate>{frame}, episode.path / "thumbnail/candidates.json");
+    TabWindow window(episode);
+    window.click("nav_thumbnail");
+    auto* maker = qobject_cast<ThumbnailEditorModel*>(window.shown("thumbnailEditor")->property("editor").value<QObject*>());
+    ASSERT_NE(maker, nullptr);
+    HeldThumbnailRender held;
+    maker->setEffects(held.effects());
+    ASSERT_TRUE(test::waitFor([&] { return maker->hasImage() && !maker->isRendering(); }, 30000));
+
+    QQuickItem* titleField = window.shown("thumbnailTitle");
+    QQuickItem* saveButton = window.shown("saveThumbnail");
+    ASSERT_NE(titleField, nullptr);
+    ASSERT_NE(saveButton, nullptr);
+    const auto retitle = [&](const char* title) {
+        window.click("thumbnailTitle");
+        QTest::keyClick(window.view.get(), Qt::Key_A, Qt::ControlModifier);
+        window.type(title);
+        window.settle();
+    };
+    const auto storedTitle = [&] {
+        return VantrelJSON::read<ThumbnailSpec>(episode.path / "thumbnail/thumbnail.json").title;
+    };
+    const auto storedColour = [&] {
+        return QImage(qpath(episode.path / "thumbnail/thumbnail.png")).pixel(10, 10);
+    };
+
+    retitle("Old title");
+    ASSERT_TRUE(test::waitFor([&] { return held.started("Old title") && !maker->isRendering(); }, 30000));
+    window.click("saveThumbnail");
+    ASSERT_TRUE(maker->saved());
+    EXPECT_EQ(storedTitle(), "Old title");
+    EXPECT_EQ(storedColour(), HeldThumbnailRender::colourOf("Old title"));
+
+    // Saved while the new title's picture is still being drawn: nothing stale
+    // is written, and the save lands with the picture it belongs to.
+    held.setOpen(false);
+    retitle("New title");
+    window.click("saveThumbnail");
+    EXPECT_FALSE(maker->saved());
+    EXPECT_NE(storedTitle(), "New title");
+    EXPECT_EQ(storedColour(), HeldThumbnailRender::colourOf(storedTitle()));
+    held.setOpen(true);
+    ASSERT_TRUE(test::waitFor([&] { return maker->saved(); }, 30000));
+    EXPECT_EQ(storedTitle(), "New title");
+    EXPECT_EQ(storedColour(), HeldThumbnailRender::colourOf("New title"));
+    EXPECT_EQ(window.shown("saveThumbnail")->property("text").toString(), "Saved");
+
+    // A picture drawn after the save differs from the file: "Saved" goes off.
+    held.setOpen(false);
+    retitle("Newer title");
+    ASSERT_TRUE(test::waitFor([&] { return held.started("Newer title"); }, 30000));
+    held.setOpen(true);
+    ASSERT_TRUE(test::waitFor([&] { return !maker->isRendering(); }, 30000));
+    window.settle();
+    EXPECT_FALSE(maker->saved());
+    EXPECT_EQ(window.shown("saveThumbnail")->property("text").toString(), "Save thumbnail");
+    EXPECT_EQ(storedTitle(), "New title");
 }
 
 TEST(WritingTabView, OnlyScreenshotModeOpensOnTheThumbnailPageWhenAsked) {
