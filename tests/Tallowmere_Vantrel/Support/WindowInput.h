@@ -64,7 +64,8 @@ inline void press(QQuickWindow* window, Qt::Key key, Qt::KeyboardModifiers modif
 }
 
 inline void type(QQuickWindow* window, const QString& text) {
-    QTest::keyClicks(window, text);
+    // QTest::keyClicks takes only widgets: one key click per character.
+    for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
     settle();
 }
 
