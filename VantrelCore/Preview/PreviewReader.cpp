@@ -8,6 +8,9 @@ namespace {
 
 constexpr double readMargin = 0.2;
 constexpr double stretchEdge = 0.0001;
+// Frame times are rounded to the stream's time base: a frame stamped a hair
+// after the asked time is still the one on screen then.
+constexpr double sameMoment = 0.001;
 
 } // namespace
 
@@ -40,11 +43,10 @@ void PreviewReader::retarget(std::shared_ptr<const PreviewTimeline> timeline, do
 void PreviewReader::openStretch(size_t index, double sourceTime) {
     stretch_ = index;
     const TimeSpan& range = stretches_[index].source;
-    // From the frame shown at sourceTime, which at() takes within half a frame
-    // after it: starting any earlier may begin in the key-frame interval
-    // before and decode all of it for nothing.
+    // From the frame on screen at sourceTime: starting any earlier may begin
+    // in the key-frame interval before and decode all of it for nothing.
     const double half = timeline_->frameDuration() * 0.5;
-    const double shown = std::min(sourceTime + half, std::max(sourceTime, range.end - half));
+    const double shown = std::min(sourceTime + sameMoment, std::max(sourceTime, range.end - half));
     const double start = std::max({0.0, range.start - readMargin, shown});
     if (reader_) reader_->restart(start, range.end + readMargin);
     else reader_ = std::make_unique<SequentialFrames>(timeline_->source, start, range.end + readMargin);
@@ -52,7 +54,8 @@ void PreviewReader::openStretch(size_t index, double sourceTime) {
 
 std::optional<PreviewReader::Frames> PreviewReader::at(double t, const std::optional<std::string>& brollID) {
     if (!reader_) return std::nullopt;
-    const double tolerance = timeline_->frameDuration() * 0.5;
+    // The frame on screen at t: the last one starting at or before it, not the nearest.
+    const double tolerance = sameMoment;
     if (stretch_ + 1 < stretches_.size() && t >= stretches_[stretch_].output.end - stretchEdge) {
         size_t k = stretch_;
         while (k + 1 < stretches_.size() && t >= stretches_[k].output.end - stretchEdge) ++k;

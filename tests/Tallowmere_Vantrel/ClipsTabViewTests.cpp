@@ -6,6 +6,7 @@
 #include "EpisodeFixtures.h"
 #include "PipelineFixtures.h"
 #include "ShownItems.h"
+#include "Support/WindowInput.h"
 
 #include "Agents/AgentInstaller.h"
 #include "App/AppFolders.h"
@@ -208,6 +209,7 @@ public:
     std::map<AgentKind, AgentSignIn> agentStates() const override { return {}; }
     AgentRunner* agent() const override { return nullptr; }
     bool isSnapshot() const override { return false; }
+    std::shared_ptr<const VisualAnalysis> analysis() override { return nullptr; }
     std::optional<PosterCache::Poster> poster(const Clip& clip) override {
         const auto found = posters.find(clip.id);
         return found == posters.end() ? std::nullopt : std::optional(found->second);
@@ -415,6 +417,76 @@ TEST(ClipsTabView, KeysMoveTheFocusAndCtrlDeleteAsksBeforeTheClipGoes) {
     QTest::keyClick(window.view.get(), Qt::Key_Right);
     EXPECT_EQ(window.tab->previewing(), "");
     EXPECT_EQ(window.tab->focusedClip(), "c01");
+}
+
+// Down past the rows on screen: the grid scrolls the keyboard's card into
+// view, built, and back up again.
+TEST(ClipsTabView, ArrowKeysScrollTheFocusedCardIntoView) {
+    ClipsEpisode episode;
+    FakeClipsPort port;
+    for (int i = 0; i < 60; ++i) {
+        Clip clip;
+        clip.id = "c" + std::to_string(100 + i);
+        clip.start = i;
+        clip.end = i + 20;
+        clip.hook = "Clip " + std::to_string(i);
+        port.clips.clips.push_back(clip);
+    }
+    TabWindow window(episode, {1100, 700});
+    window.tab->setPort(&port);
+    window.settle();
+    auto* scroller = window.root()->findChild<QQuickItem*>("clipsScroller");
+    ASSERT_NE(scroller, nullptr);
+    const auto focusedCellInView = [&] {
+        for (QQuickItem* cell : test::shownItems(window.root(), "clipCell")) {
+            if (cell->property("card").toMap().value("clipId").toString() != window.tab->focusedClip()) continue;
+            const QRectF box = cell->mapRectToItem(scroller, QRectF(0, 0, cell->width(), cell->height()));
+            auto* loader = cell->findChild<QQuickItem*>("cardLoader");
+            return box.top() >= 0 && box.bottom() <= scroller->height() && loader && loader->property("item").value<QObject*>();
+        }
+        return false;
+    };
+    test::hands::click(window.view.get(), test::shownItems(window.root(), "clipCell").at(0));
+    ASSERT_FALSE(window.tab->focusedClip().isEmpty());
+
+    for (int i = 0; i < 7; ++i) test::hands::press(window.view.get(), Qt::Key_Down);
+    EXPECT_TRUE(QTest::qWaitFor(focusedCellInView, 3000)) << window.tab->focusedClip().toStdString();
+    for (int i = 0; i < 7; ++i) test::hands::press(window.view.get(), Qt::Key_Up);
+    EXPECT_TRUE(QTest::qWaitFor(focusedCellInView, 3000)) << window.tab->focusedClip().toStdString();
+    window.tab->setPort(episode.port);
+}
+
+// Tab goes round every control of the tab, pass after pass.
+TEST(ClipsTabView, TabReachesEveryControlOnEveryPass) {
+    ClipsEpisode episode;
+    TabWindow window(episode, {1100, 1000});
+    QQuickWindow* shownWindow = window.view.get();
+    const std::vector<const char*> stops = {"askMode", "askField", "ideaChip", "layoutFilter", "sortSelect", "clipGrid"};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const char* name : stops) {
+            QQuickItem* item = shownItem(window.root(), name);
+            ASSERT_NE(item, nullptr) << name;
+            EXPECT_TRUE(test::hands::tabTo(shownWindow, item, 40)) << "pass " << pass << ": " << name;
+        }
+    }
+    // The layout filter takes arrow keys once reached.
+    const QString before = window.tab->filterKey();
+    ASSERT_TRUE(test::hands::tabTo(shownWindow, shownItem(window.root(), "layoutFilter"), 40));
+    test::hands::press(shownWindow, Qt::Key_Right);
+    EXPECT_NE(window.tab->filterKey(), before);
+}
+
+// The request field is one line: Shift-Return adds no hidden line break.
+TEST(ClipsTabView, ShiftReturnInTheRequestFieldAddsNoLineBreak) {
+    ClipsEpisode episode;
+    TabWindow window(episode, {1100, 1000});
+    QQuickItem* field = shownItem(window.root(), "askField");
+    ASSERT_NE(field, nullptr);
+    window.click(field);
+    test::hands::type(window.view.get(), "more");
+    test::hands::press(window.view.get(), Qt::Key_Return, Qt::ShiftModifier);
+    test::hands::type(window.view.get(), " jokes");
+    EXPECT_EQ(window.tab->ask(), "more jokes");
 }
 
 TEST(ClipsTabView, AskingForMoreClipsRunsTheAgentWhoseLinesShowUntilStopped) {

@@ -278,6 +278,30 @@ TEST(PulseAudioOutput, PictureStaysWithinAFrameOfTheSound) {
     EXPECT_LT(behind[behind.size() * 9 / 10], oneFrame + stallAllowance) << "frames come later than their sound";
 }
 
+// The sound clock drives the picture, so it must run at the wall clock's pace:
+// a sink that drains too fast or too slow would drag the whole preview along.
+TEST(PulseAudioOutput, PlaysAtTheWallClocksRate) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty()) GTEST_SKIP() << "no pulseaudio";
+    PrivateSoundServer server;
+    ASSERT_TRUE(server.ready()) << "the private sound server did not start";
+    server.use();
+    auto item = LivePreview::plain(vantrel::test::media("flash-click.mp4"));
+    PreviewPlayer player(item, [](const cv::Mat&, double) {}, std::make_unique<PulseAudioOutput>());
+    ASSERT_TRUE(player.hasSound());
+
+    player.play();
+    // Measured once the sound runs, so the output's start-up is left out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player.position() >= 0.3; }, 10000));
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point wallStart = Clock::now();
+    const double start = player.position();
+    std::this_thread::sleep_until(wallStart + std::chrono::seconds(3));
+    const double end = player.position();
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    player.pause();
+    EXPECT_NEAR((end - start) / wall, 1.0, 0.02) << (end - start) << " s played in " << wall << " s";
+}
+
 TEST(PulseAudioOutput, WithoutAServerThePlayerPlaysSilentOnTheSystemClock) {
     qputenv("PULSE_SERVER", "unix:/nonexistent/native");
     auto item = LivePreview::plain(vantrel::test::media("flash-click.mp4"));

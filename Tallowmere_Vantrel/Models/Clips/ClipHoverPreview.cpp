@@ -2,7 +2,6 @@
 
 #include "Analysis/VisualAnalysis.h"
 #include "Clips/ClipsTabModel.h"
-#include "Model/VantrelJSON.h"
 #include "Preview/LivePreview.h"
 #include "Preview/PreviewSceneBox.h"
 #include "Project/ProjectFolder.h"
@@ -20,19 +19,13 @@ namespace {
 using Built = std::optional<LivePreview::Item>;
 
 Built buildPreview(const Clip& clip, const Style& style, const Transcript& transcript, const ProjectInfo& info,
-                   const std::filesystem::path& folder) {
+                   const std::filesystem::path& folder, const std::shared_ptr<const VisualAnalysis>& analysis) {
     try {
-        std::optional<VisualAnalysis> analysis;
-        const ProjectFolder project(folder);
-        try {
-            analysis = VantrelJSON::read<VisualAnalysis>(project.analysisFile());
-        } catch (const std::exception&) {
-            // Missing or unreadable: the centred plan.
-        }
-        auto scene = std::make_shared<const ClipScene>(clip, style, transcript, analysis ? &*analysis : nullptr,
-                                                       info.source.width, info.source.height, ClipHoverPreview::scale);
+        // Without an analysis: the centred plan.
+        auto scene = std::make_shared<const ClipScene>(clip, style, transcript, analysis.get(), info.source.width,
+                                                       info.source.height, ClipHoverPreview::scale);
         auto box = std::make_shared<PreviewSceneBox>(scene, true);
-        return LivePreview::composition(project.sourceFile(info), box, folder, clipWords(clip, transcript));
+        return LivePreview::composition(ProjectFolder(folder).sourceFile(info), box, folder, clipWords(clip, transcript));
     } catch (const std::exception&) {
         return std::nullopt; // no preview; the card keeps its still
     }
@@ -100,6 +93,8 @@ void ClipHoverPreview::build() {
     const Transcript words = *transcript;
     const ProjectInfo project = *info;
     const std::filesystem::path folder = port->folder().toStdString();
+    // The controller's parsed analysis: a hover must not parse analysis.json again.
+    std::shared_ptr<const VisualAnalysis> analysis = port->analysis();
     setBuilding(true);
     auto* watcher = new QFutureWatcher<Built>(this);
     connect(watcher, &QFutureWatcher<Built>::finished, this, [this, watcher, generation] {
@@ -115,8 +110,8 @@ void ClipHoverPreview::build() {
         emit playerChanged();
         show_.start();
     });
-    watcher->setFuture(QtConcurrent::run([copy, style, words, project, folder] {
-        return buildPreview(copy, style, words, project, folder);
+    watcher->setFuture(QtConcurrent::run([copy, style, words, project, folder, analysis] {
+        return buildPreview(copy, style, words, project, folder, analysis);
     }));
 }
 

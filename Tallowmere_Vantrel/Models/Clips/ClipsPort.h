@@ -17,12 +17,14 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace vantrel {
 
 class AgentRunner;
+struct VisualAnalysis;
 
 class ClipsPort : public QObject {
     Q_OBJECT
@@ -61,6 +63,8 @@ public:
     // --- The cards ----------------------------------------------------------------
     // The clip's poster as held now; asking may queue it to be drawn.
     virtual std::optional<PosterCache::Poster> poster(const Clip& clip) = 0;
+    // The episode's parsed analysis.json, shared; none when missing or unreadable.
+    virtual std::shared_ptr<const VisualAnalysis> analysis() = 0;
     virtual std::optional<double> renderProgress(const QString& clipID) const = 0;
     virtual std::optional<QString> renderFailure(const QString& clipID) const = 0;
     virtual bool isRendered(const QString& clipID) const = 0;

@@ -73,6 +73,10 @@ bool ControllerClipsPort::isSnapshot() const { return controller_->app() && cont
 
 AgentRunner* ControllerClipsPort::agent() const { return controller_->agent(); }
 
+std::shared_ptr<const VisualAnalysis> ControllerClipsPort::analysis() {
+    return controller_ ? controller_->visualAnalysis() : nullptr;
+}
+
 std::optional<PosterCache::Poster> ControllerClipsPort::poster(const Clip& clip) {
     PosterCache* posters = controller_->posterCache();
     return posters ? posters->poster(clip) : std::nullopt;

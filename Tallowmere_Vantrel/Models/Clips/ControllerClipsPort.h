@@ -45,6 +45,7 @@ public:
     bool isSnapshot() const override;
 
     std::optional<PosterCache::Poster> poster(const Clip& clip) override;
+    std::shared_ptr<const VisualAnalysis> analysis() override;
     std::optional<double> renderProgress(const QString& clipID) const override;
     std::optional<QString> renderFailure(const QString& clipID) const override;
     bool isRendered(const QString& clipID) const override;

@@ -5,6 +5,7 @@
 #include "Library/EpisodeStatus.h"
 #include "Library/EpisodeSummary.h"
 #include "Pipeline/EpisodeController.h"
+#include "Episode/ExportRun.h"
 #include "Episode/RevealItem.h"
 #include "Editor/ClipEditorStack.h"
 
@@ -36,8 +37,10 @@ void EpisodeScreenModel::setController(QObject* object) {
     if (controller == controller_) return;
     disconnect(changedConnection_);
     disconnect(requestConnection_);
+    disconnect(exportConnection_);
     controller_ = controller;
     if (controller_) {
+        exportConnection_ = connect(ExportRun::of(controller_), &ExportRun::changed, this, &EpisodeScreenModel::episodeChanged);
         changedConnection_ =
             connect(controller_, &EpisodeController::changed, this, &EpisodeScreenModel::episodeChanged);
         // Only a request made while the screen shows counts, not one left from before.
@@ -115,6 +118,12 @@ QString EpisodeScreenModel::statusText() const {
 
 int EpisodeScreenModel::statusTone() const {
     return int(vantrel::statusTone(controller_ ? controller_->status() : EpisodeStatus::Idle));
+}
+
+QString EpisodeScreenModel::exportLine() const {
+    // The open sheet tells the run itself.
+    if (!controller_ || showExport_) return {};
+    return ExportRun::of(controller_)->statusLine();
 }
 
 QString EpisodeScreenModel::details() const {

@@ -39,6 +39,7 @@ class EpisodeScreenModel : public QObject {
     Q_PROPERTY(QString statusText READ statusText NOTIFY episodeChanged)
     Q_PROPERTY(int statusTone READ statusTone NOTIFY episodeChanged)
     Q_PROPERTY(QString details READ details NOTIFY episodeChanged)
+    Q_PROPERTY(QString exportLine READ exportLine NOTIFY episodeChanged)
     Q_PROPERTY(QString suggestedTitle READ suggestedTitle NOTIFY episodeChanged)
     Q_PROPERTY(QString suggestionAgent READ suggestionAgent NOTIFY episodeChanged)
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY episodeChanged)
@@ -76,6 +77,8 @@ public:
     QString statusText() const;
     int statusTone() const;
     QString details() const;
+    // The episode's export, going or ended, while no export sheet shows it; empty without one.
+    QString exportLine() const;
     // Empty while no title is offered.
     QString suggestedTitle() const;
     // "Codex" for an episode of codex, else "Claude Code".
@@ -124,6 +127,7 @@ private:
     QPointer<EpisodeController> controller_;
     QMetaObject::Connection changedConnection_;
     QMetaObject::Connection requestConnection_;
+    QMetaObject::Connection exportConnection_;
     EpisodeScreen::Tab tab_ = EpisodeScreen::Tab::clips;
     std::optional<QString> openClip_;
     std::optional<std::optional<TimeSpan>> making_;

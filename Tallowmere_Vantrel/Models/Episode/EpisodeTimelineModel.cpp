@@ -48,6 +48,10 @@ void EpisodeTimelineModel::setHighlighted(const QString& clipID) {
     emit layoutChanged();
 }
 
+bool EpisodeTimelineModel::shows() const {
+    return controller_ && controller_->info() && controller_->transcript() && duration() > 0;
+}
+
 double EpisodeTimelineModel::duration() const {
     if (!controller_) return 0;
     if (controller_->info()) return controller_->info()->source.duration;

@@ -26,6 +26,7 @@ class EpisodeTimelineModel : public QObject {
     Q_PROPERTY(bool zoomed READ zoomed WRITE setZoomed NOTIFY layoutChanged)
     Q_PROPERTY(QString highlighted READ highlighted WRITE setHighlighted NOTIFY layoutChanged)
     Q_PROPERTY(double duration READ duration NOTIFY layoutChanged)
+    Q_PROPERTY(bool shows READ shows NOTIFY layoutChanged)
     Q_PROPERTY(bool offersZoom READ offersZoom NOTIFY layoutChanged)
     Q_PROPERTY(double contentWidth READ contentWidth NOTIFY layoutChanged)
     Q_PROPERTY(double stripHeight READ stripHeight NOTIFY layoutChanged)
@@ -56,6 +57,9 @@ public:
 
     // The source video's length, else the transcript's.
     double duration() const;
+    // Only with both a transcript and project info: the strip snaps to words,
+    // and a clip made from it needs the transcript to be saved.
+    bool shows() const;
     bool offersZoom() const { return Timeline::offersZoom(duration()); }
     double contentWidth() const { return Timeline::contentWidth(stripWidth_, zoomed_, duration()); }
     double stripHeight() const { return Timeline::stripHeight(int(laneRows().size())); }

@@ -2,32 +2,18 @@
 
 #include "Episode/ExportSheetTexts.h"
 #include "Pipeline/EpisodeController.h"
-#include "Episode/RevealItem.h"
+#include "Playback/PosterCache.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QFutureWatcher>
 #include <QStandardPaths>
 #include <QVariantMap>
-#include <QtConcurrent>
-
-#include <exception>
-#include <filesystem>
-#include <variant>
-#include <vector>
 
 namespace vantrel {
-namespace {
-
-using Written = std::vector<std::filesystem::path>;
-// The exporter's list of files, or its error's message.
-using ExportOutcome = std::variant<Written, QString>;
-
-} // namespace
 
 ExportSheetModel::ExportSheetModel(QObject* parent)
-    : QObject(parent), folder_(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)),
-      reveal_(revealInFileManager) {}
+    : QObject(parent), folder_(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)) {}
+
+ExportSheetModel::~ExportSheetModel() { followRun(nullptr); }
 
 QObject* ExportSheetModel::controllerObject() const { return controller_; }
 
@@ -40,8 +26,45 @@ void ExportSheetModel::setController(QObject* object) {
     controller_ = controller;
     if (controller_)
         changedConnection_ = connect(controller_, &EpisodeController::changed, this, &ExportSheetModel::rowsChanged);
+    followRun(ExportRun::of(controller_));
     emit controllerChanged();
     emit rowsChanged();
+}
+
+void ExportSheetModel::followRun(ExportRun* run) {
+    if (run == run_) return;
+    if (run_) {
+        disconnect(run_, nullptr, this, nullptr);
+        run_->unwatch();
+    }
+    run_ = run;
+    seesRun_ = run_ && run_->exporting();
+    if (run_) {
+        run_->watch();
+        connect(run_, &ExportRun::changed, this, &ExportSheetModel::runChanged);
+        connect(run_, &ExportRun::finished, this, [this] {
+            if (!seesRun_) return;
+            emit rowsChanged();
+            emit finished();
+        });
+    }
+    emit runChanged();
+}
+
+bool ExportSheetModel::exporting() const { return run_ && run_->exporting(); }
+QString ExportSheetModel::result() const { return seesRun_ && run_ ? run_->result() : QString(); }
+bool ExportSheetModel::resultGood() const { return ExportTexts::isGood(result()); }
+QString ExportSheetModel::renderStatus() const { return run_ ? run_->renderStatus() : QString(); }
+bool ExportSheetModel::exported() const {
+    return seesRun_ && run_ && !run_->exporting() && run_->resultGood() && !run_->writtenFolder().isEmpty();
+}
+
+void ExportSheetModel::setReveal(Reveal reveal) {
+    if (run_) run_->setReveal(std::move(reveal));
+}
+
+void ExportSheetModel::showExported() {
+    if (exported()) run_->showWrittenFolder();
 }
 
 void ExportSheetModel::setFolder(const QString& folder) {
@@ -77,10 +100,16 @@ int ExportSheetModel::unrenderedCount() const {
 
 qint64 ExportSheetModel::estimatedBytes() const {
     if (!controller_) return 0;
+    // A clip's length after its cuts comes from its poster, when one is held.
+    PosterCache* posters = controller_->posterCache();
     return ExportTexts::estimatedBytes(
         controller_->plan().clips,
         [this](const std::string& id) { return controller_->isRendered(QString::fromStdString(id)); },
-        controller_->manifest());
+        controller_->manifest(), [posters](const Clip& clip) -> std::optional<double> {
+            if (!posters) return std::nullopt;
+            const auto poster = posters->poster(clip);
+            return poster ? std::optional(poster->duration) : std::nullopt;
+        });
 }
 
 QVariantList ExportSheetModel::rows() const {
@@ -98,78 +127,11 @@ QVariantList ExportSheetModel::rows() const {
     return result;
 }
 
-bool ExportSheetModel::resultGood() const { return ExportTexts::isGood(result_); }
-
 void ExportSheetModel::exportNow() {
-    if (exporting_ || !controller_) return;
-    exporting_ = true;
-    emit runChanged();
-
-    if ((options_.clips || options_.captions) && unrenderedCount() > 0) {
-        // Every clip of the plan: the controller renders those without a current render.
-        QStringList ids;
-        for (const Clip& clip : controller_->plan().clips) ids << QString::fromStdString(clip.id);
-        QPointer<ExportSheetModel> self(this);
-        controller_->renderMissing(
-            ids,
-            [self](int done, int total) {
-                if (!self) return;
-                self->renderStatus_ = ExportTexts::renderLine(done, total);
-                emit self->runChanged();
-            },
-            [self](bool ok) {
-                if (!self) return;
-                if (!ok) {
-                    self->endRun(ExportTexts::renderFailedText);
-                    return;
-                }
-                self->writeFolder();
-            });
-        return;
-    }
-    writeFolder();
-}
-
-void ExportSheetModel::writeFolder() {
-    renderStatus_.clear();
-    emit runChanged();
-    if (!controller_) {
-        endRun(ExportTexts::stoppedText(QStringLiteral("The episode was closed.")));
-        return;
-    }
-    const ProjectFolder project = controller_->project();
-    const std::filesystem::path destination = folder_.toStdString();
-    const Exporter::Options options = options_;
-
-    auto* watcher = new QFutureWatcher<ExportOutcome>(this);
-    connect(watcher, &QFutureWatcher<ExportOutcome>::finished, this, [this, watcher] {
-        const ExportOutcome outcome = watcher->result();
-        watcher->deleteLater();
-        if (const auto* why = std::get_if<QString>(&outcome)) {
-            endRun(ExportTexts::stoppedText(*why));
-            return;
-        }
-        const Written& written = std::get<Written>(outcome);
-        endRun(ExportTexts::exportedText(written.size()));
-        if (!written.empty() && reveal_)
-            reveal_(QString::fromStdString(written.front().parent_path().string()));
-    });
-    watcher->setFuture(QtConcurrent::run([project, destination, options]() -> ExportOutcome {
-        try {
-            return Exporter::exportEpisode(project, destination, options);
-        } catch (const std::exception& error) {
-            return QString::fromUtf8(error.what());
-        }
-    }));
-}
-
-void ExportSheetModel::endRun(const QString& result) {
-    exporting_ = false;
-    renderStatus_.clear();
-    result_ = result;
-    emit runChanged();
-    emit rowsChanged();
-    emit finished();
+    if (!run_ || run_->exporting()) return;
+    const bool renderFirst = (options_.clips || options_.captions) && unrenderedCount() > 0;
+    seesRun_ = true;
+    run_->start(folder_, options_, renderFirst);
 }
 
 } // namespace vantrel

@@ -1,9 +1,10 @@
 #pragma once
 // The export sheet of one episode: the destination, the five options, the
-// rows' words and figures (following the episode live), and the run that
-// renders what is missing or stale, then hands the folder to the core
-// exporter off the interface thread and tells the outcome.
+// rows' words and figures (following the episode live), and the episode's
+// export run as this sheet sees it: one it started, or one still going when
+// it opened. The run itself belongs to the episode and outlives the sheet.
 
+#include "Episode/ExportRun.h"
 #include "Export/Exporter.h"
 
 #include <QObject>
@@ -25,17 +26,20 @@ class ExportSheetModel : public QObject {
     Q_PROPERTY(QObject* controller READ controllerObject WRITE setController NOTIFY controllerChanged)
     Q_PROPERTY(QString folder READ folder WRITE setFolder NOTIFY folderChanged)
     Q_PROPERTY(QString folderLabel READ folderLabel NOTIFY folderChanged)
+    Q_PROPERTY(QUrl folderUrl READ folderUrl NOTIFY folderChanged)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     Q_PROPERTY(bool exporting READ exporting NOTIFY runChanged)
     Q_PROPERTY(QString result READ result NOTIFY runChanged)
     Q_PROPERTY(bool resultGood READ resultGood NOTIFY runChanged)
     Q_PROPERTY(QString renderStatus READ renderStatus NOTIFY runChanged)
+    Q_PROPERTY(bool exported READ exported NOTIFY runChanged)
 
 public:
     // Shows the exported folder's first file in the file manager; tests swap it.
-    using Reveal = std::function<void(const QString& path)>;
+    using Reveal = ExportRun::Reveal;
 
     explicit ExportSheetModel(QObject* parent = nullptr);
+    ~ExportSheetModel() override;
 
     QObject* controllerObject() const;
     void setController(QObject* controller);
@@ -46,6 +50,8 @@ public:
     void setFolder(const QString& folder);
     Q_INVOKABLE void setFolderUrl(const QUrl& folder);
     QString folderLabel() const;
+    // Where the folder chooser starts, encoded as a file URL.
+    QUrl folderUrl() const { return QUrl::fromLocalFile(folder_); }
 
     const Exporter::Options& options() const { return options_; }
     Q_INVOKABLE void setOption(const QString& name, bool on);
@@ -55,15 +61,20 @@ public:
     int unrenderedCount() const;
     qint64 estimatedBytes() const;
 
-    bool exporting() const { return exporting_; }
-    QString result() const { return result_; }
+    bool exporting() const;
+    // Only of a run this sheet has seen going: a fresh sheet shows no old outcome.
+    QString result() const;
     bool resultGood() const;
-    QString renderStatus() const { return renderStatus_; }
+    QString renderStatus() const;
+    // The run this sheet saw finished well and wrote files: it offers to show them.
+    bool exported() const;
 
     // Starts a run unless one is going; returns at once.
     Q_INVOKABLE void exportNow();
+    Q_INVOKABLE void showExported();
 
-    void setReveal(Reveal reveal) { reveal_ = std::move(reveal); }
+    // Swaps the episode's run's file manager.
+    void setReveal(Reveal reveal);
 
 signals:
     void controllerChanged();
@@ -74,17 +85,15 @@ signals:
     void finished();
 
 private:
-    void writeFolder();
-    void endRun(const QString& result);
+    void followRun(ExportRun* run);
 
     QPointer<EpisodeController> controller_;
+    QPointer<ExportRun> run_;
     QMetaObject::Connection changedConnection_;
     QString folder_;
     Exporter::Options options_;
-    bool exporting_ = false;
-    QString result_;
-    QString renderStatus_;
-    Reveal reveal_;
+    // This sheet started the run, or opened while it was going.
+    bool seesRun_ = false;
 };
 
 } // namespace vantrel

@@ -55,6 +55,10 @@ QString exportedText(std::size_t files) {
     return QStringLiteral("Exported %1 file%2.").arg(files).arg(files == 1 ? "" : "s");
 }
 
+QString exportedToText(std::size_t files, const QString& folderLabel) {
+    return QStringLiteral("Exported %1 file%2 to %3.").arg(files).arg(files == 1 ? "" : "s", folderLabel);
+}
+
 QString stoppedText(const QString& why) { return QStringLiteral("The export stopped: ") + why; }
 
 bool isGood(const QString& result) { return result.startsWith(QStringLiteral("Exported")); }

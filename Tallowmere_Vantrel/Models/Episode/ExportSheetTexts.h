@@ -41,6 +41,9 @@ std::int64_t estimatedBytes(const std::vector<Clip>& clips, const IsCurrent& ren
 // "Rendering clip 2 of 3…", never above the total.
 QString renderLine(int done, int total);
 QString exportedText(std::size_t files);
+// "Exported 9 files to ~/Desktop/Talk.": the outcome where the sheet is gone.
+QString exportedToText(std::size_t files, const QString& folderLabel);
+inline const QString exportingText = QStringLiteral("Exporting\u2026");
 QString stoppedText(const QString& why);
 inline const QString renderFailedText =
     QStringLiteral("Some clips didn't render. Open them to see why, then export again.");

@@ -6,6 +6,7 @@
 #include "Playback/SourcePlayer.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace vantrel {
 
@@ -53,7 +54,11 @@ LivePlayer* ClipMakerModel::video() const { return source_ ? source_->video() : 
 
 QUrl ClipMakerModel::sourceUrl() const {
     if (!controller_ || !controller_->info()) return {};
-    return QUrl::fromLocalFile(QString::fromStdString(controller_->project().sourceFile(*controller_->info()).string()));
+    try {
+        return QUrl::fromLocalFile(QString::fromStdString(controller_->project().sourceFile(*controller_->info()).string()));
+    } catch (const std::exception&) {
+        return {}; // a name leading out of the folder: no file to show or play
+    }
 }
 
 std::optional<double> ClipMakerModel::sourceDuration() const {
@@ -75,7 +80,7 @@ void ClipMakerModel::appear() {
     const bool automated = app_ && app_->isSnapshot();
     const QUrl file = sourceUrl();
     if (!automated && !file.isEmpty() && playerFactory_) {
-        if (SourcePlayer* player = playerFactory_(file.toLocalFile(), this)) {
+        if (SourcePlayer* player = madePlayer(file.toLocalFile())) {
             source_ = player;
             connect(player, &SourcePlayer::timeChanged, this, &ClipMakerModel::playbackChanged);
             connect(player, &SourcePlayer::isPlayingChanged, this, &ClipMakerModel::playbackChanged);
@@ -85,6 +90,14 @@ void ClipMakerModel::appear() {
         }
     }
     if (app_) app_->setShowSidebar(false);
+}
+
+SourcePlayer* ClipMakerModel::madePlayer(const QString& file) {
+    try {
+        return playerFactory_(file, this);
+    } catch (const std::exception&) {
+        return nullptr; // a missing, unreadable or picture-less source: the stage shows a still
+    }
 }
 
 void ClipMakerModel::leave() {
@@ -184,9 +197,6 @@ bool ClipMakerModel::keyPressed(int key, int modifiers, QObject* focusItem) {
         return true;
     case KeyAction::secondForward:
         nudge(1, true);
-        return true;
-    case KeyAction::close:
-        emit closeRequested();
         return true;
     }
     return false;

@@ -127,12 +127,12 @@ signals:
     void sourceChanged();
     void episodeChanged();
     void made(const QString& clipID);
-    // Escape on the maker: leave it.
-    void closeRequested();
 
 private:
     void setMessage(std::optional<QString> message);
     void dropSource();
+    // None when the source can't be opened.
+    SourcePlayer* madePlayer(const QString& file);
 
     QPointer<AppModel> app_;
     QPointer<EpisodeController> controller_;

@@ -49,8 +49,6 @@ KeyAction keyAction(int key, Qt::KeyboardModifiers modifiers, bool textHasFocus)
     switch (key) {
     case Qt::Key_Space:
         return KeyAction::toggle;
-    case Qt::Key_Escape:
-        return held == Qt::NoModifier ? KeyAction::close : KeyAction::none;
     case Qt::Key_Left:
     case Qt::Key_Right: {
         const bool back = key == Qt::Key_Left;

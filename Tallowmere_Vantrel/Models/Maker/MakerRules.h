@@ -50,10 +50,10 @@ TimeSpan setEnd(const TimeSpan& span, double t, const Transcript* transcript);
 double nudged(double playhead, int direction, bool bySecond, double limit);
 
 // What a key does on the maker's root: Space plays or pauses; Ctrl-Left and
-// Ctrl-Right step a frame, with Shift a second; Escape alone leaves (desktops
-// often take Ctrl-Escape). Nothing while a text field has the focus, so the
-// field gets the key; plain arrows are left alone.
-enum class KeyAction { none, toggle, frameBack, frameForward, secondBack, secondForward, close };
+// Ctrl-Right step a frame, with Shift a second. Leaving is the back button's
+// Ctrl-Escape only: a stray Escape must not throw the span away. Nothing while
+// a text field has the focus, so the field gets the key; plain arrows are left alone.
+enum class KeyAction { none, toggle, frameBack, frameForward, secondBack, secondForward };
 KeyAction keyAction(int key, Qt::KeyboardModifiers modifiers, bool textHasFocus);
 
 // The span a save hands on, on word edges when there is a transcript; none

@@ -34,7 +34,7 @@ void PresetEditorState::setAppModelObject(QObject* model) {
     if (app == model_) return;
     model_ = app;
     // Brand files live beside presets.json, in the application's data folder.
-    if (model_) form_->setBrandFolder(QFileInfo(model_->presets()->file()).absolutePath() + QStringLiteral("/Brand"));
+    if (model_) form_->setSupportFolder(QFileInfo(model_->presets()->file()).absolutePath());
     emit appModelChanged();
 }
 

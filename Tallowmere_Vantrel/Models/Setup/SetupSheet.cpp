@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <exception>
+
 namespace vantrel {
 
 namespace {
@@ -144,8 +146,11 @@ QVariantList SetupSheet::agentItems() const {
 
 QUrl SetupSheet::sourceUrl() const {
     if (!controller_ || !controller_->hasInfo()) return {};
-    const auto file = controller_->project().url() / controller_->info()->source.file;
-    return QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    try {
+        return QUrl::fromLocalFile(QString::fromStdString(controller_->project().sourceFile(*controller_->info()).string()));
+    } catch (const std::exception&) {
+        return {}; // a name leading out of the folder names no file of this episode
+    }
 }
 
 QString SetupSheet::sourceName() const {

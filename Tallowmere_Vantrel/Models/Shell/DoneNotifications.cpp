@@ -82,6 +82,15 @@ void notifyLinkReady(const QString& title) {
     if (const auto notice = linkReady(title, hasIdentity())) post(*notice);
 }
 
+std::optional<Notice> exportFinished(bool good, const QString& outcome, bool identity) {
+    if (!identity || outcome.isEmpty()) return std::nullopt;
+    return Notice{good ? QStringLiteral("Your export is ready") : QStringLiteral("The export didn't finish"), outcome};
+}
+
+void notifyExportFinished(bool good, const QString& outcome) {
+    if (const auto notice = exportFinished(good, outcome, hasIdentity())) post(*notice);
+}
+
 std::optional<Notice> updateAvailable(const QString& version, bool identity) {
     if (!identity || version.isEmpty()) return std::nullopt;
     return Notice{QStringLiteral("An update is available"),

@@ -23,6 +23,9 @@ std::optional<Notice> clipsReady(int count, const QString& episode, bool applica
 // "<title> is in Episodes, ready to set up."; also posted in the foreground.
 std::optional<Notice> linkReady(const QString& title, bool hasIdentity);
 
+// An export that ended with no sheet showing it: its outcome and where it wrote.
+std::optional<Notice> exportFinished(bool good, const QString& outcome, bool hasIdentity);
+
 // "Tallowmere Vantrel <version> is out…"; posted once per newer version found.
 std::optional<Notice> updateAvailable(const QString& version, bool hasIdentity);
 
@@ -40,5 +43,6 @@ void post(const Notice& notice);
 void notifyClipsReady(int count, const QString& episode);
 void notifyLinkReady(const QString& title);
 void notifyUpdateAvailable(const QString& version);
+void notifyExportFinished(bool good, const QString& outcome);
 
 } // namespace vantrel::DoneNotifications

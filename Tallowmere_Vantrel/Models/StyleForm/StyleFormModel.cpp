@@ -2,7 +2,7 @@
 
 #include "App/AppFolders.h"
 #include "Model/VantrelJSON.h"
-#include "StyleForm/BrandImport.h"
+#include "Episode/BrandFiles.h"
 #include "StyleForm/FormSections.h"
 #include "StyleForm/PickerRules.h"
 #include "StyleForm/StyleChanges.h"
@@ -64,8 +64,7 @@ QStringList wordsAt(const Style& style, const std::string& path) {
 
 } // namespace
 
-StyleFormModel::StyleFormModel(QObject* parent)
-    : QObject(parent), brandFolder_(QDir(AppFolders::applicationSupport()).filePath(QStringLiteral("Brand"))) {
+StyleFormModel::StyleFormModel(QObject* parent) : QObject(parent) {
     updateMarks();
 }
 
@@ -123,10 +122,13 @@ void StyleFormModel::setChangedLabel(const QString& label) {
     emit changedLabelChanged();
 }
 
-void StyleFormModel::setBrandFolder(const QString& folder) {
-    if (folder == brandFolder_) return;
-    brandFolder_ = folder;
-    emit brandFolderChanged();
+QStringList StyleFormModel::imageFilters() const { return BrandFiles::brandImageFilters(); }
+QStringList StyleFormModel::videoFilters() const { return BrandFiles::brandVideoFilters(); }
+
+void StyleFormModel::setSupportFolder(const QString& folder) {
+    if (folder == supportFolder_) return;
+    supportFolder_ = folder;
+    emit supportFolderChanged();
 }
 
 QVariantMap StyleFormModel::texts() const {
@@ -181,8 +183,9 @@ void StyleFormModel::removeWord(const QString& path, const QString& word) {
 
 QString StyleFormModel::chooseFile(const QString& path, const QString& file, bool video) {
     const QString local = file.startsWith(QLatin1String("file:")) ? QUrl(file).toLocalFile() : file;
-    const auto copy = video ? importBrandFile(local, brandFolder_) : importBrandImage(local, brandFolder_);
-    if (!copy || !set(path, *copy))
+    const auto copy = video ? BrandFiles::importBrandFile(local, supportFolder_)
+                            : BrandFiles::importBrandImage(local, supportFolder_);
+    if (!copy.path || !set(path, *copy.path))
         return video ? QStringLiteral("That video couldn't be copied. Check it opens in a video player, then try again.")
                      : QStringLiteral("That file isn't an image Vantrel can read. Use a PNG, SVG or PDF.");
     return {};

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -32,7 +33,9 @@ class StyleFormModel : public QObject {
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY styleChanged)
     Q_PROPERTY(QString changedLabel READ changedLabel WRITE setChangedLabel NOTIFY changedLabelChanged)
     // Where chosen logos and bumpers are copied.
-    Q_PROPERTY(QString brandFolder READ brandFolder WRITE setBrandFolder NOTIFY brandFolderChanged)
+    Q_PROPERTY(QStringList imageFilters READ imageFilters CONSTANT)
+    Q_PROPERTY(QStringList videoFilters READ videoFilters CONSTANT)
+    Q_PROPERTY(QString supportFolder READ supportFolder WRITE setSupportFolder NOTIFY supportFolderChanged)
 
 public:
     explicit StyleFormModel(QObject* parent = nullptr);
@@ -55,8 +58,12 @@ public:
     QVariantMap texts() const;
     QString changedLabel() const { return changedLabel_; }
     void setChangedLabel(const QString& label);
-    QString brandFolder() const { return brandFolder_; }
-    void setBrandFolder(const QString& folder);
+    // The folder whose Brand folder takes chosen files; empty: the application's.
+    QString supportFolder() const { return supportFolder_; }
+    void setSupportFolder(const QString& folder);
+    // The file chooser's filters: what chooseFile can import.
+    QStringList imageFilters() const;
+    QStringList videoFilters() const;
 
     // Writes one setting; false (nothing changes) when the value does not fit.
     // An empty value removes an optional setting.
@@ -79,7 +86,7 @@ signals:
     void toolChanged();
     void marksChanged();
     void changedLabelChanged();
-    void brandFolderChanged();
+    void supportFolderChanged();
 
 private:
     void updateMarks();
@@ -89,7 +96,7 @@ private:
     EditorTool tool_ = EditorTool::captions;
     QVariantMap marks_;
     QString changedLabel_ = QStringLiteral("Changed");
-    QString brandFolder_;
+    QString supportFolder_;
 };
 
 } // namespace vantrel

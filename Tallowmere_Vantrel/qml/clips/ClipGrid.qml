@@ -34,7 +34,34 @@ Grid {
     readonly property int firstNearRow: Math.max(0, Math.floor(shownTop / rowStep))
     readonly property int lastNearRow: laidOut && flick ? Math.floor((shownTop + flick.height) / rowStep) + 1 : -1
 
+    // The keyboard's card comes into view: arrow keys may move it to a row off screen.
+    function reveal(clipId) {
+        if (!flick || !laidOut || clipId === "") return
+        for (let i = 0; i < cells.count; ++i) {
+            const cell = cells.itemAt(i)
+            if (!cell || cell.card.clipId !== clipId) continue
+            const top = grid.mapToItem(flick.contentItem, 0, cell.row * rowStep).y
+            const maxY = Math.max(0, flick.contentHeight - flick.height)
+            if (top < flick.contentY) flick.contentY = Math.max(0, top - rowSpacing)
+            else if (top + cellHeight > flick.contentY + flick.height)
+                flick.contentY = Math.min(maxY, top + cellHeight + rowSpacing - flick.height)
+            return
+        }
+    }
+    // Only when the keyboard's card changes: hovering also reports here, and
+    // must not pull the view back from where the wheel took it.
+    property string revealedClip: ""
+    Connections {
+        target: grid.tab
+        function onFocusChanged() {
+            if (!grid.visible || grid.tab.focusedClip === grid.revealedClip) return
+            grid.revealedClip = grid.tab.focusedClip
+            grid.reveal(grid.revealedClip)
+        }
+    }
+
     Repeater {
+        id: cells
         model: grid.cards
         delegate: Item {
             id: cell

@@ -41,8 +41,10 @@ Item {
         anchors.fill: parent
         contentWidth: availableWidth
         contentHeight: content.implicitHeight + 60
+        // The keys start here; the view is no Tab stop of its own: as a focus
+        // scope it would hand Tab to the control last focused inside it and
+        // skip the others. The grid is the Tab stop for the arrow keys.
         focus: true
-        activeFocusOnTab: true
         readonly property Flickable flick: contentItem
 
         Keys.onPressed: (event) => {
@@ -188,7 +190,7 @@ Item {
             }
             EpisodeTimeline {
                 id: timeline
-                visible: timeline.model.duration > 0
+                visible: timeline.model.shows
                 Layout.fillWidth: true
                 controller: root.controller
                 highlighted: clipsModel.focusedClip
@@ -201,6 +203,7 @@ Item {
             }
             ClipGrid {
                 objectName: "clipGrid"
+                activeFocusOnTab: visible
                 visible: clipsModel.hasClips && clipsModel.cards.count > 0
                 Layout.fillWidth: true
                 columns: clipsModel.columnCount

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Vantrel
 
 // The layout filter: "All" and each layout that has clips, with its count.
+// One Tab stop; the arrow keys pick the neighbour.
 Rectangle {
     id: root
     objectName: "layoutFilter"
@@ -15,7 +16,20 @@ Rectangle {
     radius: 8
     color: Theme.bgControl
     border.width: 1
-    border.color: Theme.lineSubtle
+    border.color: activeFocus ? Theme.focusRing : Theme.lineSubtle
+    activeFocusOnTab: true
+    Accessible.role: Accessible.PageTabList
+
+    function step(by) {
+        if (options.length === 0) return
+        let at = -1
+        for (let i = 0; i < options.length; ++i)
+            if (options[i].value === selection) at = i
+        const next = at < 0 ? (by > 0 ? 0 : options.length - 1) : Math.max(0, Math.min(options.length - 1, at + by))
+        if (next !== at) selected(options[next].value)
+    }
+    Keys.onLeftPressed: step(-1)
+    Keys.onRightPressed: step(1)
 
     Row {
         id: segments

@@ -3,8 +3,8 @@ import QtQuick.Layouts
 import Vantrel
 
 // The episode's title, large, renamed in place: a double click or the pencil
-// begins editing; Return or leaving the field stores the trimmed text,
-// Escape puts the old title back.
+// begins editing; Return, leaving the field, a click anywhere else or the
+// field going off screen stores the trimmed text; Escape puts the old title back.
 Item {
     id: root
     objectName: "titleField"
@@ -37,6 +37,15 @@ Item {
         root.editing = false
     }
 
+    // Tabs, buttons and empty areas take no focus, so focus loss alone misses them.
+    OutsidePress {
+        item: input
+        active: root.editing
+        onPressed: root.commit()
+    }
+    onVisibleChanged: if (!visible) root.commit()
+    Component.onDestruction: root.commit()
+
     RowLayout {
         anchors.fill: parent
         spacing: 10
@@ -44,7 +53,7 @@ Item {
         Text {
             id: shown
             objectName: "episodeTitle"
-            Layout.maximumWidth: implicitWidth
+            Layout.maximumWidth: Math.ceil(implicitWidth) // the layout rounds down; a cut pixel elides
             Layout.fillWidth: true
             text: root.title
             textFormat: Text.PlainText

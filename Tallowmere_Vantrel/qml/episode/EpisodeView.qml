@@ -162,7 +162,7 @@ Item {
                     spacing: 10
                     Text {
                         objectName: "detailsLine"
-                        Layout.maximumWidth: implicitWidth
+                        Layout.maximumWidth: Math.ceil(implicitWidth) // the layout rounds down; a cut pixel elides
                         Layout.fillWidth: true
                         text: screenModel.details
                         textFormat: Text.PlainText
@@ -170,6 +170,14 @@ Item {
                         color: Theme.textMuted
                         elide: Text.ElideRight
                         maximumLineCount: 1
+                    }
+                    Text {
+                        objectName: "exportLine"
+                        visible: text !== ""
+                        text: screenModel.exportLine
+                        textFormat: Text.PlainText
+                        font: Theme.fontSmall
+                        color: Theme.textSecondary
                     }
                     SuggestedTitle {
                         visible: screenModel.suggestedTitle !== ""

@@ -6,7 +6,8 @@ import Vantrel
 
 // "Export this episode to a folder?": where to, what goes in (with counts and
 // the size), and the run that renders what is missing, then writes the folder.
-// The sheet stays open after a run and shows its outcome.
+// The sheet stays open after a run and shows its outcome; after a good one it
+// offers the written folder. Closing it lets a run go on: the run is the episode's.
 Popup {
     id: root
     objectName: "exportSheet"
@@ -41,7 +42,7 @@ Popup {
         id: chooser
         objectName: "folderChooser"
         acceptLabel: "Export here"
-        currentFolder: "file://" + sheetModel.folder
+        currentFolder: sheetModel.folderUrl
         onAccepted: sheetModel.setFolderUrl(selectedFolder)
     }
 
@@ -195,9 +196,18 @@ Popup {
                 Item { Layout.fillWidth: true }
                 VLButton {
                     objectName: "cancelExport"
+                    visible: !sheetModel.exported
                     kind: "ghost"
                     text: "Cancel"
                     onClicked: root.close()
+                }
+                VLButton {
+                    objectName: "showExported"
+                    visible: sheetModel.exported
+                    kind: "ghost"
+                    text: "Show in file manager"
+                    symbol: "folder"
+                    onClicked: sheetModel.showExported()
                 }
                 Spinner {
                     objectName: "exportSpinner"
@@ -209,9 +219,17 @@ Popup {
                 }
                 VLButton {
                     objectName: "exportNow"
+                    visible: !sheetModel.exported
                     kind: "primary"
                     text: sheetModel.exporting ? "Exporting" : "Export"
                     onClicked: sheetModel.exportNow()
+                }
+                VLButton {
+                    objectName: "doneExport"
+                    visible: sheetModel.exported
+                    kind: "primary"
+                    text: "Done"
+                    onClicked: root.close()
                 }
             }
         }

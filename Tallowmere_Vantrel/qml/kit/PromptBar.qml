@@ -118,6 +118,8 @@ Item {
                 } else if (!(event.modifiers & Qt.ShiftModifier)) {
                     root.submit()
                     event.accepted = true
+                } else if (root.compact) {
+                    event.accepted = true // one line: Shift-Return makes no hidden line break
                 }
             }
             Text {

@@ -28,7 +28,6 @@ Rectangle {
         appModel: root.appModel
         controller: root.controller
         onMade: clipID => root.made(clipID)
-        onCloseRequested: root.close()
     }
 
     Component.onCompleted: {

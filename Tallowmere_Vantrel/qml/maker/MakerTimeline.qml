@@ -244,9 +244,11 @@ Rectangle {
                                         color: Theme.textSecondary
                                     }
                                     HoverHandler { id: blockHover }
-                                    ToolTip.visible: blockHover.hovered
-                                    ToolTip.delay: 600
-                                    ToolTip.text: modelData.tooltip
+                                    PlainToolTip {
+                                        objectName: "makerBlockTip"
+                                        text: parent.modelData.tooltip || ""
+                                        shown: blockHover.hovered
+                                    }
                                 }
                             }
                         }

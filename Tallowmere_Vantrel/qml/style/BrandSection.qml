@@ -24,6 +24,7 @@ ColumnLayout {
             objectName: "logoRow"
             path: root.logo.path || ""
             video: false
+            nameFilters: root.form.imageFilters
             prompt: "A PNG or SVG with a transparent background works best."
             copy: function(url) { return root.form.chooseFile("logo.path", url, false) }
             onRemoved: root.form.set("logo.path", null)
@@ -99,6 +100,7 @@ ColumnLayout {
             objectName: "introRow"
             path: root.bumpers.intro || ""
             video: true
+            nameFilters: root.form.videoFilters
             prompt: "Played before every clip. 1 to 3 seconds works best."
             copy: function(url) { return root.form.chooseFile("intro_outro.intro", url, true) }
             onRemoved: root.form.set("intro_outro.intro", null)
@@ -114,6 +116,7 @@ ColumnLayout {
             objectName: "outroRow"
             path: root.bumpers.outro || ""
             video: true
+            nameFilters: root.form.videoFilters
             prompt: "Played after every clip, like a follow card."
             copy: function(url) { return root.form.chooseFile("intro_outro.outro", url, true) }
             onRemoved: root.form.set("intro_outro.outro", null)

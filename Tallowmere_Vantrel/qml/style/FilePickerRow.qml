@@ -13,6 +13,8 @@ ColumnLayout {
     property string prompt: ""
     // function(fileUrl) -> "" on success, else the message.
     property var copy: null
+    // The dialog's filters: what the owner's importer reads.
+    property var nameFilters: []
     signal removed()
 
     property string message: ""
@@ -77,8 +79,7 @@ ColumnLayout {
         title: root.video ? "Choose a video" : "Choose an image"
         acceptLabel: "Choose"
         fileMode: FileDialog.OpenFile
-        nameFilters: root.video ? ["Videos (*.mp4 *.m4v *.mov *.webm *.mkv)"]
-                                : ["Images (*.png *.svg *.jpg *.jpeg *.tif *.tiff *.heic *.webp)"]
+        nameFilters: root.nameFilters
         onAccepted: root.chosen(selectedFile.toString())
     }
 }

@@ -4,16 +4,22 @@
 // first and writes the exporter's folder.
 
 #include "../PipelineFixtures.h"
+#include "../Support/WindowInput.h"
 #include "MainWindowLoader.h"
 
 #include "Editor/ClipEditorStack.h"
 #include "Episode/EpisodeScreenModel.h"
 #include "Episode/EpisodeTimelineModel.h"
+#include "Episode/ExportRun.h"
 #include "Episode/ExportSheetModel.h"
+#include "Episode/ExportSheetTexts.h"
+#include "Shell/DoneNotifications.h"
 #include "Model/CopyFile.h"
 #include "Pipeline/EpisodeController.h"
 #include "Render/RenderInputs.h"
 
+#include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -500,6 +506,110 @@ TEST(EpisodeView, TheTitleIsRenamedInPlaceAndBySuggestion) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(s.window, "episodeTitle") == "New <b>name</b>"; }, 3000));
     EXPECT_EQ(shown(s.window, "episodeTitle")->property("textFormat").toInt(), Qt::PlainText);
     EXPECT_EQ(shown(s.window, "suggestedTitle"), nullptr);
+}
+
+// Tabs, text and links take no keyboard focus, so the field must notice the
+// click itself; the last case leaves the episode altogether.
+TEST(EpisodeView, AClickElsewhereStoresTheTypedTitle) {
+    for (const char* elsewhere : {"tab_1", "detailsLine", "parentLink"}) {
+        SCOPED_TRACE(elsewhere);
+        ShownEpisode s;
+        ASSERT_NE(s.window, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "renameButton") != nullptr; }, 5000));
+        s.click("renameButton");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.editing(); }, 2000));
+        test::hands::type(s.window, "Moved on");
+        s.click(elsewhere);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return s.storedTitle() == "Moved on"; }, 3000)) << s.storedTitle();
+        EXPECT_FALSE(s.editing());
+    }
+}
+
+// The renders wait for the test to let them go, so the sheet can be closed
+// while they are under way whatever the machine's speed.
+TEST(EpisodeView, AnExportGoesOnAfterTheSheetClosesAndSaysWhereItWrote) {
+    ShownEpisode s;
+    ASSERT_NE(s.window, nullptr);
+    test::writeScenario(s.episode.path, "render", R"(
+while [ ! -e "$2/.release" ]; do sleep 0.05; done
+echo "$4" >> "$2/.rendered"
+printf 'video %s' "$4" > "$2/renders/$4.mp4"
+printf '1\n00:00:00,000 --> 00:00:01,000\nHi\n' > "$2/renders/$4.srt"
+cp "$2/.manifest-after.json" "$2/renders/manifest.json"
+)");
+    std::vector<DoneNotifications::Notice> notices;
+    DoneNotifications::setPoster([&](const DoneNotifications::Notice& notice) { notices.push_back(notice); });
+    QGuiApplication::setDesktopFileName("tallowmere-vantrel-tests");
+    struct Restore {
+        ~Restore() {
+            QGuiApplication::setDesktopFileName({});
+            DoneNotifications::setPoster({});
+        }
+    } restore;
+    QStringList revealed;
+    ExportRun::of(&s.episode.controller())->setReveal([&](const QString& path) { revealed << path; });
+    test::TemporaryFolder destination;
+    const auto openSheet = [&]() -> ExportSheetModel* {
+        s.click("exportButton");
+        if (!QTest::qWaitFor([&] { return shown(s.window, "exportNow") || shown(s.window, "doneExport"); }, 3000))
+            return nullptr;
+        QObject* sheet = shown(s.window, "exportSheetLoader")->property("item").value<QObject*>();
+        auto* model = qobject_cast<ExportSheetModel*>(sheet->property("model").value<QObject*>());
+        model->setFolder(qpath(destination.path())); // what the folder chooser would hand over
+        return model;
+    };
+
+    // Escape while clips render: the sheet goes, the run goes on.
+    ASSERT_NE(openSheet(), nullptr);
+    test::hands::click(s.window, shown(s.window, "exportNow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "renderLine") != nullptr; }, 5000));
+    test::hands::press(s.window, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "exportNow") == nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(s.window, "exportLine").startsWith("Rendering clip"); }, 3000));
+
+    test::writeFile(s.episode.path / ".release", "");
+    // The folder that holds the first file written, as the file manager shows it.
+    const QString written = qpath(destination / "talk-final-v2" / "Clips");
+    const QString where = ExportTexts::folderLabel(written, QDir::homePath());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(s.window, "exportLine").startsWith("Exported "); }, 30000));
+    EXPECT_TRUE(textOf(s.window, "exportLine").endsWith(" files to " + where + ".")) << textOf(s.window, "exportLine").toStdString();
+    std::size_t clips = 0;
+    for (const auto& entry : fs::directory_iterator(destination / "talk-final-v2" / "Clips")) clips += entry.path().extension() == ".mp4";
+    EXPECT_EQ(clips, 3u);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices.front().title, "Your export is ready");
+    EXPECT_EQ(notices.front().body, textOf(s.window, "exportLine"));
+    EXPECT_EQ(revealed.size(), 1);
+
+    // A fresh sheet shows no old outcome; a run it sees through offers the folder, then Done.
+    ASSERT_NE(openSheet(), nullptr);
+    EXPECT_EQ(shown(s.window, "exportResult"), nullptr);
+    test::hands::click(s.window, shown(s.window, "exportNow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "doneExport") != nullptr; }, 30000));
+    EXPECT_EQ(shown(s.window, "exportNow"), nullptr);
+    EXPECT_TRUE(textOf(s.window, "exportResult").startsWith("Exported "));
+    test::hands::click(s.window, shown(s.window, "showExported"));
+    EXPECT_EQ(revealed.size(), 3); // the run's own, then the button's
+    EXPECT_EQ(revealed.back(), written);
+    test::hands::click(s.window, shown(s.window, "doneExport"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "doneExport") == nullptr; }, 3000));
+    EXPECT_EQ(notices.size(), 1u); // the sheet told this one
+}
+
+TEST(EpisodeView, TheTitleAndDetailsShowWholeAtEveryWidth) {
+    ShownEpisode s;
+    ASSERT_NE(s.window, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "detailsLine") != nullptr; }, 5000));
+    for (int width : {1000, 1137, 1280, 1603}) {
+        SCOPED_TRACE(width);
+        s.window->resize(width, 800);
+        test::hands::settle();
+        for (const char* name : {"episodeTitle", "detailsLine"}) {
+            QQuickItem* text = shown(s.window, name);
+            ASSERT_NE(text, nullptr) << name;
+            EXPECT_FALSE(text->property("truncated").toBool()) << name << " " << text->width();
+        }
+    }
 }
 
 TEST(EpisodeView, TheSuggestionChipRenamesAndGoes) {

@@ -121,8 +121,7 @@ TEST(ClipMakerModel, SetsEdgesAtThePlayheadAndMovesItWithSeeksAndKeys) {
     maker->source()->tick(17.41);
     EXPECT_FALSE(maker->playing());
 
-    // Space plays and pauses; Ctrl-arrows step and pause; Escape asks to leave.
-    QSignalSpy closing(maker.get(), &ClipMakerModel::closeRequested);
+    // Space plays and pauses; Ctrl-arrows step and pause; Escape is not the maker's.
     EXPECT_TRUE(maker->keyPressed(Qt::Key_Space, Qt::NoModifier, nullptr));
     EXPECT_TRUE(maker->playing());
     maker->seek(29.99);
@@ -131,8 +130,7 @@ TEST(ClipMakerModel, SetsEdgesAtThePlayheadAndMovesItWithSeeksAndKeys) {
     EXPECT_TRUE(maker->keyPressed(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier, nullptr));
     EXPECT_EQ(maker->playhead(), 29);
     EXPECT_FALSE(maker->keyPressed(Qt::Key_Left, Qt::NoModifier, nullptr));
-    EXPECT_TRUE(maker->keyPressed(Qt::Key_Escape, Qt::NoModifier, nullptr));
-    EXPECT_EQ(closing.count(), 1);
+    EXPECT_FALSE(maker->keyPressed(Qt::Key_Escape, Qt::NoModifier, nullptr));
 
     // A focused text field keeps its keys; other items don't.
     QQmlEngine engine;

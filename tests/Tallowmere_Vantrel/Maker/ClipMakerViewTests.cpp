@@ -3,15 +3,19 @@
 // timeline (grabbed to PNG); a too-short clip is refused in the header; words
 // picked in the transcript and an edge dragged on the timeline make a clip on
 // word edges of at least 3 s, which opens in the editor's place; a word's menu
-// moves the start; Escape leaves.
+// moves the start; only Ctrl-Escape leaves; a source that can't be played
+// leaves a still on the stage.
 
 #include "MakerEpisode.h"
 #include "../ShownItems.h"
+#include "../Support/WindowInput.h"
 
 #include "Episode/EpisodeScreenModel.h"
 #include "MainWindowLoader.h"
 
 #include <QImage>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <QVariantMap>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -134,7 +138,7 @@ TEST(ClipMakerView, MakesAClipOnWordEdgesFromTheTranscriptAndTheTimeline) {
     EXPECT_FALSE(episode.model->showSidebar()) << "the editor keeps the sidebar hidden";
 }
 
-TEST(ClipMakerView, TheWordMenuMovesTheStartAndEscapeLeavesWithoutSaving) {
+TEST(ClipMakerView, TheWordMenuMovesTheStartAndOnlyCtrlEscapeLeavesWithoutSaving) {
     test::MakerEpisode episode;
     episode.controller();
     episode.model->setSelection(SidebarItem::episode(episode.folder()));
@@ -166,9 +170,67 @@ TEST(ClipMakerView, TheWordMenuMovesTheStartAndEscapeLeavesWithoutSaving) {
     QMetaObject::invokeMethod(menu->findChild<QObject*>("endHere"), "triggered"); // within 1 s of the start: nothing
     EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:04.0 to 0:30.0");
 
-    QTest::keyClick(window, Qt::Key_Escape);
+    // A stray Escape keeps the span being made; Ctrl-Escape leaves.
+    test::hands::press(window, Qt::Key_Escape);
+    EXPECT_NE(shown(window, "clipMaker"), nullptr);
+    EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:04.0 to 0:30.0");
+    test::hands::press(window, Qt::Key_Escape, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "episodeLayout") != nullptr; }, 3000));
     EXPECT_FALSE(screen->making());
     EXPECT_TRUE(episode.model->showSidebar());
     EXPECT_EQ(episode.stored().clips.size(), 1u);
+}
+
+namespace {
+
+// Ways the episode's source can be unusable by the time the maker opens.
+struct UnplayableSource {
+    const char* what;
+    std::function<void(const std::filesystem::path& episode)> spoil;
+};
+
+void setSourceName(const std::filesystem::path& episode, const std::string& name) {
+    auto record = nlohmann::json::parse(test::readFile(episode / "project.json"));
+    record["source"]["file"] = name;
+    test::writeJson(episode / "project.json", record);
+}
+
+} // namespace
+
+TEST(ClipMakerView, OpensWithAStillWhenTheSourceCannotBePlayed) {
+    const std::vector<UnplayableSource> cases = {
+        {"deleted", [](const auto& episode) { std::filesystem::remove(episode / "source.mp4"); }},
+        {"not a video", [](const auto& episode) { test::writeFile(episode / "source.mp4", "not a video at all"); }},
+        {"sound only",
+         [](const auto& episode) {
+             std::filesystem::copy_file(test::media("audio-only.m4a"), episode / "source.mp4",
+                                        std::filesystem::copy_options::overwrite_existing);
+         }},
+        {"named outside the folder", [](const auto& episode) { setSourceName(episode, "../elsewhere/source.mp4"); }},
+    };
+    for (const auto& source : cases) {
+        SCOPED_TRACE(source.what);
+        test::MakerEpisode episode;
+        source.spoil(episode.path);
+        episode.controller();
+        episode.model->setSelection(SidebarItem::episode(episode.folder()));
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "episodeTimeline") != nullptr; }, 5000));
+
+        QQuickItem* timelineMake = shown(window, "episodeTimeline")->findChild<QQuickItem*>("makeClip");
+        ASSERT_NE(timelineMake, nullptr);
+        test::hands::click(window, timelineMake);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "clipMaker") != nullptr; }, 5000));
+        EXPECT_EQ(shown(window, "stageVideo"), nullptr);
+        EXPECT_NE(shown(window, "stageStill"), nullptr);
+
+        // The maker still works: Ctrl-] ends the clip at the first word, the back button leaves.
+        test::hands::press(window, Qt::Key_BracketRight, Qt::ControlModifier);
+        EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:00.0 to 0:00.4");
+        test::hands::click(window, shown(window, "makerBack"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "episodeLayout") != nullptr; }, 3000));
+    }
 }

@@ -154,9 +154,8 @@ TEST(MakerRules, KeysReachTextFieldsAndPlainArrowsAreLeftAlone) {
         {Qt::Key_Left, Qt::NoModifier, false, KeyAction::none},
         {Qt::Key_Left, Qt::ShiftModifier, false, KeyAction::none},
         {Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier, false, KeyAction::none},
-        {Qt::Key_Escape, Qt::NoModifier, false, KeyAction::close},
-        {Qt::Key_Escape, Qt::NoModifier, true, KeyAction::none},
-        {Qt::Key_Escape, ctrl, false, KeyAction::none}, // Ctrl-Escape is the back button's shortcut
+        {Qt::Key_Escape, Qt::NoModifier, false, KeyAction::none}, // only the back button's Ctrl-Escape leaves
+        {Qt::Key_Escape, ctrl, false, KeyAction::none},
         {Qt::Key_A, Qt::NoModifier, false, KeyAction::none},
     };
     for (const Case& c : cases)

@@ -1,10 +1,9 @@
 // The style form's small rules: summaries and notes, the pickers' word,
-// colour and font rules, brand-file copies, and the form model's writes.
+// colour and font rules, and the form model's writes.
 
 #include "../EpisodeFixtures.h"
 
 #include "Model/Preset.h"
-#include "StyleForm/BrandImport.h"
 #include "StyleForm/FontChoices.h"
 #include "StyleForm/PickerRules.h"
 #include "StyleForm/StyleFormModel.h"
@@ -12,6 +11,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -131,36 +133,6 @@ TEST(PickerRules, InstalledFontsHideDotFamiliesAndPickAMember) {
     EXPECT_EQ(fonts.familyOf(family + " Missing Style"), family);
 }
 
-TEST(BrandImport, CopiesPicturesAndFilesIntoTheBrandFolder) {
-    test::TemporaryFolder place;
-    const QString brand = qpath(place / "support" / "Brand");
-    QImage red(40, 20, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    ASSERT_TRUE(red.save(qpath(place / "logo.png")));
-    ASSERT_TRUE(red.save(qpath(place / "logo.bmp")));
-    test::writeFile(place / "fake.png", "not a picture");
-    test::writeFile(place / "intro.mov", "any bytes");
-
-    const auto png = importBrandImage(qpath(place / "logo.png"), brand);
-    ASSERT_TRUE(png);
-    EXPECT_TRUE(png->startsWith(brand + "/"));
-    EXPECT_TRUE(png->endsWith("-logo.png"));
-    EXPECT_EQ(QFileInfo(*png).fileName().size(), QString("123456-logo.png").size());
-    EXPECT_EQ(QImage(*png).size(), QSize(40, 20)); // copied as it is
-
-    const auto drawn = importBrandImage(qpath(place / "logo.bmp"), brand);
-    ASSERT_TRUE(drawn);
-    EXPECT_TRUE(drawn->endsWith("-logo.png"));
-    EXPECT_EQ(QImage(*drawn).size(), QSize(1024, 512));
-
-    EXPECT_FALSE(importBrandImage(qpath(place / "fake.png"), brand));
-    EXPECT_FALSE(importBrandImage(qpath(place / "missing.png"), brand));
-    const auto video = importBrandFile(qpath(place / "intro.mov"), brand);
-    ASSERT_TRUE(video);
-    EXPECT_EQ(test::readFile(video->toStdString()), "any bytes");
-    EXPECT_FALSE(importBrandFile(qpath(place / "missing.mov"), brand));
-}
-
 TEST(StyleFormModel, WritesOneSettingAtATimeAndMarksAgainstTheBase) {
     StyleFormModel form;
     form.setStyle(Preset::bold().style);
@@ -213,7 +185,7 @@ TEST(StyleFormModel, WritesOneSettingAtATimeAndMarksAgainstTheBase) {
 TEST(StyleFormModel, ChosenFilesAreCopiedAndAFailureKeepsThePath) {
     test::TemporaryFolder place;
     StyleFormModel form;
-    form.setBrandFolder(qpath(place / "Brand"));
+    form.setSupportFolder(qpath(place.path()));
     QImage logo(30, 30, QImage::Format_ARGB32);
     logo.fill(Qt::blue);
     ASSERT_TRUE(logo.save(qpath(place / "logo.png")));
@@ -232,4 +204,40 @@ TEST(StyleFormModel, ChosenFilesAreCopiedAndAFailureKeepsThePath) {
 
     EXPECT_TRUE(form.set("logo.path", QVariant()));
     EXPECT_FALSE(form.style().logo.path);
+}
+
+// The logo row imports as the editor's brand panel does: a PDF's first page,
+// an SVG drawn at full size (a sharp edge stays sharp), and a height cap.
+TEST(StyleFormModel, ALogoIsImportedAsTheBrandPanelImportsIt) {
+    test::TemporaryFolder place;
+    StyleFormModel form;
+    form.setSupportFolder(qpath(place.path()));
+    {
+        QPdfWriter pdf(qpath(place / "card.pdf"));
+        pdf.setPageSize(QPageSize(QSizeF(200, 100), QPageSize::Point));
+        pdf.setPageMargins({});
+        QPainter painter(&pdf);
+        painter.fillRect(QRect(0, 0, pdf.width(), pdf.height()), Qt::blue);
+    }
+    test::writeFile(place / "half.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="25">)"
+                                        R"(<rect width="25" height="25" fill="#00ff00"/></svg>)");
+    test::writeFile(place / "tall.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1" height="100000"/>)");
+    EXPECT_TRUE(form.imageFilters().join(' ').contains("*.pdf"));
+    EXPECT_TRUE(form.imageFilters().join(' ').contains("*.heic"));
+
+    EXPECT_EQ(form.chooseFile("logo.path", qpath(place / "card.pdf"), false), "");
+    ASSERT_TRUE(form.style().logo.path);
+    QImage card(QString::fromStdString(*form.style().logo.path));
+    EXPECT_EQ(card.size(), QSize(1024, 512));
+    EXPECT_EQ(card.pixelColor(512, 256), QColor(Qt::blue));
+
+    EXPECT_EQ(form.chooseFile("logo.path", qpath(place / "half.svg"), false), "");
+    QImage half(QString::fromStdString(*form.style().logo.path));
+    ASSERT_EQ(half.size(), QSize(1024, 512));
+    EXPECT_EQ(half.pixelColor(505, 256), QColor(0, 255, 0));
+    EXPECT_EQ(half.pixelColor(518, 256).alpha(), 0);
+
+    const std::string kept = *form.style().logo.path;
+    EXPECT_FALSE(form.chooseFile("logo.path", qpath(place / "tall.svg"), false).isEmpty());
+    EXPECT_EQ(*form.style().logo.path, kept);
 }

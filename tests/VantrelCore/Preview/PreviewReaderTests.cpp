@@ -50,14 +50,15 @@ TEST(PreviewReader, ARetargetedReaderShowsTheNewTimelinesFrames) {
 TEST(PreviewReader, ASeekShowsTheFrameShowingThenWhereverItLands) {
     // The source has a key frame every 16 frames and B-frames that nothing
     // refers to, which a seek passes over undecoded up to the asked frame.
-    // Every frame is asked for at its own time and a little under half a
-    // frame either side (each still shows it), once in descending order
+    // Every frame is asked for at its own time and at times inside it, up to
+    // just before the next one (each still shows it: the frame on screen
+    // then, not the nearest), once in descending order
     // (each seek goes back to a key frame) and once hopping about (some
     // decode on from where the last one stopped), on one reader and on a
     // reader opened there.
     const auto item = readerItem(test::previewClip(0, 4));
     const double frame = 1 / 30.0;
-    const double offsets[] = {0, 0.49 * frame, -0.49 * frame};
+    const double offsets[] = {0, 0.49 * frame, 0.51 * frame, 0.95 * frame};
     std::vector<int> descending;
     for (int i = 119; i >= 0; --i) descending.push_back(i);
     std::vector<int> hopping;
@@ -80,11 +81,11 @@ TEST(PreviewReader, ASeekShowsTheFrameShowingThenWhereverItLands) {
             EXPECT_EQ(shownIndex(fresh, t), i) << "opened at " << t;
         }
     }
-    // Past half a frame the next frame shows; after a seek, playing on reads
-    // each later frame in turn.
-    kept.seek(40.51 * frame);
-    EXPECT_EQ(shownIndex(kept, 40.51 * frame), 41);
-    for (int i = 42; i < 50; ++i) EXPECT_EQ(shownIndex(kept, i * frame), i);
+    // Just before a frame's time the one before it still shows; after a
+    // seek, playing on reads each later frame in turn.
+    kept.seek(40.9 * frame);
+    EXPECT_EQ(shownIndex(kept, 40.9 * frame), 40);
+    for (int i = 41; i < 50; ++i) EXPECT_EQ(shownIndex(kept, i * frame), i);
 }
 
 } // namespace

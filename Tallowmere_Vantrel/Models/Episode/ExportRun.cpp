@@ -1,0 +1,122 @@
+#include "Episode/ExportRun.h"
+
+#include "Episode/ExportSheetTexts.h"
+#include "Episode/RevealItem.h"
+#include "Pipeline/EpisodeController.h"
+#include "Shell/DoneNotifications.h"
+
+#include <QDir>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QtConcurrent>
+
+#include <exception>
+#include <filesystem>
+#include <variant>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+using ExportWritten = std::vector<std::filesystem::path>;
+// The exporter's list of files, or its error's message.
+using ExportRunOutcome = std::variant<ExportWritten, QString>;
+
+} // namespace
+
+ExportRun::ExportRun(EpisodeController* controller)
+    : QObject(controller), controller_(controller), reveal_(revealInFileManager) {
+    setObjectName(QStringLiteral("exportRun"));
+}
+
+ExportRun* ExportRun::of(EpisodeController* controller) {
+    if (!controller) return nullptr;
+    if (auto* run = controller->findChild<ExportRun*>(QStringLiteral("exportRun"), Qt::FindDirectChildrenOnly)) return run;
+    return new ExportRun(controller);
+}
+
+bool ExportRun::resultGood() const { return ExportTexts::isGood(result_); }
+
+QString ExportRun::statusLine() const {
+    if (exporting_) return renderStatus_.isEmpty() ? ExportTexts::exportingText : renderStatus_;
+    if (resultGood() && !writtenFolder_.isEmpty())
+        return ExportTexts::exportedToText(writtenFiles_, ExportTexts::folderLabel(writtenFolder_, QDir::homePath()));
+    return result_;
+}
+
+bool ExportRun::start(const QString& folder, const Exporter::Options& options, bool renderFirst) {
+    if (exporting_) return false;
+    exporting_ = true;
+    emit changed();
+
+    if (!renderFirst) {
+        writeFolder(folder, options);
+        return true;
+    }
+    // Every clip of the plan: the controller renders those without a current render.
+    QStringList ids;
+    for (const Clip& clip : controller_->plan().clips) ids << QString::fromStdString(clip.id);
+    QPointer<ExportRun> self(this);
+    controller_->renderMissing(
+        ids,
+        [self](int done, int total) {
+            if (!self) return;
+            self->renderStatus_ = ExportTexts::renderLine(done, total);
+            emit self->changed();
+        },
+        // The folder and options as they are when Export was pressed: the sheet may be gone by now.
+        [self, folder, options](bool ok) {
+            if (!self) return;
+            if (!ok) {
+                self->end(ExportTexts::renderFailedText);
+                return;
+            }
+            self->writeFolder(folder, options);
+        });
+    return true;
+}
+
+void ExportRun::writeFolder(const QString& folder, const Exporter::Options& options) {
+    renderStatus_.clear();
+    emit changed();
+    const ProjectFolder project = controller_->project();
+    const std::filesystem::path destination = folder.toStdString();
+
+    auto* watcher = new QFutureWatcher<ExportRunOutcome>(this);
+    connect(watcher, &QFutureWatcher<ExportRunOutcome>::finished, this, [this, watcher] {
+        const ExportRunOutcome outcome = watcher->result();
+        watcher->deleteLater();
+        if (const auto* why = std::get_if<QString>(&outcome)) {
+            end(ExportTexts::stoppedText(*why));
+            return;
+        }
+        const ExportWritten& written = std::get<ExportWritten>(outcome);
+        const QString where = written.empty() ? QString() : QString::fromStdString(written.front().parent_path().string());
+        end(ExportTexts::exportedText(written.size()), where, written.size());
+        if (!where.isEmpty() && reveal_) reveal_(where);
+    });
+    watcher->setFuture(QtConcurrent::run([project, destination, options]() -> ExportRunOutcome {
+        try {
+            return Exporter::exportEpisode(project, destination, options);
+        } catch (const std::exception& error) {
+            return QString::fromUtf8(error.what());
+        }
+    }));
+}
+
+void ExportRun::end(const QString& result, const QString& writtenFolder, std::size_t writtenFiles) {
+    exporting_ = false;
+    renderStatus_.clear();
+    result_ = result;
+    writtenFolder_ = writtenFolder;
+    writtenFiles_ = writtenFiles;
+    emit changed();
+    emit finished();
+    if (watchers_ == 0) DoneNotifications::notifyExportFinished(resultGood(), statusLine());
+}
+
+void ExportRun::showWrittenFolder() const {
+    if (!writtenFolder_.isEmpty() && reveal_) reveal_(writtenFolder_);
+}
+
+} // namespace vantrel
