@@ -146,7 +146,7 @@ TEST_F(Postiz, FailuresLeaveNoBodyFileAndNoReceipts) {
     EXPECT_TRUE(scratchFiles().isEmpty());
 
     server.clear();
-    EXPECT_TRUE(client.publish(PublishRequest{clip(), {}, {}, at()}).receipts.empty());
+    EXPECT_TRUE(client.publish(PublishRequest{clip(), {}, {}, at(), {}}).receipts.empty());
     EXPECT_TRUE(server.requests().empty());
 }
 

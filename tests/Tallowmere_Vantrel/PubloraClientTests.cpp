@@ -178,7 +178,7 @@ TEST_F(Publora, RefusesUploadAddressesThatArentSafeAndIdsThatArentOne) {
     server.clear();
     EXPECT_THROW(client.status(".."), PublisherError);
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_TRUE(client.publish(PublishRequest{clip(), {}, {}, at()}).receipts.empty());
+    EXPECT_TRUE(client.publish(PublishRequest{clip(), {}, {}, at(), {}}).receipts.empty());
     EXPECT_TRUE(server.requests().empty());
 
     server.queueJson("GET", "/api/v1/get-post/pg%3F1", 200, R"({"posts":[{"status":"pending"}]})");

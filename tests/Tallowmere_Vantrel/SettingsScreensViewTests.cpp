@@ -8,7 +8,6 @@
 #include "HeldKeyStore.h"
 #include "ShownItems.h"
 #include "LoopbackHttpServer.h"
-#include "WindowInput.h"
 
 #include "Net/AddressRules.h"
 #include "Publishing/PublisherFactory.h"
@@ -22,6 +21,8 @@
 #include <QQuickView>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include "WindowInput.h"
 
 using namespace vantrel;
 using vantrel::test::qpath;

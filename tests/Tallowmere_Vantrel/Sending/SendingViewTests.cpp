@@ -11,7 +11,6 @@
 
 #include "Pipeline/EpisodeController.h"
 #include "Schedule/ScheduleTabModel.h"
-#include "WindowInput.h"
 #include "Project/ProjectFolder.h"
 #include "Publishing/KeyStore.h"
 #include "Publishing/PublisherFactory.h"
@@ -30,6 +29,8 @@
 #include <QQuickView>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include "WindowInput.h"
 
 using namespace vantrel;
 using vantrel::test::qpath;
@@ -325,7 +326,7 @@ TEST(SendingEndToEnd, ARenderedClipOfAGeneratedEpisodeIsScheduledAtTheService) {
     });
     EXPECT_EQ(bar.text("sendStatus"), "1 clip on 2 accounts · times in UTC");
 
-    sender->scheduleTapped({accounts[0], accounts[1]});
+    sender->scheduleTapped(std::vector<PublisherAccount>{accounts[0], accounts[1]});
     EXPECT_TRUE(sender->sending());
     bar.settle();
     EXPECT_EQ(bar.text("sendStatus"), "Rendering clip 1 of 1…");

@@ -63,8 +63,9 @@ inline void press(QQuickWindow* window, Qt::Key key, Qt::KeyboardModifiers modif
     settle();
 }
 
+// Latin-1 text; QtTest types into a window one character key at a time.
 inline void type(QQuickWindow* window, const QString& text) {
-    QTest::keyClicks(window, text);
+    for (const QChar c : text) QTest::keyClick(window, c.toLatin1());
     settle();
 }
 
