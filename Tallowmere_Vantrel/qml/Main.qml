@@ -83,11 +83,41 @@ ApplicationWindow {
 
     // Closing ends the application; while a video is still being copied in,
     // the user is asked first (the half-made copy is cleared at next launch).
+    // So is a send of scheduled clips: an upload cut off may still reach the
+    // service, and its posts then read "Upload state unknown".
     property bool leaveConfirmed: false
     onClosing: (close) => {
-        if (leaveConfirmed || !appModel || appModel.importsRunning === 0) return
-        close.accepted = false
-        quitDuringImport.open()
+        if (leaveConfirmed || !appModel) return
+        if (appModel.importsRunning > 0) {
+            close.accepted = false
+            quitDuringImport.open()
+        } else if (SendsRunning.count > 0) {
+            close.accepted = false
+            quitDuringSend.open()
+        }
+    }
+    WindowDialog {
+        id: quitDuringSend
+        objectName: "quitDuringSend"
+        title: "Clips are still being sent"
+        message: "If you quit now, the clip being uploaded may or may not reach the service, and the clips after it aren't sent. Posts whose upload is cut off read \u201cUpload state unknown\u201d until you check the service."
+        buttons: [
+            VLButton {
+                objectName: "keepSending"
+                text: "Keep sending"
+                onClicked: quitDuringSend.close()
+            },
+            VLButton {
+                objectName: "quitWhileSending"
+                kind: "danger"
+                text: "Quit"
+                onClicked: {
+                    main.leaveConfirmed = true
+                    quitDuringSend.close()
+                    main.close()
+                }
+            }
+        ]
     }
     WindowDialog {
         id: quitDuringImport

@@ -24,7 +24,7 @@ using test::FakePublisher;
 
 class RefusingKeyStore : public MemoryKeyStore {
 public:
-    void save(const QString&, const QString&) override { throw KeychainError(8); }
+    void save(const QString&, const QString&) override { throw KeychainError(KeychainError::Reason::dismissed); }
 };
 
 struct FirstRunPlace {
@@ -227,7 +227,8 @@ TEST(FirstRunModel, KeysThatFailStoreNothing) {
         {"blank key", " \n\t ", std::nullopt, false, "Paste a Publora key first, or skip for now.", 0},
         {"rejected key", "pk-bad", "Publora didn't accept the API key. Check it and try again.", false,
          "Publora didn't accept the API key. Check it and try again.", 1},
-        {"keyring refuses", "pk-good", std::nullopt, true, "The Keychain didn't save the key (error 8).", 1},
+        {"keyring refuses", "pk-good", std::nullopt, true, "Your keyring didn't save the key: it is locked and its unlock prompt was closed. "
+         "Unlock your keyring (GNOME Keyring or KWallet), then try again.", 1},
         {"service repeats the key", "pk-secret-987", "Publora said: unknown key pk-secret-987", false,
          "Publora said: unknown key ••••••••", 1},
     };

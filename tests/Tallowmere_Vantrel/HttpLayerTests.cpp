@@ -277,3 +277,54 @@ TEST_F(HttpLayer, FilesAreStreamedOutAndAnswersCanGoToAFile) {
     EXPECT_THROW(net::standardTransport()->perform(download, {}), net::NetworkError);
     EXPECT_FALSE(QFile::exists(download.responseFile));
 }
+
+// A line that drops after the request went out: the service may have made the
+// thing already, so a request that makes something is never sent a second
+// time by the transport, whether its body is bytes or a file. The caller hears
+// of the lost answer.
+TEST_F(HttpLayer, ARequestThatMakesSomethingGoesOutOnceWhenTheLineDrops) {
+    const QString bodyFile = scratch() + "/body.bin";
+    writeFile(std::filesystem::path(bodyFile.toStdString()), "file body");
+    struct Case {
+        QByteArray method;
+        bool fromFile;
+    };
+    for (const Case& each : {Case{"POST", false}, Case{"POST", true}, Case{"PATCH", false}}) {
+        const std::string label = each.method.toStdString() + (each.fromFile ? " from a file" : " from bytes");
+        server.clear();
+        server.queue(each.method.toStdString(), "/make", LoopbackHttpServer::Reply::dropped());
+        // What a resend would get.
+        server.queueJson(each.method.toStdString(), "/make", 200, R"({"id":"second"})");
+        net::HttpRequest request;
+        request.method = each.method;
+        request.url = base("/make");
+        request.setHeader("Content-Type", "application/json");
+        if (each.fromFile)
+            request.bodyFile = bodyFile;
+        else
+            request.body = R"({"make":"one"})";
+        try {
+            const auto response = net::standardTransport()->perform(request, {});
+            ADD_FAILURE() << label << ": answered " << response.status;
+        } catch (const net::NetworkError& error) {
+            EXPECT_EQ(error.kind(), net::NetworkError::Kind::failed) << label;
+        }
+        EXPECT_EQ(server.requests().size(), 1u) << label;
+    }
+}
+
+// Body files a crash or a kill left behind (each a whole copy of a clip) go at
+// the next start; a body of a run still sending and other files stay.
+TEST_F(HttpLayer, StaleBodyFilesAreClearedAndNothingElse) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::vector<std::tuple<QString, int, bool>> files{
+        {"upload-OLD.multipart", -7200, false}, {"upload-NEW.multipart", 0, true}, {"notes.txt", -7200, true}};
+    for (const auto& [name, age, stays] : files) {
+        writeFile(std::filesystem::path((scratch() + "/" + name).toStdString()), "bytes");
+        QFile file(scratch() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(now.addSecs(age), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(net::clearStaleBodies(scratch(), now.addSecs(-3600)), 1);
+    for (const auto& [name, age, stays] : files) EXPECT_EQ(QFileInfo::exists(scratch() + "/" + name), stays) << name.toStdString();
+}

@@ -19,7 +19,7 @@ namespace {
 // A store whose saves fail, as a locked or missing keyring does.
 class RefusingStore : public MemoryKeyStore {
 public:
-    void save(const QString&, const QString&) override { throw KeychainError(-25308); }
+    void save(const QString&, const QString&) override { throw KeychainError(KeychainError::Reason::denied); }
 };
 
 struct Screen {
@@ -192,7 +192,8 @@ TEST(IntegrationsPane, TheStockKeyNeedsTwentyCharactersAndAFailedSaveSaysSo) {
     refusing.model.addStockKey();
     refusing.model.setStockText("12345678901234567890");
     refusing.model.saveStockKey();
-    EXPECT_EQ(refusing.model.stockMessage(), "The Keychain didn't save the key (error -25308).");
+    EXPECT_EQ(refusing.model.stockMessage(), "Your keyring didn't save the key: it refused access to Vantrel. Unlock your keyring "
+                                            "(GNOME Keyring or KWallet) and allow Vantrel, then try again.");
     EXPECT_TRUE(refusing.model.addingStockKey());
     EXPECT_EQ(refusing.model.stockKeyShown(), "");
 }

@@ -50,14 +50,21 @@ TEST(PostizRules, SettingsByIdentifier) {
     EXPECT_EQ(PostizClient::settings("linkedin-page", {}), (Json{{"__type", "linkedin-page"}}));
 }
 
-TEST(PostizRules, ReceiptsNeedThePostIdPostizGave) {
+// Postiz made the post whether or not its answer names it: every channel gets
+// a receipt, with an empty id part when none was given.
+TEST(PostizRules, EveryChannelGetsAReceiptEvenWithoutAPostId) {
     const Json posts = Json::parse(R"([{"integration":"42","postId":"p-1"},{"integration":"7"},{"integration":"8","postId":""}])");
-    EXPECT_EQ(PostizClient::receipt(account("42|tiktok", Platform::tiktok), posts, 1741942800, "m"),
-              (PublishReceipt{"42|tiktok", "p-1@1741942800", "m"}));
-    EXPECT_EQ(PostizClient::receipt(account("7|x", Platform::x), posts, 1, "m"), std::nullopt);
-    EXPECT_EQ(PostizClient::receipt(account("8|x", Platform::x), posts, 1, "m"), std::nullopt);
-    EXPECT_EQ(PostizClient::receipt(account("99|x", Platform::x), posts, 1, "m"), std::nullopt);
-    EXPECT_EQ(PostizClient::receipt(account("42|x", Platform::x), Json::object(), 1, "m"), std::nullopt);
+    const std::vector<std::tuple<std::string, Json, std::string>> cases{
+        {"42|tiktok", posts, "p-1@1741942800"},
+        {"7|x", posts, "@1741942800"},         // no postId
+        {"8|x", posts, "@1741942800"},         // an empty one
+        {"99|x", posts, "@1741942800"},        // no entry for the channel
+        {"42|x", Json::object(), "@1741942800"}, // not an array
+    };
+    for (const auto& [id, reply, postId] : cases)
+        EXPECT_EQ(PostizClient::receipt(account(QString::fromStdString(id), Platform::x), reply, 1741942800, "m"),
+                  (PublishReceipt{QString::fromStdString(id), QString::fromStdString(postId), "m"}))
+            << id;
 
     const std::vector<std::pair<QString, bool>> ids{
         {"p-1@1741942800", true}, {"@1741942800", false}, {"p-1", false}, {"p@1@2", false},
@@ -91,9 +98,10 @@ TEST_F(Postiz, UploadsOnceThenSchedulesOnePostForEveryChannel) {
     const PostizClient client("pz-key", base("/public/v1"), environment());
     const auto result = client.publish(request);
 
-    // Postiz named no post for channel 9: it gets no receipt.
+    // Postiz named no post for channel 9, yet made it: its receipt holds the time alone.
     EXPECT_EQ(result.error, std::nullopt);
-    EXPECT_EQ(result.receipts, (std::vector<PublishReceipt>{{"42|tiktok-business", "p-42@1741942800", "up-1"}}));
+    EXPECT_EQ(result.receipts, (std::vector<PublishReceipt>{{"42|tiktok-business", "p-42@1741942800", "up-1"},
+                                                            {"9|youtube", "@1741942800", "up-1"}}));
     const auto sent = server.requests();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].header("authorization"), "pz-key");
@@ -138,7 +146,7 @@ TEST_F(Postiz, FailuresLeaveNoBodyFileAndNoReceipts) {
     EXPECT_TRUE(scratchFiles().isEmpty());
 
     server.clear();
-    EXPECT_TRUE(client.publish(PublishRequest{clip(), {}, {}, at()}).receipts.empty());
+    EXPECT_TRUE(client.publish(PublishRequest{clip(), {}, {}, at(), {}}).receipts.empty());
     EXPECT_TRUE(server.requests().empty());
 }
 

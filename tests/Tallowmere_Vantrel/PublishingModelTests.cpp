@@ -81,7 +81,24 @@ TEST(PublishingKeys, KeysAreTrimmedAndRefusedWithControlCharacters) {
     keys.remove("publora");
     EXPECT_EQ(keys.read("postiz"), std::nullopt);
     EXPECT_EQ(keys.read("pexels"), "");
-    EXPECT_EQ(KeychainError(-25299).message(), "The Keychain didn't save the key (error -25299).");
+}
+
+// What the user reads when the keyring didn't take a key: what happened and
+// what to do about it, never a bare code (except for causes it doesn't name).
+TEST(KeyStoreTexts, SayWhatHappenedAndWhatToDo) {
+    using Reason = KeychainError::Reason;
+    const std::vector<std::pair<Reason, QString>> cases{
+        {Reason::noService, "Your keyring didn't save the key: no keyring service is running on this computer. "
+                            "Start GNOME Keyring or KWallet (signing in to the desktop usually does), then try again."},
+        {Reason::dismissed, "Your keyring didn't save the key: it is locked and its unlock prompt was closed. "
+                            "Unlock your keyring (GNOME Keyring or KWallet), then try again."},
+        {Reason::denied, "Your keyring didn't save the key: it refused access to Vantrel. Unlock your keyring "
+                         "(GNOME Keyring or KWallet) and allow Vantrel, then try again."},
+        {Reason::timedOut, "Your keyring didn't answer in time, so the key wasn't saved. It may be waiting to be "
+                           "unlocked: unlock your keyring (GNOME Keyring or KWallet), then try again."},
+        {Reason::other, "Your keyring didn't save the key (error 7). Make sure GNOME Keyring or KWallet is running "
+                        "and unlocked, then try again."}};
+    for (const auto& [reason, text] : cases) EXPECT_EQ(KeychainError(reason, 7).message(), text) << text.toStdString();
 }
 
 class PublisherFactoryTest : public ServiceStub {

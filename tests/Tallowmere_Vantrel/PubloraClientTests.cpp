@@ -89,12 +89,12 @@ TEST_F(Publora, PublishesOnePostPerPlatformAndUploadsWithoutTheKey) {
     server.queueJson("POST", "/api/v1/create-post", 200, R"({"postGroupId":"pg-1"})");
     server.queueJson("POST", "/api/v1/get-upload-url", 200,
                      R"({"uploadUrl":")" + server.url("/upload/m1") + R"(","mediaId":"m1"})");
-    server.queue("PUT", "/upload/m1", {200, "", {}, {}});
+    server.queue("PUT", "/upload/m1", {200, "", {}, {}, false});
     server.queueJson("POST", "/api/v1/complete-media/m1", 500, "{}");
     server.queueJson("PUT", "/api/v1/update-post/pg-1", 200, "{}");
     server.queueJson("POST", "/api/v1/create-post", 200, R"({"postGroupId":"pg/../2"})");
     server.queueJson("POST", "/api/v1/get-upload-url", 200, R"({"uploadUrl":")" + server.url("/upload/m2") + R"("})");
-    server.queue("PUT", "/upload/m2", {201, "", {}, {}});
+    server.queue("PUT", "/upload/m2", {201, "", {}, {}, false});
     server.queueJson("PUT", "/api/v1/update-post/pg%2F..%2F2", 200, "{}");
 
     PublishRequest request;
@@ -140,11 +140,11 @@ TEST_F(Publora, PublishesOnePostPerPlatformAndUploadsWithoutTheKey) {
 TEST_F(Publora, APartWayFailureKeepsTheReceiptsAlreadyScheduled) {
     server.queueJson("POST", "/api/v1/create-post", 200, R"({"postGroupId":"pg-1"})");
     server.queueJson("POST", "/api/v1/get-upload-url", 200, R"({"uploadUrl":")" + server.url("/upload/m1") + R"("})");
-    server.queue("PUT", "/upload/m1", {200, "", {}, {}});
+    server.queue("PUT", "/upload/m1", {200, "", {}, {}, false});
     server.queueJson("PUT", "/api/v1/update-post/pg-1", 200, "{}");
     server.queueJson("POST", "/api/v1/create-post", 200, R"({"postGroupId":"pg-2"})");
     server.queueJson("POST", "/api/v1/get-upload-url", 200, R"({"uploadUrl":")" + server.url("/upload/m2") + R"("})");
-    server.queue("PUT", "/upload/m2", {500, "", {}, {}});
+    server.queue("PUT", "/upload/m2", {500, "", {}, {}, false});
 
     PublishRequest request;
     request.clipFile = clip();
@@ -178,9 +178,65 @@ TEST_F(Publora, RefusesUploadAddressesThatArentSafeAndIdsThatArentOne) {
     server.clear();
     EXPECT_THROW(client.status(".."), PublisherError);
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_TRUE(client.publish(PublishRequest{clip(), {}, {}, at()}).receipts.empty());
+    EXPECT_TRUE(client.publish(PublishRequest{clip(), {}, {}, at(), {}}).receipts.empty());
     EXPECT_TRUE(server.requests().empty());
 
     server.queueJson("GET", "/api/v1/get-post/pg%3F1", 200, R"({"posts":[{"status":"pending"}]})");
     EXPECT_EQ(client.status("pg?1"), PublishStatus::pending());
+}
+
+// Publora finishes the media on its own: complete-media failing in any way,
+// by a refusal or a dropped line, still leaves the post scheduled.
+TEST_F(Publora, ACompleteMediaThatFailsAnyWayStillSchedulesThePost) {
+    const std::vector<std::pair<std::string, LoopbackHttpServer::Reply>> outcomes{
+        {"refused", LoopbackHttpServer::Reply::with(500, "{}")}, {"dropped", LoopbackHttpServer::Reply::dropped()}};
+    for (const auto& [label, outcome] : outcomes) {
+        server.clear();
+        server.queueJson("POST", "/api/v1/create-post", 200, R"({"postGroupId":"pg-1"})");
+        server.queueJson("POST", "/api/v1/get-upload-url", 200,
+                         R"({"uploadUrl":")" + server.url("/upload/m1") + R"(","mediaId":"m1"})");
+        server.queue("PUT", "/upload/m1", {200, "", {}, {}, false});
+        server.queue("POST", "/api/v1/complete-media/m1", outcome);
+        server.queueJson("PUT", "/api/v1/update-post/pg-1", 200, "{}");
+        PublishRequest request;
+        request.clipFile = clip();
+        request.accounts = {account("tiktok-1", Platform::tiktok)};
+        request.at = at();
+        const PublishResult result = PubloraClient("pk", base("/api/v1"), environment()).publish(request);
+        EXPECT_EQ(result.error, std::nullopt) << label;
+        EXPECT_EQ(result.receipts, (std::vector<PublishReceipt>{{"tiktok-1", "pg-1", "m1"}})) << label;
+        EXPECT_EQ(server.routes().back(), "PUT /api/v1/update-post/pg-1") << label;
+    }
+}
+
+// A create-post whose answer is lost goes out once; the user's own retry of
+// the same posts carries the same Idempotency-Key, so Publora can tell it
+// already has the post. Other posts get other keys.
+TEST_F(Publora, ALostCreatePostGoesOutOnceAndItsRetryCarriesTheSameKey) {
+    PublishRequest request;
+    request.clipFile = clip();
+    request.accounts = {account("tiktok-1", Platform::tiktok)};
+    request.at = at();
+    request.retryKey = "posts-a";
+    const PubloraClient client("pk", base("/api/v1"), environment());
+
+    server.queue("POST", "/api/v1/create-post", LoopbackHttpServer::Reply::dropped());
+    server.queueJson("POST", "/api/v1/create-post", 200, R"({"postGroupId":"twice"})");
+    const PublishResult lost = client.publish(request);
+    EXPECT_TRUE(lost.error.has_value());
+    EXPECT_TRUE(lost.receipts.empty());
+    EXPECT_EQ(server.routes(), (std::vector<std::string>{"POST /api/v1/create-post"}));
+    const std::string firstKey = server.requests().front().header("idempotency-key");
+    EXPECT_EQ(firstKey.size(), 36u);
+
+    server.clear();
+    server.queueJson("POST", "/api/v1/create-post", 400, "{}");
+    server.queueJson("POST", "/api/v1/create-post", 400, "{}");
+    client.publish(request);
+    request.retryKey = "posts-b";
+    client.publish(request);
+    const auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].header("idempotency-key"), firstKey);
+    EXPECT_NE(sent[1].header("idempotency-key"), firstKey);
 }

@@ -84,7 +84,8 @@ TEST(SecretServiceInside, RefusesWithoutAService) {
         keys.save("publora-key-no-service", "publora");
         FAIL() << "a save without a Secret Service must fail";
     } catch (const KeychainError& error) {
-        EXPECT_TRUE(error.message().startsWith("The Keychain didn't save the key (error ")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().startsWith("Your keyring didn")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("GNOME Keyring or KWallet")) << error.message().toStdString();
     }
     EXPECT_EQ(keys.read("publora"), std::nullopt);
     keys.remove("publora");

@@ -5,8 +5,11 @@
 
 #include "EpisodeFixtures.h"
 #include "FakePublisher.h"
+#include "HeldKeyStore.h"
 #include "ShownItems.h"
+#include "LoopbackHttpServer.h"
 
+#include "Net/AddressRules.h"
 #include "Publishing/PublisherFactory.h"
 #include "Settings/IntegrationsPaneModel.h"
 #include "Settings/SettingsModel.h"
@@ -18,6 +21,8 @@
 #include <QQuickView>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include "WindowInput.h"
 
 using namespace vantrel;
 using vantrel::test::qpath;
@@ -222,6 +227,53 @@ TEST(IntegrationsScreen, ShowsEachServiceAndTheStockKey) {
 
     PublisherFactory::setOverride(nullptr);
     PublisherFactory::setKeyStore(before);
+}
+
+// The keyring is asked on a thread of its own: while it waits (an unlock
+// prompt nobody has answered), the pane still takes clicks and typing, and
+// shows the key once it comes.
+TEST(IntegrationsScreen, KeepsTakingInputWhileTheKeyringWaits) {
+    net::setLoopbackOnly(true);
+    test::LoopbackHttpServer server;
+    server.queueJson("GET", "/api/v1/platform-connections", 200,
+                     R"({"connections":[{"platformId":"tiktok-1","username":"river"}]})");
+    auto held = std::make_shared<test::HeldKeyStore>();
+    held->keys.save("pk-live-5678", "publora");
+    held->hold();
+    PublisherFactory::setKeyStore(held);
+    struct Restore {
+        std::shared_ptr<test::HeldKeyStore> store;
+        ~Restore() {
+            store->release();
+            PublisherFactory::setKeyStore(nullptr);
+        }
+    } restore{held};
+
+    Shown shown;
+    shown.place.settings->setValue("services/publoraBase", QString::fromStdString(server.url("/api/v1")));
+    shown.show(integrationsSource, {1047, 1500});
+    auto* pane = shown.view->rootObject()->findChild<IntegrationsPaneModel*>("integrationsModel");
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held->waiting() > 0; }, 5000));
+
+    shown.click("addStockKey");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.item("stockField") != nullptr; }, 5000));
+    test::hands::click(shown.view.get(), shown.item("stockField"));
+    test::hands::type(shown.view.get(), "typed while the keyring waits");
+    EXPECT_EQ(pane->stockText(), "typed while the keyring waits");
+    EXPECT_GT(held->waiting(), 0);
+    EXPECT_EQ(pane->integrations()->state().accounts().count(PublisherKind::publora), 0u);
+
+    held->release();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto& accounts = pane->integrations()->state().accounts();
+            const auto found = accounts.find(PublisherKind::publora);
+            return found != accounts.end() && found->second.size() == 1;
+        },
+        10000));
+    EXPECT_TRUE(pane->integrations()->hasKey(PublisherKind::publora));
+    EXPECT_FALSE(held->calledOnInterfaceThread());
 }
 
 TEST(AboutSheet, ShowsTheVersionAndEveryNotice) {

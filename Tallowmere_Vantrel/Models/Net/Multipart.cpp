@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <mutex>
 #include <stdexcept>
 
 namespace vantrel::net {
@@ -42,12 +43,26 @@ QByteArray quotedFieldValue(const QString& value) {
     return out + "\"";
 }
 
+int clearStaleBodies(const QString& folder, const QDateTime& before) {
+    int removed = 0;
+    const QFileInfoList found =
+        QDir(folder).entryInfoList({QStringLiteral("upload-*.multipart")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& file : found)
+        if (file.lastModified() < before && QFile::remove(file.absoluteFilePath())) ++removed;
+    return removed;
+}
+
 QString scratchFolder() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (base.isEmpty()) base = QDir::tempPath();
     const QString folder = QDir(base).filePath(QStringLiteral("uploads"));
     QDir().mkpath(folder);
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Left by a run that ended mid-upload. Only this run sends from here, and
+    // nothing of it is in flight yet; an hour's margin spares any other
+    // instance sharing the folder.
+    static std::once_flag cleared;
+    std::call_once(cleared, [&folder] { clearStaleBodies(folder, QDateTime::currentDateTime().addSecs(-3600)); });
     return folder;
 }
 

@@ -3,6 +3,7 @@
 // video is streamed from disk and never held in memory.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -48,8 +49,12 @@ struct Multipart {
     TemporaryBody writeBody(const QString& folder) const;
 };
 
-// The folder for body files: under the user's cache folder, owner-only.
+// The folder for body files: under the user's cache folder, owner-only. The
+// first call of a run clears what a crash or a kill left there.
 QString scratchFolder();
+// Removes the body files in `folder` last written before `before` (each a
+// whole copy of a clip); other files stay. The number removed.
+int clearStaleBodies(const QString& folder, const QDateTime& before);
 
 // A header value as a quoted form-data name: quote, CR and LF percent-encoded.
 QByteArray quotedFieldValue(const QString& value);

@@ -1,6 +1,7 @@
 #include "Net/QtNetworkTransport.h"
 
 #include "Net/AddressRules.h"
+#include "Net/OneWayBody.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -70,9 +71,20 @@ HttpResponse QtNetworkTransport::perform(const HttpRequest& request, std::stop_t
                                                                .arg(request.responseFile, download->errorString()));
     }
 
+    // A request that makes something goes out once: QtNetwork would send it
+    // again by itself on a new connection when the first drops before the
+    // answer, and the service may already have made it.
+    std::unique_ptr<OneWayBody> once;
+    if (mustGoOutOnce(request.method)) {
+        once = upload ? std::make_unique<OneWayBody>(std::unique_ptr<QIODevice>(upload.release()))
+                      : std::make_unique<OneWayBody>(request.body);
+        outgoing.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    }
+
     QNetworkAccessManager manager;
-    QNetworkReply* reply = upload ? manager.sendCustomRequest(outgoing, request.method, upload.get())
-                                  : manager.sendCustomRequest(outgoing, request.method, request.body);
+    QNetworkReply* reply = once     ? manager.sendCustomRequest(outgoing, request.method, once.get())
+                           : upload ? manager.sendCustomRequest(outgoing, request.method, upload.get())
+                                    : manager.sendCustomRequest(outgoing, request.method, request.body);
     std::unique_ptr<QNetworkReply> owner(reply);
 
     std::atomic<bool> cancelled{false};
@@ -137,6 +149,11 @@ HttpResponse QtNetworkTransport::perform(const HttpRequest& request, std::stop_t
     const auto error = reply->error();
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         return fail(NetworkError::Kind::timedOut, QStringLiteral("The connection timed out."));
+    if (error == QNetworkReply::ContentReSendError)
+        return fail(NetworkError::Kind::failed,
+                    QStringLiteral("The connection to %1 closed before it answered, so it isn't known whether it "
+                                   "got the request.")
+                        .arg(request.url.host()));
     if (isTransportFailure(error)) return fail(NetworkError::Kind::failed, reply->errorString());
     if (download && (download->error() != QFileDevice::NoError || !download->flush()))
         return fail(NetworkError::Kind::failed, download->errorString());

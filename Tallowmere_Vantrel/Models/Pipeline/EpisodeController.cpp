@@ -186,7 +186,7 @@ void EpisodeController::readDocument(Document document, bool force, TranscriptRe
         case Document::schedule: {
             auto schedule = VantrelJSON::read<ScheduleFile>(file);
             // Only on opening: later reads may see this episode's own send at work.
-            if (firstRead && SendRules::failInterruptedUploads(schedule)) {
+            if (firstRead && SendRules::markUnknownUploads(schedule)) {
                 saveSchedule(schedule);
                 break;
             }

@@ -1,8 +1,8 @@
 #pragma once
 // Where the services' API keys are kept: one item per account ("publora",
 // "uploadpost", "postiz", "postbridge", "pexels"). Keys never go into files,
-// settings or logs; the desktop's Secret Service holds them, and tests and
-// screenshots use a store in memory.
+// settings or logs; your keyring (the desktop's Secret Service) holds them,
+// and tests and screenshots use a store in memory.
 
 #include <QString>
 
@@ -13,14 +13,27 @@
 
 namespace vantrel {
 
-// A failed save: "The Keychain didn't save the key (error N)."
+// A key your keyring (the desktop's Secret Service: GNOME Keyring or KWallet)
+// didn't store, with a sentence saying what happened and what to do.
 class KeychainError : public std::runtime_error {
 public:
-    explicit KeychainError(int status);
+    enum class Reason {
+        noService,     // no Secret Service answers on the session bus
+        dismissed,     // locked, and its unlock prompt was dismissed
+        denied,        // it refused this application
+        timedOut,      // no answer in time, most likely waiting to be unlocked
+        other,
+    };
+    // `status` is the keyring library's own code, shown only for `other`.
+    explicit KeychainError(Reason reason, int status = 0);
+    Reason reason() const { return reason_; }
     int status() const { return status_; }
     QString message() const { return QString::fromStdString(what()); }
 
+    static QString sentence(Reason reason, int status);
+
 private:
+    Reason reason_;
     int status_;
 };
 

@@ -127,24 +127,24 @@ PublishResult PostizClient::publish(const PublishRequest& request, std::stop_tok
         const Json created = http_.send(http_.request("POST", {QStringLiteral("posts")}, {}, post), 2, stop);
         const qint64 seconds = request.at.toSecsSinceEpoch();
         for (const auto& account : request.accounts)
-            if (auto receipt = PostizClient::receipt(account, created, seconds, *mediaId)) receipts.push_back(*receipt);
+            receipts.push_back(PostizClient::receipt(account, created, seconds, *mediaId));
     } catch (const std::exception& error) {
         return stoppedPublish(std::move(receipts), error);
     }
     return {std::move(receipts), std::nullopt, false};
 }
 
-std::optional<PublishReceipt> PostizClient::receipt(const PublisherAccount& account, const Json& posts, qint64 seconds,
-                                                    const QString& mediaID) {
-    if (!posts.is_array()) return std::nullopt;
+PublishReceipt PostizClient::receipt(const PublisherAccount& account, const Json& posts, qint64 seconds,
+                                    const QString& mediaID) {
     const QString integration = accountIdPieces(account.id).value(0);
-    for (const auto& post : posts) {
-        if (stringMember(post, "integration") != integration) continue;
-        const auto postId = stringMember(post, "postId");
-        if (!postId || postId->isEmpty()) return std::nullopt;
-        return PublishReceipt{account.id, *postId + QLatin1Char('@') + QString::number(seconds), mediaID};
-    }
-    return std::nullopt;
+    QString postId;
+    if (posts.is_array())
+        for (const auto& post : posts)
+            if (stringMember(post, "integration") == integration) {
+                postId = stringMember(post, "postId").value_or(QString());
+                break;
+            }
+    return PublishReceipt{account.id, postId + QLatin1Char('@') + QString::number(seconds), mediaID};
 }
 
 std::optional<std::pair<QString, qint64>> PostizClient::parsePostID(const QString& postID) {

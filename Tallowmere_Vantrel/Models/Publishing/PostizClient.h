@@ -20,9 +20,11 @@ public:
     static std::optional<Platform> platform(const QString& identifier);
     static std::optional<PublisherAccount> account(const Json& integration);
     static Json settings(const QString& identifier, const std::optional<QString>& title);
-    // None when Postiz gave no post id for the account's channel: it was not scheduled.
-    static std::optional<PublishReceipt> receipt(const PublisherAccount& account, const Json& posts, qint64 seconds,
-                                                 const QString& mediaID);
+    // "<post id>@<seconds>". Postiz created the post even when its answer names
+    // no id for the channel: the receipt then holds "@<seconds>" alone, so the
+    // post counts as scheduled and is never sent twice.
+    static PublishReceipt receipt(const PublisherAccount& account, const Json& posts, qint64 seconds,
+                                  const QString& mediaID);
     // The post id and scheduled second a receipt's post id holds; none when it holds no such pair.
     static std::optional<std::pair<QString, qint64>> parsePostID(const QString& postID);
     static PublishStatus statusOf(const Json& reply, const QString& postId);

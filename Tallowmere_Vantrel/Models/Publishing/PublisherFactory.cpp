@@ -13,7 +13,7 @@ namespace {
 
 std::mutex stateMutex;
 std::shared_ptr<Publisher> overridePublisher;
-std::shared_ptr<KeyStore> applicationKeys;
+std::shared_ptr<SessionKeyStore> applicationKeys;
 
 std::shared_ptr<Publisher> unusableAddress(PublisherKind kind, const QString& address) {
     return std::make_shared<UnavailablePublisher>(
@@ -71,15 +71,47 @@ std::shared_ptr<Publisher> publisherOverride() {
     return overridePublisher;
 }
 
-std::shared_ptr<KeyStore> keyStore() {
+std::shared_ptr<SessionKeyStore> sessionKeys() {
     std::lock_guard lock(stateMutex);
-    if (!applicationKeys) applicationKeys = std::make_shared<SecretServiceKeyStore>();
+    if (!applicationKeys) applicationKeys = std::make_shared<SessionKeyStore>(std::make_shared<SecretServiceKeyStore>());
     return applicationKeys;
 }
 
+std::shared_ptr<KeyStore> keyStore() { return sessionKeys(); }
+
 void setKeyStore(std::shared_ptr<KeyStore> store) {
-    std::lock_guard lock(stateMutex);
-    applicationKeys = std::move(store);
+    std::shared_ptr<SessionKeyStore> replaced;
+    {
+        std::lock_guard lock(stateMutex);
+        replaced = std::move(applicationKeys);
+        if (store) applicationKeys = SessionKeyStore::over(std::move(store));
+    }
+    // The old key thread is stopped outside the lock: it may still be finishing a call.
+}
+
+std::shared_ptr<Publisher> knownPublisher(PublisherKind kind, const QSettings& settings) {
+    if (auto publisher = publisherOverride()) return publisher;
+    const auto keys = sessionKeys();
+    const auto known = keys->known(rawValue(kind));
+    if (!known) {
+        keys->readLater(rawValue(kind), keys.get(), [](std::optional<QString>) {});
+        return nullptr;
+    }
+    if (!*known) return nullptr;
+    return makePublisher(kind, **known, ServiceSettings::read(settings));
+}
+
+void configuredPublisherLater(PublisherKind kind, const QSettings& settings, QObject* context,
+                              std::function<void(std::shared_ptr<Publisher>)> done) {
+    if (auto publisher = publisherOverride()) {
+        QMetaObject::invokeMethod(context, [done, publisher] { done(publisher); }, Qt::QueuedConnection);
+        return;
+    }
+    // Settings are read here, on the thread that owns them.
+    const ServiceSettings services = ServiceSettings::read(settings);
+    sessionKeys()->readLater(rawValue(kind), context, [kind, services, done](std::optional<QString> key) {
+        done(key ? makePublisher(kind, *key, services) : nullptr);
+    });
 }
 
 bool useSamplePublisher(const QProcessEnvironment& environment) {

@@ -4,12 +4,14 @@
 // the one made from the stored key.
 
 #include "Publishing/KeyStore.h"
+#include "Publishing/SessionKeyStore.h"
 #include "Publishing/PublishingModel.h"
 #include "Publishing/ServiceHttp.h"
 #include "Publishing/ServiceSettings.h"
 
 #include <QProcessEnvironment>
 
+#include <functional>
 #include <memory>
 
 namespace vantrel::PublisherFactory {
@@ -31,8 +33,20 @@ std::shared_ptr<Publisher> configuredPublisher(PublisherKind kind, const QSettin
 void setOverride(std::shared_ptr<Publisher> publisher);
 std::shared_ptr<Publisher> publisherOverride();
 
-// The application's key store: the Secret Service unless replaced (tests,
-// screenshot mode).
+// Without waiting, for the interface thread: the override, or the client
+// for a key read earlier this session; none when no key is stored or the
+// keyring hasn't answered yet (it is asked then, and the session's keys tell
+// keyChanged once it has).
+std::shared_ptr<Publisher> knownPublisher(PublisherKind kind, const QSettings& settings);
+// The configured publisher with its key read away from the interface thread,
+// handed to `done` on the context's thread (none without a key).
+void configuredPublisherLater(PublisherKind kind, const QSettings& settings, QObject* context,
+                              std::function<void(std::shared_ptr<Publisher>)> done);
+
+// The application's keys, each remembered for the session once read: the
+// Secret Service unless replaced (tests, screenshot mode); a store set here is
+// put behind the same key thread.
+std::shared_ptr<SessionKeyStore> sessionKeys();
 std::shared_ptr<KeyStore> keyStore();
 void setKeyStore(std::shared_ptr<KeyStore> store);
 

@@ -54,6 +54,10 @@ struct PublishRequest {
     // Ordered by platform (YouTube first), which is the order "the first entry" means.
     std::map<Platform, PostText> text;
     QDateTime at;
+    // The same whenever the user sends these very posts again; services that
+    // take an idempotency key make theirs from it, so a request that reached
+    // them before a dropped answer isn't taken twice. Empty: a fresh key each time.
+    QString retryKey;
 
     // That platform's caption, else the first entry's, else empty.
     QString caption(Platform platform) const;

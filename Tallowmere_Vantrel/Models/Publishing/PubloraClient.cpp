@@ -120,7 +120,7 @@ std::vector<PublishReceipt> PubloraClient::publishGroup(const PublishRequest& re
     if (auto settings = platformSettings(platform, request.title(platform)))
         post["platformSettings"] = Json{{utf8(name(platform)), std::move(*settings)}};
     auto create = http_.request("POST", {QStringLiteral("create-post")}, {}, post);
-    create.setHeader("Idempotency-Key", newIdempotencyKey());
+    create.setHeader("Idempotency-Key", idempotencyKey(request.retryKey, name(platform)));
     const auto postGroupId = stringMember(http_.send(create, 2, stop), "postGroupId");
     if (!postGroupId) throw PublisherError(QStringLiteral("Publora didn't return a post id."));
 
@@ -147,10 +147,13 @@ std::vector<PublishReceipt> PubloraClient::publishGroup(const PublishRequest& re
         throw PublisherError(QStringLiteral("The clip didn't upload to Publora. Check your connection and try again."));
 
     if (mediaId) {
+        // Publora finishes the media on its own: whatever this step meets, a
+        // refusal or a dropped connection, the post goes on to be scheduled.
         try {
             http_.send(http_.request("POST", {QStringLiteral("complete-media"), *mediaId}), 2, stop);
+        } catch (const net::NetworkError& error) {
+            if (error.kind() == net::NetworkError::Kind::cancelled) throw;
         } catch (const PublisherError&) {
-            // Publora finishes the media on its own; the post goes on.
         }
     }
 

@@ -25,6 +25,15 @@ bool runJob(QKeychain::Job& job, std::chrono::milliseconds patience) {
     return finished;
 }
 
+KeychainError::Reason reasonOf(QKeychain::Error error) {
+    switch (error) {
+    case QKeychain::NoBackendAvailable: return KeychainError::Reason::noService;
+    case QKeychain::AccessDeniedByUser: return KeychainError::Reason::dismissed;
+    case QKeychain::AccessDenied: return KeychainError::Reason::denied;
+    default: return KeychainError::Reason::other;
+    }
+}
+
 } // namespace
 
 QString SecretServiceKeyStore::serviceName() { return QStringLiteral("com.tallowmere.vantrel.publisher"); }
@@ -53,10 +62,10 @@ void SecretServiceKeyStore::save(const QString& value, const QString& account) {
     job->setTextData(value);
     if (!runJob(*job, patience_)) {
         QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
-        throw KeychainError(QKeychain::OtherError);
+        throw KeychainError(KeychainError::Reason::timedOut);
     }
     std::unique_ptr<QKeychain::WritePasswordJob> owner(job);
-    if (job->error() != QKeychain::NoError) throw KeychainError(job->error());
+    if (job->error() != QKeychain::NoError) throw KeychainError(reasonOf(job->error()), int(job->error()));
 }
 
 void SecretServiceKeyStore::remove(const QString& account) {

@@ -92,6 +92,15 @@ QString ServiceHttp::timestamp(const QDateTime& date) { return date.toUTC().toSt
 
 QByteArray newIdempotencyKey() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1(); }
 
+QByteArray idempotencyKey(const QString& retryKey, const QString& part) {
+    if (retryKey.isEmpty()) return newIdempotencyKey();
+    static const QUuid space(QStringLiteral("5f0e7c2a-9b1d-4e8a-a3c6-2d7f4b9e1a05"));
+    return QUuid::createUuidV5(space, (retryKey + QLatin1Char('|') + part).toUtf8())
+        .toString(QUuid::WithoutBraces)
+        .toUpper()
+        .toLatin1();
+}
+
 QString firstCharacters(const QString& text, int count) {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     int seen = 0;

@@ -76,6 +76,10 @@ private:
 
 // A new upper-case UUID, as sent in Idempotency-Key headers.
 QByteArray newIdempotencyKey();
+// The Idempotency-Key of one request of a publish: made from the request's
+// retry key and the part of it this request carries (a platform, a profile),
+// a new one when the request has no retry key.
+QByteArray idempotencyKey(const QString& retryKey, const QString& part);
 // The first `count` user-perceived characters of the text.
 QString firstCharacters(const QString& text, int count);
 // An account id's pieces between "|", empty pieces dropped ("alice|tiktok").

@@ -110,7 +110,7 @@ PublishResult UploadPostClient::publish(const PublishRequest& request, std::stop
 
             auto upload = http_.request("POST", {QStringLiteral("upload")});
             upload.setHeader("Content-Type", multipart.contentType());
-            upload.setHeader("Idempotency-Key", newIdempotencyKey());
+            upload.setHeader("Idempotency-Key", idempotencyKey(request.retryKey, user));
             upload.idleTimeout = uploadTimeout;
             const auto jobId = stringMember(http_.upload(upload, body.path(), stop), "job_id");
             if (!jobId) throw PublisherError(QStringLiteral("Upload-Post didn't return a scheduled job."));

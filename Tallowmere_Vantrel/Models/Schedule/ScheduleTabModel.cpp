@@ -53,6 +53,13 @@ QString errorText(const std::exception& error) {
 ScheduleTabModel::ScheduleTabModel(QObject* parent) : QObject(parent) {
     pollTimer_.setSingleShot(true);
     connect(&pollTimer_, &QTimer::timeout, this, [this] { pollStatuses(); });
+    // Keys arrive from the keyring after the tab is built: it connects then.
+    connect(PublisherFactory::sessionKeys().get(), &SessionKeyStore::keyChanged, this, [this](const QString& account) {
+        if (effects_.publisher) return;
+        refresh();
+        const auto kind = defaultKind();
+        if (shown_ && kind && rawValue(*kind) == account) loadAccounts();
+    });
     setEffects({});
 }
 
@@ -116,7 +123,8 @@ void ScheduleTabModel::setControllerObject(QObject* object) {
 std::shared_ptr<Publisher> ScheduleTabModel::publisherFor(PublisherKind kind) const {
     if (effects_.publisher) return effects_.publisher(kind);
     if (!app_) return nullptr;
-    return PublisherFactory::configuredPublisher(kind, app_->defaults());
+    // Never waits for the keyring: a key not read yet counts as none until it arrives.
+    return PublisherFactory::knownPublisher(kind, app_->defaults());
 }
 
 std::optional<PublisherKind> ScheduleTabModel::defaultKind() const {
@@ -175,6 +183,7 @@ void ScheduleTabModel::loadAccounts() {
         } else {
             accounts_.clear();
             targets_.clear();
+            accountsLoaded_ = true;
             for (const PublisherAccount& account : loaded.accounts)
                 if (account.healthy) {
                     accounts_.push_back(account);
@@ -299,7 +308,8 @@ void ScheduleTabModel::followSender() {
 }
 
 void ScheduleTabModel::scheduleTapped() {
-    if (sender_) sender_->scheduleTapped(accounts_);
+    // Before the tab's list has come, the send asks the service itself.
+    if (sender_) sender_->scheduleTapped(accountsLoaded_ ? ScheduleSender::Accounts(accounts_) : std::nullopt);
 }
 
 QVariantList ScheduleTabModel::accountRows() const {

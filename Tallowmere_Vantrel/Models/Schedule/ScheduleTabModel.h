@@ -247,6 +247,8 @@ private:
     bool connected_ = false;
     QVariantList menuItems_;
     std::vector<PublisherAccount> accounts_;
+    // The service has listed its accounts at least once for this tab.
+    bool accountsLoaded_ = false;
     QSet<QString> targets_;
     std::optional<QString> accountError_;
     QDateTime weekStart_;

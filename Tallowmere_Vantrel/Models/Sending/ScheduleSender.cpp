@@ -4,6 +4,7 @@
 #include "Pipeline/EpisodeController.h"
 #include "Publishing/PublisherFactory.h"
 #include "Sending/SendRules.h"
+#include "Sending/SendsRunning.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -14,16 +15,14 @@ namespace vantrel {
 
 struct ScheduleSender::Run {
     QStringList clips;
-    std::vector<PublisherAccount> accounts;
+    // Read from the service by the first upload when the tab had none yet;
+    // only the upload work touches it then, one clip after another.
+    std::shared_ptr<ScheduleSender::Accounts> accounts = std::make_shared<ScheduleSender::Accounts>();
     std::shared_ptr<Publisher> publisher;
-    // Posts found cut off at the start: they wait for the user's next send.
-    std::set<std::string> held;
     int index = 0;
 
     std::vector<std::string> sendable(const ScheduleFile& schedule, const QString& clipId) const {
-        auto ids = SendRules::sendablePostIds(schedule, clipId.toStdString());
-        std::erase_if(ids, [this](const std::string& id) { return held.count(id) > 0; });
-        return ids;
+        return SendRules::sendablePostIds(schedule, clipId.toStdString());
     }
 };
 
@@ -47,7 +46,9 @@ ScheduleSender::ScheduleSender(Effects effects, QObject* parent) : QObject(paren
     if (!effects_.runPublish) effects_.runPublish = &ScheduleSender::runInPool;
 }
 
-ScheduleSender::~ScheduleSender() = default;
+ScheduleSender::~ScheduleSender() {
+    if (sending_) SendsRunning::instance().add(-1);
+}
 
 ScheduleSender* ScheduleSender::of(EpisodeController* controller) {
     if (!controller) return nullptr;
@@ -72,9 +73,14 @@ ScheduleSender::Effects ScheduleSender::controllerEffects(EpisodeController* con
     effects.service = [episode]() -> std::optional<PublisherKind> {
         return episode && episode->app() ? episode->app()->defaultPublisher() : std::nullopt;
     };
-    effects.publisher = [episode](PublisherKind kind) -> std::shared_ptr<Publisher> {
-        if (!episode || !episode->app()) return PublisherFactory::publisherOverride();
-        return PublisherFactory::configuredPublisher(kind, episode->app()->defaults());
+    effects.publisher = [episode](PublisherKind kind, QObject* context,
+                                  std::function<void(std::shared_ptr<Publisher>)> done) {
+        if (!episode || !episode->app()) {
+            auto publisher = PublisherFactory::publisherOverride();
+            QMetaObject::invokeMethod(context, [done, publisher] { done(publisher); }, Qt::QueuedConnection);
+            return;
+        }
+        PublisherFactory::configuredPublisherLater(kind, episode->app()->defaults(), context, std::move(done));
     };
     effects.now = [] { return std::chrono::time_point_cast<Date::duration>(std::chrono::system_clock::now()); };
     effects.runPublish = &ScheduleSender::runInPool;
@@ -101,6 +107,8 @@ void ScheduleSender::setMessage(std::optional<QString> message) {
 void ScheduleSender::setSending(bool sending) {
     if (sending_ == sending) return;
     sending_ = sending;
+    // Quitting asks first while any send runs.
+    SendsRunning::instance().add(sending ? 1 : -1);
     emit changed();
 }
 
@@ -112,7 +120,7 @@ void ScheduleSender::setProgress(const QString& text) {
 
 bool ScheduleSender::save(const ScheduleFile& schedule) { return effects_.save(schedule); }
 
-void ScheduleSender::scheduleTapped(const std::vector<PublisherAccount>& accounts) {
+void ScheduleSender::scheduleTapped(const Accounts& accounts) {
     if (sending_) return;
     if (SendRules::pendingClipIds(effects_.schedule()).isEmpty()) {
         setMessage(SendRules::nothingPending);
@@ -122,27 +130,28 @@ void ScheduleSender::scheduleTapped(const std::vector<PublisherAccount>& account
     send(accounts);
 }
 
-void ScheduleSender::send(const std::vector<PublisherAccount>& accounts) {
+void ScheduleSender::send(const Accounts& accounts) {
     if (sending_) return;
     const auto kind = effects_.service();
     if (!kind) return;
-    auto publisher = effects_.publisher(*kind);
-    if (!publisher) return;
     setSending(true);
+    QPointer<ScheduleSender> self(this);
+    effects_.publisher(*kind, this, [self, accounts](std::shared_ptr<Publisher> publisher) {
+        if (!self) return;
+        if (!publisher) return self->setSending(false);
+        self->begin(std::move(publisher), accounts);
+    });
+}
 
+void ScheduleSender::begin(std::shared_ptr<Publisher> publisher, const Accounts& accounts) {
     run_ = std::make_unique<Run>();
-    run_->accounts = accounts;
+    *run_->accounts = accounts;
     run_->publisher = std::move(publisher);
     // No other send of this episode runs: an upload still marked as going was
-    // cut off. Whether it reached the service is unknown, so it is not sent
-    // again unasked.
+    // cut off. Whether it reached the service is unknown; it stays as it is,
+    // not pending, and says so.
     ScheduleFile schedule = effects_.schedule();
-    const ScheduleFile before = schedule;
-    if (SendRules::failInterruptedUploads(schedule)) {
-        for (std::size_t i = 0; i < schedule.posts.size(); ++i)
-            if (schedule.posts[i].state != before.posts[i].state) run_->held.insert(schedule.posts[i].id);
-        save(schedule);
-    }
+    if (SendRules::markUnknownUploads(schedule)) save(schedule);
     for (const QString& clipId : SendRules::pendingClipIds(effects_.schedule()))
         if (!run_->sendable(effects_.schedule(), clipId).empty()) run_->clips << clipId;
 
@@ -202,12 +211,14 @@ void ScheduleSender::startClip() {
 
         PublishRequest request;
         request.clipFile = *render;
-        request.accounts = SendRules::requestAccounts(posts, run_->accounts);
         request.text = SendRules::requestTexts(posts);
+        request.retryKey = SendRules::retryKey(posts);
         request.at = QDateTime::fromMSecsSinceEpoch(
             std::chrono::duration_cast<std::chrono::milliseconds>(posts.front().at.time_since_epoch()).count(), Qt::UTC);
-        auto work = [publisher = run_->publisher, request]() -> PublishResult {
+        auto work = [publisher = run_->publisher, known = run_->accounts, posts, request]() mutable -> PublishResult {
             try {
+                if (!*known) *known = SendRules::healthy(publisher->accounts());
+                request.accounts = SendRules::requestAccounts(posts, **known);
                 return publisher->publish(request);
             } catch (const PublisherError& error) {
                 return {{}, error.message(), false};

@@ -47,7 +47,10 @@ public:
         // The clip's render when it is in the plan and current; none otherwise.
         std::function<std::optional<QString>(const QString& clipId)> renderFile;
         std::function<std::optional<PublisherKind>()> service;
-        std::function<std::shared_ptr<Publisher>(PublisherKind)> publisher;
+        // Hands the service's configured publisher (none without a key) to
+        // `done` later, on the interface thread: the key is read off it.
+        std::function<void(PublisherKind, QObject* context, std::function<void(std::shared_ptr<Publisher>)> done)>
+            publisher;
         std::function<Date()> now;
         // Runs the publish call away from the interface thread and hands its
         // result back on it; the standard one uses the thread pool.
@@ -77,9 +80,14 @@ public:
 
     // The send button: nothing while a send runs; the notice when nothing is
     // pending; else the notice goes and a send starts with these accounts.
-    void scheduleTapped(const std::vector<PublisherAccount>& accounts);
-    // Sends the clips pending now; stops silently without a service or its key.
-    void send(const std::vector<PublisherAccount>& accounts);
+    // No accounts: the tab hasn't loaded them yet, and the send asks the
+    // service for them itself rather than finding none.
+    using Accounts = std::optional<std::vector<PublisherAccount>>;
+    void scheduleTapped(const Accounts& accounts);
+    // Sends the clips pending now; stops silently without a service or its
+    // key. The send counts as running from the press on, while the key is
+    // still being read, so a second press can't start a second send.
+    void send(const Accounts& accounts);
 
 signals:
     void changed();
@@ -88,6 +96,7 @@ signals:
 
 private:
     struct Run;
+    void begin(std::shared_ptr<Publisher> publisher, const Accounts& accounts);
     void startClip();
     void published(const std::vector<std::string>& ids, const PublishResult& result);
     void stop(std::optional<QString> message);

@@ -1,5 +1,7 @@
 #include "Sending/SendRules.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <set>
 
@@ -42,12 +44,19 @@ int accountCount(const ScheduleFile& schedule, const QStringList& clipIds) {
     return int(accounts.size());
 }
 
-bool failInterruptedUploads(ScheduleFile& schedule) {
+QString unknownUploadError(const std::string& provider) {
+    const auto kind = publisherKindFromRaw(QString::fromStdString(provider));
+    return QStringLiteral("Upload state unknown: check %1 before sending again.")
+        .arg(kind ? displayName(*kind) : QStringLiteral("the service"));
+}
+
+bool markUnknownUploads(ScheduleFile& schedule) {
     bool changed = false;
     for (auto& post : schedule.posts) {
         if (post.state != ScheduledPost::State::uploading || post.providerPostId) continue;
-        post.state = ScheduledPost::State::failed;
-        post.error = interruptedError.toStdString();
+        const std::string error = unknownUploadError(post.provider).toStdString();
+        if (post.error == error) continue;
+        post.error = error;
         changed = true;
     }
     return changed;
@@ -76,6 +85,11 @@ void markPosts(ScheduleFile& schedule, const std::vector<std::string>& ids, Sche
     }
 }
 
+std::vector<PublisherAccount> healthy(std::vector<PublisherAccount> accounts) {
+    std::erase_if(accounts, [](const PublisherAccount& account) { return !account.healthy; });
+    return accounts;
+}
+
 std::vector<PublisherAccount> requestAccounts(const std::vector<ScheduledPost>& posts,
                                               const std::vector<PublisherAccount>& accounts) {
     std::vector<PublisherAccount> chosen;
@@ -99,6 +113,25 @@ std::map<Platform, PostText> requestTexts(const std::vector<ScheduledPost>& post
         texts[post.platform] = text;
     }
     return texts;
+}
+
+QString retryKey(const std::vector<ScheduledPost>& posts) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    auto add = [&hash](const std::string& text) {
+        hash.addData(QByteArray::number(qsizetype(text.size())) + ':');
+        hash.addData(QByteArrayView(text.data(), qsizetype(text.size())));
+    };
+    for (const auto& post : posts) {
+        add(post.id);
+        add(post.clipId);
+        add(post.accountId);
+        add(std::string(enumText(post.platform)));
+        add(std::to_string(post.at.time_since_epoch().count()));
+        add(post.title.value_or(std::string()));
+        add(post.title ? "1" : "0");
+        add(post.caption);
+    }
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 bool isFarEnoughAhead(Date at, Date now) { return at > now + minimumLead; }

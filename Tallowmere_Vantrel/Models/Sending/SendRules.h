@@ -21,7 +21,6 @@
 
 namespace vantrel::SendRules {
 
-inline const QString interruptedError = QStringLiteral("The upload was interrupted. Send it again.");
 inline const QString notRenderedError = QStringLiteral("This clip didn't render. Open it to see why.");
 inline const QString tooSoonError = QStringLiteral("Pick a time at least a few minutes from now.");
 inline const QString nothingPending = QStringLiteral("Drag a clip onto the calendar first, or use Fill week.");
@@ -35,8 +34,11 @@ QStringList pendingClipIds(const ScheduleFile& schedule);
 // Distinct account ids among all posts of those clips, whatever their state.
 int accountCount(const ScheduleFile& schedule, const QStringList& clipIds);
 // An uploading post without the service's post id was cut off by a quit or a
-// crash: it becomes failed as interrupted. True when any post changed.
-bool failInterruptedUploads(ScheduleFile& schedule);
+// crash. The service may well have it, so it stays uploading (never pending,
+// never sent again unasked) and says so: "Upload state unknown: check
+// <service> before sending again.". True when any post changed.
+bool markUnknownUploads(ScheduleFile& schedule);
+QString unknownUploadError(const std::string& provider);
 
 // Ids of the clip's draft and failed posts, in file order.
 std::vector<std::string> sendablePostIds(const ScheduleFile& schedule, const std::string& clipId);
@@ -46,6 +48,8 @@ std::vector<ScheduledPost> postsWithIds(const ScheduleFile& schedule, const std:
 void markPosts(ScheduleFile& schedule, const std::vector<std::string>& ids, ScheduledPost::State state,
                const std::optional<QString>& error);
 
+// The accounts new posts can go to: those the service can post to now.
+std::vector<PublisherAccount> healthy(std::vector<PublisherAccount> accounts);
 // For each post in order, the first listed account with its account id; an
 // account goes into the request once, however many posts name it (twice would
 // post twice). Posts whose account isn't listed add nothing.
@@ -53,6 +57,10 @@ std::vector<PublisherAccount> requestAccounts(const std::vector<ScheduledPost>& 
                                               const std::vector<PublisherAccount>& accounts);
 // Platform to title and caption; a later post of a platform replaces an earlier one.
 std::map<Platform, PostText> requestTexts(const std::vector<ScheduledPost>& posts);
+// The request's retry key: the same for the same posts with the same
+// accounts, times and texts, so sending them again after a lost answer isn't
+// taken as a new post where the service can tell; any edit makes a new one.
+QString retryKey(const std::vector<ScheduledPost>& posts);
 // Only a time later than now plus two minutes may go to the service.
 bool isFarEnoughAhead(Date at, Date now);
 

@@ -27,7 +27,7 @@ struct Attempt {
 
 IntegrationsModel::IntegrationsModel(AppModel* app, std::shared_ptr<KeyStore> keys, PublisherMaker maker,
                                      QObject* parent)
-    : QObject(parent), app_(app), keys_(keys ? std::move(keys) : PublisherFactory::keyStore()), maker_(std::move(maker)) {
+    : QObject(parent), app_(app), keys_(keys ? SessionKeyStore::over(std::move(keys)) : PublisherFactory::sessionKeys()), maker_(std::move(maker)) {
     if (!maker_)
         maker_ = [](PublisherKind kind, const QString& key, const ServiceSettings& services) {
             return PublisherFactory::makePublisher(kind, key, services);
@@ -35,9 +35,9 @@ IntegrationsModel::IntegrationsModel(AppModel* app, std::shared_ptr<KeyStore> ke
     state_ = new PublisherState(
         [this](PublisherKind kind) -> std::shared_ptr<Publisher> {
             if (auto override = PublisherFactory::publisherOverride()) return override;
-            const auto key = keys_->read(rawValue(kind));
-            if (!key) return nullptr;
-            return maker_(kind, *key, services());
+            const auto key = keys_->known(rawValue(kind));
+            if (!key || !*key) return nullptr;
+            return maker_(kind, **key, services());
         },
         this);
 }
@@ -47,14 +47,26 @@ ServiceSettings IntegrationsModel::services() const {
     return ServiceSettings::read(app_ ? app_->defaults() : none);
 }
 
-bool IntegrationsModel::hasKey(PublisherKind kind) const { return keys_->read(rawValue(kind)).has_value(); }
+bool IntegrationsModel::hasKey(PublisherKind kind) const {
+    const auto key = keys_->known(rawValue(kind));
+    return key && key->has_value();
+}
 
 QString IntegrationsModel::shownKey(PublisherKind kind) const {
-    const auto key = keys_->read(rawValue(kind));
-    return key ? SettingsRules::maskedKey(*key) : QString();
+    const auto key = keys_->known(rawValue(kind));
+    return key && *key ? SettingsRules::maskedKey(**key) : QString();
 }
 
 void IntegrationsModel::refreshAll(std::function<void()> done) {
+    QPointer<IntegrationsModel> self(this);
+    const QStringList accounts{rawValue(PublisherKind::publora), rawValue(PublisherKind::uploadpost),
+                               rawValue(PublisherKind::postiz)};
+    keys_->readAllLater(accounts, this, [self, done] {
+        if (self) self->checkAll(done);
+    });
+}
+
+void IntegrationsModel::checkAll(std::function<void()> done) {
     QPointer<IntegrationsModel> self(this);
     state_->check(PublisherKind::publora, [self, done] {
         if (!self) return;
@@ -87,7 +99,7 @@ void IntegrationsModel::connectService(PublisherKind kind, const QString& typedK
         services.postizBase = address;
     }
     std::shared_ptr<Publisher> publisher = maker_(kind, key, services);
-    std::shared_ptr<KeyStore> keys = keys_;
+    std::shared_ptr<SessionKeyStore> keys = keys_;
     auto* watcher = new QFutureWatcher<Attempt>(this);
     connect(watcher, &QFutureWatcher<Attempt>::finished, this, [this, watcher, kind, address, done] {
         const Attempt attempt = watcher->result();
@@ -123,11 +135,13 @@ void IntegrationsModel::connectService(PublisherKind kind, const QString& typedK
 }
 
 void IntegrationsModel::removeKey(PublisherKind kind, std::function<void()> done) {
-    keys_->remove(rawValue(kind));
     // The self-hosted address goes with its key: a later key is never sent to it unasked.
     if (kind == PublisherKind::postiz && app_) app_->defaults().remove(postizBaseKey);
     if (app_ && app_->defaultPublisher() == kind) app_->setDefaultPublisher(std::nullopt);
-    state_->check(kind, std::move(done));
+    QPointer<IntegrationsModel> self(this);
+    keys_->removeLater(rawValue(kind), this, [self, kind, done = std::move(done)] {
+        if (self) self->state_->check(kind, done);
+    });
 }
 
 } // namespace vantrel

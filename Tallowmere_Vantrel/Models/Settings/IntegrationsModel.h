@@ -5,7 +5,7 @@
 // address is stored only after a connection through it worked, and only an
 // https address (plain http only to this machine) is ever used.
 
-#include "Publishing/KeyStore.h"
+#include "Publishing/SessionKeyStore.h"
 #include "Publishing/ServiceSettings.h"
 #include "Settings/PublisherState.h"
 
@@ -30,11 +30,14 @@ public:
                       QObject* parent = nullptr);
 
     PublisherState& state() { return *state_; }
+    SessionKeyStore& keys() { return *keys_; }
+    // As far as the keyring has answered: no key while it hasn't yet.
     bool hasKey(PublisherKind kind) const;
     // The stored key masked for showing; empty without a key.
     QString shownKey(PublisherKind kind) const;
 
-    // Publora, Upload-Post and Postiz, one after the other.
+    // The keys are read from the keyring first (off the interface thread),
+    // then Publora, Upload-Post and Postiz are asked one after the other.
     void refreshAll(std::function<void()> done = {});
     // `done` gets true when the key was stored.
     void connectService(PublisherKind kind, const QString& typedKey, const QString& typedPostizBase,
@@ -43,9 +46,10 @@ public:
 
 private:
     ServiceSettings services() const;
+    void checkAll(std::function<void()> done);
 
     QPointer<AppModel> app_;
-    std::shared_ptr<KeyStore> keys_;
+    std::shared_ptr<SessionKeyStore> keys_;
     PublisherMaker maker_;
     PublisherState* state_;
 };

@@ -18,7 +18,7 @@ const QString stockAccount = QStringLiteral("pexels");
 IntegrationsPaneModel::IntegrationsPaneModel(QObject* parent) : QObject(parent) {}
 
 void IntegrationsPaneModel::setServices(std::shared_ptr<KeyStore> keys, IntegrationsModel::PublisherMaker maker) {
-    keys_ = std::move(keys);
+    keys_ = keys ? SessionKeyStore::over(std::move(keys)) : nullptr;
     maker_ = std::move(maker);
     build();
 }
@@ -39,8 +39,10 @@ void IntegrationsPaneModel::build() {
     for (const auto& connection : connections_) disconnect(connection);
     connections_.clear();
     delete integrations_;
-    if (!keys_) keys_ = PublisherFactory::keyStore();
+    if (!keys_) keys_ = PublisherFactory::sessionKeys();
     integrations_ = new IntegrationsModel(app_, keys_, maker_, this);
+    // The keyring answers on its own thread; the pane shows each key as it comes.
+    connections_ << connect(keys_.get(), &SessionKeyStore::keyChanged, this, &IntegrationsPaneModel::readKeys);
     connections_ << connect(&integrations_->state(), &PublisherState::changed, this,
                             &IntegrationsPaneModel::servicesChanged);
     if (app_)
@@ -50,10 +52,17 @@ void IntegrationsPaneModel::build() {
 
 void IntegrationsPaneModel::readKeys() {
     storedKeys_.clear();
-    for (PublisherKind kind : IntegrationsTexts::services)
-        if (const auto key = keys_->read(rawValue(kind))) storedKeys_[kind] = SettingsRules::maskedKey(*key);
-    const auto stock = keys_->read(stockAccount);
-    stockKey_ = stock ? std::optional<QString>(SettingsRules::maskedKey(*stock)) : std::nullopt;
+    QStringList unknown;
+    for (PublisherKind kind : IntegrationsTexts::services) {
+        const auto key = keys_->known(rawValue(kind));
+        if (!key) unknown << rawValue(kind);
+        if (key && *key) storedKeys_[kind] = SettingsRules::maskedKey(**key);
+    }
+    const auto stock = keys_->known(stockAccount);
+    if (!stock) unknown << stockAccount;
+    stockKey_ = stock && *stock ? std::optional<QString>(SettingsRules::maskedKey(**stock)) : std::nullopt;
+    // Those not known yet are read off the interface thread; keyChanged brings them here.
+    if (!unknown.isEmpty()) keys_->readAllLater(unknown, this, [] {});
     emit servicesChanged();
     emit stockChanged();
 }
@@ -242,25 +251,27 @@ void IntegrationsPaneModel::saveStockKey() {
         emit stockChanged();
         return;
     }
-    try {
-        keys_->save(*checked.key, stockAccount);
-    } catch (const KeychainError& error) {
-        // Said, not swallowed: the block would otherwise just stay "Not connected".
-        stockMessage_ = error.message();
-        readKeys();
-        return;
-    }
-    readKeys();
-    setStockText({});
-    addingStock_ = false;
-    stockMessage_.reset();
-    emit stockChanged();
+    QPointer<IntegrationsPaneModel> self(this);
+    keys_->saveLater(*checked.key, stockAccount, this, [self](std::optional<QString> failure) {
+        if (!self) return;
+        if (failure) {
+            // Said, not swallowed: the block would otherwise just stay "Not connected".
+            self->stockMessage_ = failure;
+            self->readKeys();
+            return;
+        }
+        self->readKeys();
+        self->setStockText({});
+        self->addingStock_ = false;
+        self->stockMessage_.reset();
+        emit self->stockChanged();
+    });
 }
 
 void IntegrationsPaneModel::removeStockKey() {
-    keys_->remove(stockAccount);
     stockKey_.reset();
     emit stockChanged();
+    keys_->removeLater(stockAccount, this);
 }
 
 } // namespace vantrel

@@ -100,7 +100,7 @@ private:
     std::optional<QString> shownKeyFor(PublisherKind kind) const;
 
     QPointer<AppModel> app_;
-    std::shared_ptr<KeyStore> keys_;
+    std::shared_ptr<SessionKeyStore> keys_;
     IntegrationsModel::PublisherMaker maker_;
     IntegrationsModel* integrations_ = nullptr;
     QList<QMetaObject::Connection> connections_;

@@ -22,7 +22,10 @@ class ScriptedPublisher : public Publisher {
 public:
     using Answer = std::function<PublishResult(const PublishRequest&)>;
     PublisherKind kind() const override { return PublisherKind::uploadpost; }
-    std::vector<PublisherAccount> accounts(std::stop_token) const override { return {}; }
+    std::vector<PublisherAccount> accounts(std::stop_token) const override {
+        ++listings;
+        return listed;
+    }
     PublishResult publish(const PublishRequest& request, std::stop_token) const override {
         requests.push_back(request);
         if (answers.empty()) return everyone(request);
@@ -41,6 +44,8 @@ public:
 
     mutable std::vector<PublishRequest> requests;
     mutable std::deque<Answer> answers;
+    std::vector<PublisherAccount> listed;
+    mutable int listings = 0;
 };
 
 // The sender's world: schedule.json and the controller's copy, renders, the
@@ -56,6 +61,9 @@ struct Desk {
     std::optional<PublisherKind> service = PublisherKind::uploadpost;
     std::shared_ptr<ScriptedPublisher> publisher = std::make_shared<ScriptedPublisher>();
     bool keyStored = true;
+    // The key is handed over only when the test calls the waiter.
+    bool holdKey = false;
+    std::vector<std::function<void()>> keyWaiters;
     std::deque<std::function<void()>> publishing;
     std::vector<QString> progressSeen;
     std::unique_ptr<ScheduleSender> sender;
@@ -84,8 +92,12 @@ struct Desk {
             return "/episode/renders/" + id + ".mp4";
         };
         effects.service = [this] { return service; };
-        effects.publisher = [this](PublisherKind) -> std::shared_ptr<Publisher> {
-            return keyStored ? publisher : nullptr;
+        effects.publisher = [this](PublisherKind, QObject*, std::function<void(std::shared_ptr<Publisher>)> done) {
+            auto answer = [this, done] { done(keyStored ? publisher : nullptr); };
+            if (holdKey)
+                keyWaiters.push_back(answer);
+            else
+                answer();
         };
         effects.now = [] { return minutesAhead(0); };
         effects.runPublish = [this](QObject*, std::function<PublishResult()> work,
@@ -223,6 +235,41 @@ TEST(ScheduleSender, TheNumberInTheProgressLineCountsTheClipsOfThisSend) {
     EXPECT_EQ(desk.sender->sendProgress(), "Uploading clip 3 of 3…"); // kept after the send
 }
 
+// Pressed before the tab's account list has come: the send asks the service
+// itself, once, instead of finding no account for any post.
+TEST(ScheduleSender, BeforeTheTabHasItsAccountsTheSendReadsThemItself) {
+    Desk desk({post("1", "c1", "amy", Platform::tiktok), post("2", "c1", "bob", Platform::x),
+               post("3", "c2", "amy", Platform::tiktok)});
+    desk.rendered = {"c1", "c2"};
+    desk.publisher->listed = accounts;
+    desk.publisher->listed[1].healthy = false; // bob can't be posted to now
+
+    desk.sender->scheduleTapped(std::nullopt);
+    desk.finishPublishing();
+    EXPECT_EQ(desk.publisher->listings, 1);
+    ASSERT_EQ(desk.publisher->requests.size(), 2u);
+    EXPECT_EQ(desk.publisher->requests[0].accounts, (std::vector<PublisherAccount>{accounts[0]}));
+    EXPECT_EQ(desk.stored_("1").state, State::scheduled);
+    EXPECT_EQ(desk.stored_("2").state, State::failed);
+    EXPECT_EQ(desk.stored_("2").error, "Upload-Post didn't schedule this account.");
+    EXPECT_EQ(desk.stored_("3").state, State::scheduled);
+}
+
+// The key arrives from the keyring later; a press meanwhile starts nothing more.
+TEST(ScheduleSender, ASendCountsAsRunningWhileItsKeyIsRead) {
+    Desk desk({post("1", "c1", "amy", Platform::tiktok)});
+    desk.rendered = {"c1"};
+    desk.holdKey = true;
+    desk.sender->scheduleTapped(accounts);
+    EXPECT_TRUE(desk.sender->sending());
+    desk.sender->scheduleTapped(accounts);
+    ASSERT_EQ(desk.keyWaiters.size(), 1u);
+    desk.keyWaiters.front()();
+    desk.finishPublishing();
+    EXPECT_FALSE(desk.sender->sending());
+    EXPECT_EQ(desk.publisher->requests.size(), 1u);
+}
+
 TEST(ScheduleSender, TheButtonDoesNothingWhileSendingAndSaysWhenNothingWaits) {
     Desk desk({post("1", "c1", "amy", Platform::tiktok), post("2", "c2", "amy", Platform::tiktok, State::scheduled)});
     desk.rendered = {"c1"};
@@ -287,25 +334,22 @@ TEST(ScheduleSender, NothingIsUploadedWhoseStartCantBeWritten) {
     EXPECT_EQ(findPost(desk.shown, "1")->state, State::draft);
 }
 
-TEST(ScheduleSender, AnUploadCutOffEarlierFailsAtTheStartAndWaitsForTheNextSend) {
+TEST(ScheduleSender, AnUploadCutOffEarlierIsNeverSentAgainUnasked) {
     auto cut = post("cut", "c1", "amy", Platform::tiktok, State::uploading);
     auto taken = post("taken", "c1", "bob", Platform::x, State::uploading);
     taken.providerPostId = "job-7";
     Desk desk({cut, taken, post("2", "c2", "amy", Platform::tiktok)});
     desk.rendered = {"c1", "c2"};
 
-    desk.sender->scheduleTapped(accounts);
-    desk.finishPublishing();
-    EXPECT_EQ(desk.stored_("cut").state, State::failed);
-    EXPECT_EQ(desk.stored_("cut").error, "The upload was interrupted. Send it again.");
+    for (int press = 0; press < 2; ++press) {
+        desk.sender->scheduleTapped(accounts);
+        desk.finishPublishing();
+    }
+    EXPECT_EQ(desk.stored_("cut").state, State::uploading);
+    EXPECT_EQ(desk.stored_("cut").error, "Upload state unknown: check Upload-Post before sending again.");
     EXPECT_EQ(desk.stored_("taken").state, State::uploading);
     EXPECT_EQ(desk.requestedFiles(), (std::vector<QString>{"/episode/renders/c2.mp4"}));
-
-    // Sent again when the user asks.
-    desk.sender->scheduleTapped(accounts);
-    desk.finishPublishing();
-    EXPECT_EQ(desk.stored_("cut").state, State::scheduled);
-    EXPECT_EQ(desk.publisher->requests.back().accounts, (std::vector<PublisherAccount>{accounts[0]}));
+    EXPECT_EQ(desk.sender->message(), "Drag a clip onto the calendar first, or use Fill week.");
 }
 
 TEST(ScheduleSender, APostAddedBeforeItsClipsTurnGoesWithIt) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vantrel;
 using namespace vantrel::test;
 
@@ -34,20 +36,26 @@ TEST(SendRules, PendingClipsHaveADraftOrFailedPostAndSortAsText) {
     EXPECT_EQ(SendRules::accountCount(schedule, {}), 0);
 }
 
-TEST(SendRules, OnlyUploadsWithoutAServiceIdCountAsInterrupted) {
+// A cut-off upload may have reached the service: it stays uploading (not
+// pending, so never sent again unasked) and says where to look.
+TEST(SendRules, AnUploadCutOffStaysUnknownAndSaysWhichServiceToCheck) {
     ScheduleFile schedule;
     schedule.posts = {post("cut", "c1", "a", Platform::tiktok, State::uploading),
                       post("taken", "c1", "b", Platform::x, State::uploading),
                       post("draft", "c2", "a", Platform::tiktok),
-                      post("done", "c2", "b", Platform::x, State::scheduled)};
+                      post("done", "c2", "b", Platform::x, State::scheduled),
+                      post("elsewhere", "c3", "a", Platform::tiktok, State::uploading)};
     schedule.posts[1].providerPostId = "job-9";
+    schedule.posts[4].provider = "somewhere";
     const ScheduleFile before = schedule;
 
-    EXPECT_TRUE(SendRules::failInterruptedUploads(schedule));
-    EXPECT_EQ(schedule.posts[0].state, State::failed);
-    EXPECT_EQ(schedule.posts[0].error, "The upload was interrupted. Send it again.");
-    for (std::size_t i = 1; i < schedule.posts.size(); ++i) EXPECT_EQ(schedule.posts[i], before.posts[i]) << i;
-    EXPECT_FALSE(SendRules::failInterruptedUploads(schedule));
+    EXPECT_TRUE(SendRules::markUnknownUploads(schedule));
+    EXPECT_EQ(schedule.posts[0].state, State::uploading);
+    EXPECT_EQ(schedule.posts[0].error, "Upload state unknown: check Upload-Post before sending again.");
+    EXPECT_EQ(schedule.posts[4].error, "Upload state unknown: check the service before sending again.");
+    for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(schedule.posts[i], before.posts[i]) << i;
+    EXPECT_EQ(SendRules::pendingClipIds(schedule), (QStringList{"c2"}));
+    EXPECT_FALSE(SendRules::markUnknownUploads(schedule));
 }
 
 TEST(SendRules, TheRequestNamesEachListedAccountOnceAndTheLaterTextsOfAPlatform) {
@@ -141,4 +149,29 @@ TEST(SendRules, TheBarsWords) {
     EXPECT_EQ(SendRules::renderingProgress(1, 1), "Rendering clip 1 of 1…");
     EXPECT_EQ(SendRules::renderingProgress(1, 3), "Rendering clip 2 of 3…");
     EXPECT_EQ(SendRules::uploadingProgress(2, 3), "Uploading clip 2 of 3…");
+}
+
+// The same posts sent again keep their retry key; any change the service
+// would see makes a new one.
+TEST(SendRules, TheRetryKeyStaysForTheSamePostsAndChangesWithAnyEdit) {
+    const std::vector<ScheduledPost> posts{post("1", "c1", "amy", Platform::tiktok), post("2", "c1", "bob", Platform::x)};
+    const QString key = SendRules::retryKey(posts);
+    EXPECT_EQ(SendRules::retryKey(posts), key);
+    auto failedBefore = posts;
+    failedBefore[0].state = State::failed;
+    failedBefore[0].error = "Publora couldn't do that (error 500).";
+    EXPECT_EQ(SendRules::retryKey(failedBefore), key);
+
+    const std::vector<std::pair<const char*, std::function<void(ScheduledPost&)>>> edits{
+        {"caption", [](ScheduledPost& p) { p.caption += "!"; }},
+        {"title", [](ScheduledPost& p) { p.title = ""; }},
+        {"time", [](ScheduledPost& p) { p.at += std::chrono::minutes(1); }},
+        {"account", [](ScheduledPost& p) { p.accountId = "ann"; }},
+        {"post", [](ScheduledPost& p) { p.id = "3"; }}};
+    for (const auto& [what, edit] : edits) {
+        auto edited = posts;
+        edit(edited[1]);
+        EXPECT_NE(SendRules::retryKey(edited), key) << what;
+    }
+    EXPECT_NE(SendRules::retryKey({posts[0]}), key);
 }

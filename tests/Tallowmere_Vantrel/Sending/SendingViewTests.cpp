@@ -4,26 +4,33 @@
 // schedule.json.
 
 #include "../EpisodeFixtures.h"
+#include "../HeldKeyStore.h"
 #include "../PipelineFixtures.h"
 #include "../PublishingFixtures.h"
 #include "../ShownItems.h"
 
 #include "Pipeline/EpisodeController.h"
+#include "Schedule/ScheduleTabModel.h"
 #include "Project/ProjectFolder.h"
 #include "Publishing/KeyStore.h"
 #include "Publishing/PublisherFactory.h"
 #include "Render/RenderInputs.h"
 #include "Sending/ScheduleSender.h"
 #include "Sending/SendRules.h"
+#include "Sending/SendsRunning.h"
 #include "Sending/SlotEditorModel.h"
 #include "SendingFixtures.h"
 
 #include <QQmlEngine>
+#include <QThreadPool>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include "WindowInput.h"
 
 using namespace vantrel;
 using vantrel::test::qpath;
@@ -270,17 +277,19 @@ TEST(SlotEditorView, ANewTimeIsTheDayAtTheChosenHourInLocalTime) {
     EXPECT_EQ(editor.at(), at);
 }
 
-TEST(EpisodeOpening, AnUploadCutOffByAQuitFailsWhenTheEpisodeOpens) {
+TEST(EpisodeOpening, AnUploadCutOffByAQuitStaysUnknownWhenTheEpisodeOpens) {
     auto cut = postAt("cut", "alice|tiktok", Platform::tiktok, State::uploading, 60);
     auto taken = postAt("taken", "alice|x", Platform::x, State::uploading, 60);
     taken.providerPostId = "job-1";
     ScheduleEpisode episode({cut, taken});
     EpisodeController& controller = episode.open();
     for (const ScheduleFile& schedule : {controller.schedule(), episode.stored()}) {
-        EXPECT_EQ(schedule.posts[0].state, State::failed);
-        EXPECT_EQ(schedule.posts[0].error, "The upload was interrupted. Send it again.");
+        EXPECT_EQ(schedule.posts[0].state, State::uploading);
+        EXPECT_EQ(schedule.posts[0].error, "Upload state unknown: check Upload-Post before sending again.");
         EXPECT_EQ(schedule.posts[1].state, State::uploading);
+        EXPECT_EQ(schedule.posts[1].error, std::nullopt);
     }
+    EXPECT_TRUE(SendRules::pendingClipIds(controller.schedule()).isEmpty());
 }
 
 // The whole way: press the button, the clip renders, the real client uploads it
@@ -317,7 +326,7 @@ TEST(SendingEndToEnd, ARenderedClipOfAGeneratedEpisodeIsScheduledAtTheService) {
     });
     EXPECT_EQ(bar.text("sendStatus"), "1 clip on 2 accounts · times in UTC");
 
-    sender->scheduleTapped({accounts[0], accounts[1]});
+    sender->scheduleTapped(std::vector<PublisherAccount>{accounts[0], accounts[1]});
     EXPECT_TRUE(sender->sending());
     bar.settle();
     EXPECT_EQ(bar.text("sendStatus"), "Rendering clip 1 of 1…");
@@ -356,4 +365,127 @@ TEST(SendingEndToEnd, ARenderedClipOfAGeneratedEpisodeIsScheduledAtTheService) {
     ComponentWindow panel(QStringLiteral("SlotEditor.qml"), {{"editor", QVariant::fromValue<QObject*>(&editor)}},
                           QSize(320, 520));
     keepGrab(panel.view.get(), "slot-editor-sent.png");
+}
+
+namespace {
+
+// Upload-Post on the loopback address with profile alice on TikTok and X,
+// the episode's key in a keyring the test can hold, and the whole Schedule
+// tab in a window.
+struct SendingDesk {
+    test::LoopbackHttpServer server;
+    ScheduleEpisode episode;
+    std::shared_ptr<test::HeldKeyStore> keyring = std::make_shared<test::HeldKeyStore>();
+    EpisodeController* controller = nullptr;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickView> view;
+
+    explicit SendingDesk(const std::vector<ScheduledPost>& posts) : episode(posts) {
+        net::setLoopbackOnly(true);
+        server.queueJson("GET", "/api/uploadposts/users", 200,
+                         R"({"profiles":[{"username":"alice","social_accounts":)"
+                         R"({"tiktok":{"handle":"alice"},"x":{"handle":"alice_x"}}}]})");
+        episode.renderOnRequest();
+        episode.place.settings->setValue("services/uploadPostBase", QString::fromStdString(server.url("/api")));
+        keyring->keys.save("up-key", "uploadpost");
+        PublisherFactory::setKeyStore(keyring);
+        controller = &episode.open();
+        episode.model->setDefaultPublisher(PublisherKind::uploadpost);
+    }
+    ~SendingDesk() {
+        view.reset();
+        keyring->release();
+        PublisherFactory::setKeyStore(nullptr);
+    }
+    // The tab once its accounts have loaded; null when they don't.
+    ScheduleTabModel* show() {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        view = std::make_unique<QQuickView>(&engine, nullptr);
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(1280, 900);
+        view->setInitialProperties({{"appModel", QVariant::fromValue<QObject*>(episode.model.get())},
+                                    {"controller", QVariant::fromValue<QObject*>(controller)}});
+        view->setSource(QUrl(QStringLiteral("qrc:/Vantrel/qml/schedule/ScheduleTab.qml")));
+        EXPECT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get())) return nullptr;
+        auto* tab = view->rootObject()->property("model").value<ScheduleTabModel*>();
+        if (!tab || !QTest::qWaitFor([&] { return tab->accounts().size() == 2; }, 10000)) return nullptr;
+        return tab;
+    }
+    QQuickItem* sendButton() const { return shownItem(view->contentItem(), QStringLiteral("sendButton")); }
+    int uploads() const {
+        int count = 0;
+        for (const auto& route : server.routes()) count += route == "POST /api/upload";
+        return count;
+    }
+};
+
+} // namespace
+
+// The keyring asks to be unlocked just as the send starts, and the user
+// presses again meanwhile: still one send, one upload, and both posts carry
+// its receipt. The keyring is never asked on the window's thread.
+TEST(SendingView, ASecondPressWhileTheKeyIsReadSendsNothingTwice) {
+    SendingDesk desk({postAt("t", "alice|tiktok", Platform::tiktok, State::draft, 24 * 60),
+                      postAt("x", "alice|x", Platform::x, State::draft, 24 * 60)});
+    desk.server.queueJson("POST", "/api/upload", 200, R"({"job_id":"job-1"})");
+    desk.server.queueJson("POST", "/api/upload", 200, R"({"job_id":"job-2"})");
+    ScheduleTabModel* tab = desk.show();
+    ASSERT_NE(tab, nullptr);
+    QQuickItem* button = desk.sendButton();
+    ASSERT_NE(button, nullptr);
+    ScheduleSender* sender = ScheduleSender::of(desk.controller);
+
+    desk.keyring->hold();
+    // Runs while the first press is being handled: a second press, then the
+    // prompt is answered.
+    QTimer::singleShot(0, desk.view.get(), [&] {
+        QTimer::singleShot(50, desk.view.get(), [&] { desk.keyring->release(); });
+        test::hands::click(desk.view.get(), button);
+    });
+    test::hands::click(desk.view.get(), button);
+    EXPECT_TRUE(sender->sending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.keyring->waiting() == 0 && !sender->sending(); }, 30000));
+
+    EXPECT_EQ(desk.uploads(), 1);
+    for (const auto& post : desk.episode.stored().posts) {
+        EXPECT_EQ(post.state, State::scheduled) << post.id;
+        EXPECT_EQ(post.providerPostId, "job-1") << post.id;
+    }
+    EXPECT_FALSE(desk.keyring->calledOnInterfaceThread());
+}
+
+// Quitting while a clip is on its way: the upload already at the service is
+// not sent again, and after the next launch its posts are neither pending nor
+// failed but say that the service should be checked.
+TEST(SendingView, AQuitMidSendLeavesTheUploadUnknownAndSendsNothingAgain) {
+    SendingDesk desk({postAt("t", "alice|tiktok", Platform::tiktok, State::draft, 24 * 60),
+                      postAt("x", "alice|x", Platform::x, State::draft, 24 * 60)});
+    auto slow = test::LoopbackHttpServer::Reply::with(200, R"({"job_id":"job-1"})");
+    slow.delay = std::chrono::milliseconds(1500);
+    desk.server.queue("POST", "/api/upload", slow);
+    ScheduleTabModel* tab = desk.show();
+    ASSERT_NE(tab, nullptr);
+    test::hands::click(desk.view.get(), desk.sendButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.uploads() == 1; }, 30000));
+    EXPECT_EQ(SendsRunning::instance().count(), 1);
+
+    // The window closes and the application goes while the service works.
+    desk.view.reset();
+    desk.episode.model.reset();
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+
+    desk.episode.model = desk.episode.place.makeModel();
+    EpisodeController& reopened = desk.episode.open();
+    for (const auto& post : desk.episode.stored().posts) {
+        EXPECT_EQ(post.state, State::uploading) << post.id;
+        EXPECT_EQ(post.error, "Upload state unknown: check Upload-Post before sending again.") << post.id;
+    }
+    EXPECT_TRUE(SendRules::pendingClipIds(reopened.schedule()).isEmpty());
+    reopened.app()->setDefaultPublisher(PublisherKind::uploadpost);
+    ScheduleSender::of(&reopened)->scheduleTapped(std::nullopt);
+    EXPECT_FALSE(ScheduleSender::of(&reopened)->sending());
+    EXPECT_EQ(desk.uploads(), 1);
 }

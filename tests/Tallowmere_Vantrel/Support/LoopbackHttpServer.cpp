@@ -109,7 +109,7 @@ void LoopbackHttpServer::queue(const std::string& method, const std::string& pat
 
 void LoopbackHttpServer::queueJson(const std::string& method, const std::string& path, int status,
                                    const std::string& json) {
-    queue(method, path, Reply{status, json, {{"Content-Type", "application/json"}}, {}});
+    queue(method, path, Reply{status, json, {{"Content-Type", "application/json"}}, {}, false});
 }
 
 std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const {
@@ -173,7 +173,7 @@ void LoopbackHttpServer::handle(int connection) {
     if (!readAtLeast(connection, buffer, headerEnd + 4 + length)) return;
     request.body = buffer.substr(headerEnd + 4, length);
 
-    Reply reply{404, R"({"message":"nothing scripted"})", {{"Content-Type", "application/json"}}, {}};
+    Reply reply{404, R"({"message":"nothing scripted"})", {{"Content-Type", "application/json"}}, {}, false};
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
@@ -189,6 +189,7 @@ void LoopbackHttpServer::handle(int connection) {
         ::poll(watched, 2, int(reply.delay.count()));
         if (watched[0].revents || watched[1].revents) return;
     }
+    if (reply.drop) return;
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
     for (const auto& [name, value] : reply.headers) out += name + ": " + value + "\r\n";
     out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;

@@ -24,11 +24,19 @@ public:
         std::vector<std::pair<std::string, std::string>> headers;
         // Waits this long before answering (an idle time-out's silence).
         std::chrono::milliseconds delay{0};
+        // Closes the connection once the request is read, without any answer
+        // (a line that drops while the service works).
+        bool drop = false;
 
         static Reply with(int status, std::string body) {
             Reply reply;
             reply.status = status;
             reply.body = std::move(body);
+            return reply;
+        }
+        static Reply dropped() {
+            Reply reply;
+            reply.drop = true;
             return reply;
         }
     };
