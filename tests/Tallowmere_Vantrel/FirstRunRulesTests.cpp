@@ -34,7 +34,7 @@ TEST(FirstRunRules, ContinueOnTheAgentPageGoesOnOnlyWhenSignedIn) {
         {ToolState::pending, AgentKind::claude, false, std::nullopt, "Still checking Claude Code. Try again in a moment."},
         {ToolState::pending, AgentKind::codex, false, std::nullopt, "Still checking Codex. Try again in a moment."},
         {ToolState::notInstalled, AgentKind::codex, false, installCodex,
-         "Codex isn't on this Mac yet. It's installing now; Continue when it's done."},
+         "Codex isn't on this computer yet. It's installing now; Continue when it's done."},
         {ToolState::signedOut, AgentKind::claude, false, signInClaude, "Sign in to Claude first. A login window is open."},
         {ToolState::signedOut, AgentKind::codex, false, signInCodex, "Sign in to ChatGPT first. A login window is open."},
         {ToolState::signedIn, AgentKind::codex, true, std::nullopt, std::nullopt},

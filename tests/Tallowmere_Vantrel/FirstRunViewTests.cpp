@@ -134,7 +134,7 @@ TEST(FirstRunView, EachPageShowsItsTextsAndIsGrabbed) {
         answerSignIn(app, {{AgentKind::claude, AgentSignIn::signedIn()}, {AgentKind::codex, AgentSignIn::notInstalled()}});
     });
     screen.show(0);
-    expectTexts(screen, {"Step 1 of 4", "What stays on this Mac", "Your video, audio, transcripts and every clip you render.",
+    expectTexts(screen, {"Step 1 of 4", "What stays on this computer", "Your video, audio, transcripts and every clip you render.",
                          "Only the transcript text goes to your own Claude or ChatGPT plan.",
                          "Only the clips you schedule go to your publishing account.", "Continue"});
     const QImage opening = screen.grab("firstrun-0-opening.png");
@@ -166,7 +166,7 @@ TEST(FirstRunView, EachPageShowsItsTextsAndIsGrabbed) {
     screen.click("continueButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("terminalPane") != nullptr; }, 15000));
     expectTexts(screen, {"Installing Codex. This takes a minute.",
-                         "Codex isn't on this Mac yet. It's installing now; Continue when it's done."});
+                         "Codex isn't on this computer yet. It's installing now; Continue when it's done."});
     auto* pane = qobject_cast<TerminalPane*>(screen.item("terminalPane"));
     const auto shownText = [pane] { return pane->screenText().remove(QLatin1Char('\n')); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownText().contains("stand-in npm"); }, 20000));
@@ -191,7 +191,7 @@ TEST(FirstRunView, EachPageShowsItsTextsAndIsGrabbed) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("keyField") != nullptr; }, 15000));
     expectTexts(screen, {"Step 4 of 4", "Schedule from Vantrel", "Publora", "Upload-Post", "Postiz", "Best fit",
                          "Publora API key",
-                         "Kept in your Mac's Keychain. Never written to project files, logs or prompts.",
+                         "Kept in your keyring. Never written to project files, logs or prompts.",
                          "Create a Publora account", "Skip for now", "Connect and finish"});
     screen.grab("firstrun-3-publishing.png");
 

@@ -203,7 +203,7 @@ TEST(IntegrationsScreen, ShowsEachServiceAndTheStockKey) {
     shown.click("addKey");
     ASSERT_NE(shown.item("keyForm"), nullptr);
     shown.expectTexts({"Upload-Post API key", "Paste the key from Upload-Post, API Keys",
-                       "Kept in your Mac's Keychain. Never written to project files, logs or prompts.", "Connect"});
+                       "Kept in your keyring. Never written to project files, logs or prompts.", "Connect"});
     shown.click("addStockKey");
     pane->setStockText("too-short");
     shown.click("saveStockKey");

@@ -78,7 +78,7 @@ ContinueResult continueFromAgent(ToolState state, AgentKind choice) {
         return {false, std::nullopt, QStringLiteral("Still checking ") + tool + QStringLiteral(". Try again in a moment.")};
     case ToolState::notInstalled:
         return {false, TerminalJob{TerminalJob::Kind::install, choice},
-                tool + QStringLiteral(" isn't on this Mac yet. It's installing now; Continue when it's done.")};
+                tool + QStringLiteral(" isn't on this computer yet. It's installing now; Continue when it's done.")};
     case ToolState::signedOut:
         return {false, TerminalJob{TerminalJob::Kind::signIn, choice},
                 QStringLiteral("Sign in to ") + planProvider(choice) + QStringLiteral(" first. A login window is open.")};

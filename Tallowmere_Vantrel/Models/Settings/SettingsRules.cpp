@@ -88,7 +88,7 @@ QString toolsLine(const std::optional<QString>& ytdlp, const std::optional<QStri
     const QString size = QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
     return QStringLiteral("yt-dlp ") + ytdlp.value_or(QStringLiteral("installed")) + QStringLiteral(" \u00B7 Deno ") +
            deno.value_or(QStringLiteral("installed")) + dot + size +
-           QStringLiteral(" on this Mac. yt-dlp updates itself once a day.");
+           QStringLiteral(" on this computer. yt-dlp updates itself once a day.");
 }
 
 QString shortenedPath(const QString& path, const QString& home) {

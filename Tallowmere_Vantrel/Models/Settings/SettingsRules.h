@@ -45,7 +45,7 @@ QString modelPlaceholder(AgentKind agent);
 // could be read as an option by the tool (starts with "-") or holds a control character.
 std::optional<QString> typedModel(const QString& typed);
 
-// "yt-dlp <version|installed> · Deno <version|installed> · <size> on this Mac. yt-dlp updates itself once a day."
+// "yt-dlp <version|installed> · Deno <version|installed> · <size> on this computer. yt-dlp updates itself once a day."
 QString toolsLine(const std::optional<QString>& ytdlp, const std::optional<QString>& deno, qint64 bytes);
 // Every occurrence of the home folder's path replaced by "~".
 QString shortenedPath(const QString& path, const QString& home);
