@@ -114,6 +114,10 @@ TEST(TerminalPane, AProgramThatCannotStartReportsMinusOne) {
         EXPECT_EQ(pane.waitForExit(), -1) << program.toStdString();
         QTest::qWait(50);
         EXPECT_EQ(pane.exitCount, 1);
+        // The user reads why the terminal stays empty.
+        if (!program.isEmpty())
+            EXPECT_TRUE(pane.pane->screenText().remove('\n').contains("Couldn't start " + program + ": "))
+                << pane.pane->screenText().toStdString();
     }
 }
 

@@ -6,9 +6,16 @@ namespace vantrel::FirstRun {
 
 AgentInstaller::Command command(const TerminalJob& job, const ToolSetup& setup) {
     const QString& version = job.agent == AgentKind::codex ? setup.codexVersion : setup.claudeVersion;
+    if (job.kind == TerminalJob::Kind::runtime) return AgentInstaller::runtimeCommand(setup.environment);
     if (job.kind == TerminalJob::Kind::signIn)
         if (auto login = AgentInstaller::loginCommand(job.agent, setup.places)) return *login;
     return AgentInstaller::installCommand(job.agent, setup.places, version, setup.environment);
+}
+
+bool needsRuntime(const TerminalJob& job, const ToolSetup& setup) {
+    if (job.kind == TerminalJob::Kind::runtime) return false;
+    if (job.kind == TerminalJob::Kind::signIn && AgentInstaller::executable(job.agent, setup.places)) return false;
+    return !AgentInstaller::npmPath(setup.environment);
 }
 
 ToolState toolState(const std::map<AgentKind, AgentSignIn>& states, AgentKind agent) {
@@ -66,9 +73,33 @@ QString bannerText(AgentKind choice) {
 QString terminalStatusText(const TerminalJob& job, AgentKind choice) {
     if (job.kind == TerminalJob::Kind::signIn)
         return QStringLiteral("Finish signing in in your browser, then come back.");
+    if (job.kind == TerminalJob::Kind::runtime)
+        return QStringLiteral("Installing Node.js and npm. Type your password in the terminal when it asks.");
     // The install of the tool no longer chosen still names the tool it installs.
     (void)choice;
     return QStringLiteral("Installing ") + displayName(job.agent) + QStringLiteral(". This takes a minute.");
+}
+
+QString runtimeNeededText(AgentKind agent) {
+    return displayName(agent) +
+           QStringLiteral(" installs with npm, which needs Node.js, and neither is on this computer yet. "
+                          "This command installs both:");
+}
+
+QString installFailedText(const TerminalJob& job, std::optional<int> status) {
+    const bool runtime = job.kind == TerminalJob::Kind::runtime;
+    const QString what = runtime ? QStringLiteral("Node.js and npm didn't install")
+                                 : displayName(job.agent) + QStringLiteral(" didn't install");
+    const QString program = runtime ? QStringLiteral("apt") : QStringLiteral("npm");
+    QString how;
+    if (!status) how = program + QStringLiteral(" was stopped before it finished");
+    else if (*status == 0)
+        how = runtime ? QStringLiteral("npm still isn't on this computer")
+                      : program + QStringLiteral(" finished, but the tool isn't where Vantrel looks for it");
+    else if (*status == -1) how = program + QStringLiteral(" couldn't be started");
+    else how = program + QStringLiteral(" ended with status ") + QString::number(*status);
+    return what + QStringLiteral(": ") + how +
+           QStringLiteral(". The terminal shows why. Try again, pick the other tool, or continue without an agent.");
 }
 
 ContinueResult continueFromAgent(ToolState state, AgentKind choice) {

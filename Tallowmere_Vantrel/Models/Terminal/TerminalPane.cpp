@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 namespace vantrel {
@@ -139,7 +140,13 @@ void TerminalPane::start() {
     // The command is shown before it runs.
     screen_.feed("\x1b[2m$ " + displayedCommand(program_, arguments_).toUtf8() + "\x1b[0m\r\n");
     const QString name = QFileInfo(program_).fileName();
-    process_.start(program_, name, arguments_, terminalEnvironment(childEnvironment()), QDir::homePath(), rows, cols);
+    if (!process_.start(program_, name, arguments_, terminalEnvironment(childEnvironment()), QDir::homePath(), rows,
+                        cols)) {
+        // Said in the pane, so a missing program is not a silent, empty terminal.
+        const QString why = process_.startError() ? QString::fromLocal8Bit(std::strerror(process_.startError()))
+                                                  : QStringLiteral("unknown error");
+        screen_.feed("Couldn't start " + program_.toUtf8() + ": " + why.toUtf8() + "\r\n");
+    }
     emit runningChanged();
 }
 
