@@ -54,10 +54,6 @@ QString stateText(ToolState state) {
     return {};
 }
 
-QString planProvider(AgentKind agent) {
-    return agent == AgentKind::codex ? QStringLiteral("ChatGPT") : QStringLiteral("Claude");
-}
-
 QString badgeLetter(AgentKind agent) { return agent == AgentKind::codex ? QStringLiteral("X") : QStringLiteral("C"); }
 
 QString planLine(AgentKind agent) {
@@ -66,7 +62,7 @@ QString planLine(AgentKind agent) {
 }
 
 QString bannerText(AgentKind choice) {
-    return QStringLiteral("Signing in opens a small window with ") + planProvider(choice) +
+    return QStringLiteral("Signing in opens a small window with ") + accountName(choice) +
            QStringLiteral("'s own login. It closes when you're done, and Vantrel never sees your account.");
 }
 
@@ -112,7 +108,7 @@ ContinueResult continueFromAgent(ToolState state, AgentKind choice) {
                 tool + QStringLiteral(" isn't on this computer yet. It's installing now; Continue when it's done.")};
     case ToolState::signedOut:
         return {false, TerminalJob{TerminalJob::Kind::signIn, choice},
-                QStringLiteral("Sign in to ") + planProvider(choice) + QStringLiteral(" first. A login window is open.")};
+                QStringLiteral("Sign in to ") + accountName(choice) + QStringLiteral(" first. A login window is open.")};
     case ToolState::signedIn: return {true, std::nullopt, std::nullopt};
     }
     return {};

@@ -55,8 +55,6 @@ QString stateName(ToolState state);
 
 // "Checking", "Not installed", "Installed, not signed in", "Installed and signed in".
 QString stateText(ToolState state);
-// "Claude" / "ChatGPT".
-QString planProvider(AgentKind agent);
 // "C" / "X".
 QString badgeLetter(AgentKind agent);
 // "Uses your Claude Pro or Max plan" / "Uses your ChatGPT Plus or Pro plan".

@@ -23,8 +23,6 @@ QString maskedKey(const QString& key);
 
 // The detail line of an agent row; none for the state means no check has ended yet.
 QString agentStatusLine(AgentKind agent, const std::optional<AgentSignIn>& state, const std::optional<QString>& version);
-// "Claude" / "ChatGPT".
-QString planVendor(AgentKind agent);
 
 // The version a tool's "--version" printed: the first piece between spaces,
 // trimmed; none when there is no piece.
