@@ -196,6 +196,13 @@ TEST(IntegrationsScreen, ShowsEachServiceAndTheStockKey) {
     // No key is shown beyond its last four characters.
     for (const QString& text : test::shownTexts(shown.view->contentItem(), "keyChipText"))
         EXPECT_TRUE(text.startsWith(QString(8, QChar(0x2022)))) << text.toStdString();
+    // Where keys are kept is read whole: the subtitle wraps inside the page's column.
+    QQuickItem* subtitle = shown.item("pageSubtitle");
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_FALSE(subtitle->property("truncated").toBool());
+    EXPECT_GE(subtitle->property("lineCount").toInt(), 2);
+    EXPECT_LE(subtitle->mapToScene({subtitle->width(), 0}).x(), shown.item("integrationsPage")->mapToScene(
+        {shown.item("integrationsPage")->width(), 0}).x());
     const QImage integrations = shown.grab("integrations.png");
     EXPECT_EQ(integrations.pixelColor(5, 1400).name(), "#09090b");
 
