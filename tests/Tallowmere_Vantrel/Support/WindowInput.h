@@ -64,7 +64,8 @@ inline void press(QQuickWindow* window, Qt::Key key, Qt::KeyboardModifiers modif
 }
 
 inline void type(QQuickWindow* window, const QString& text) {
-    QTest::keyClicks(window, text);
+    // QTest types into widgets only; a window gets one key event per character.
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
     settle();
 }
 
