@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <initializer_list>
 #include <regex>
 #include <set>
 #include <string>
@@ -18,7 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Names and keys of another platform; "QtKeychain" (a library's name) is not a whole word here.
-const std::regex foreignWords(R"(\bMac\b|macOS|\bKeychain\b|\bFinder\b|Command key|Command[-+]|Cmd[-+]|\xE2\x8C\x98)");
+const std::regex foreignWords(std::string(R"(\bMac\b|macOS|\bKeychain\b|\bFinder\b|Command key|Command[-+]|Cmd[-+]|)") +
+                              "\xE2\x8C\x98"); // the Command key's sign
 
 // Files still waiting for their own rewording on another branch; empty this list once it lands.
 const std::set<std::string> notYetReworded = {"Tallowmere_Vantrel/Models/Publishing/KeyStore.cpp"};

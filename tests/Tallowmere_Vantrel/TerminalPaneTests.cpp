@@ -119,9 +119,10 @@ TEST(TerminalPane, AProgramThatCannotStartReportsMinusOne) {
         QTest::qWait(50);
         EXPECT_EQ(pane.exitCount, 1);
         // The user reads why the terminal stays empty.
-        if (!program.isEmpty())
+        if (!program.isEmpty()) {
             EXPECT_TRUE(pane.pane->screenText().remove('\n').contains("Couldn't start " + program + ": "))
                 << pane.pane->screenText().toStdString();
+        }
     }
 }
 

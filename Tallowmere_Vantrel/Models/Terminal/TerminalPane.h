@@ -13,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <QQuickPaintedItem>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
