@@ -18,7 +18,7 @@ const char* LinkMediaError::what() const noexcept {
     case Kind::playlist: return "That's a link to a playlist. Paste the link to one video.";
     case Kind::live: return "That's a live stream. Import it once the stream has ended.";
     case Kind::noPlayableFormat:
-        return "This video only comes in formats the Mac can't open. Download it from the site, then drop the file "
+        return "This video only comes in formats this computer can't open. Download it from the site, then drop the file "
                "here.";
     case Kind::noSound: return "This video has no sound to transcribe.";
     }

@@ -53,7 +53,7 @@ std::filesystem::path merge(const std::filesystem::path& video, const std::optio
         }
         std::filesystem::remove(target, ignored);
     }
-    throw VantrelError::writerFailed("this video's format can't be saved on this Mac");
+    throw VantrelError::writerFailed("this video's format can't be saved on this computer");
 }
 
 } // namespace vantrel::LinkMedia

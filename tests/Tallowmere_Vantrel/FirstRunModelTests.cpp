@@ -99,7 +99,7 @@ TEST(FirstRunModel, ContinueOnTheAgentPageOpensWhatIsMissingAndStoresTheAgentOnc
     run.model.continueFromAgent();
     EXPECT_EQ(run.model.terminalKind(), "install");
     EXPECT_EQ(run.model.terminalStatus(), "Installing Codex. This takes a minute.");
-    EXPECT_EQ(run.model.agentMessage(), "Codex isn't on this Mac yet. It's installing now; Continue when it's done.");
+    EXPECT_EQ(run.model.agentMessage(), "Codex isn't on this computer yet. It's installing now; Continue when it's done.");
     EXPECT_EQ(run.model.terminalCommand().value("agent"), "codex");
 
     // Picking the other tile keeps the install and clears the message.

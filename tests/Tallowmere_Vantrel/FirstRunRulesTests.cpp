@@ -34,7 +34,7 @@ TEST(FirstRunRules, ContinueOnTheAgentPageGoesOnOnlyWhenSignedIn) {
         {ToolState::pending, AgentKind::claude, false, std::nullopt, "Still checking Claude Code. Try again in a moment."},
         {ToolState::pending, AgentKind::codex, false, std::nullopt, "Still checking Codex. Try again in a moment."},
         {ToolState::notInstalled, AgentKind::codex, false, installCodex,
-         "Codex isn't on this Mac yet. It's installing now; Continue when it's done."},
+         "Codex isn't on this computer yet. It's installing now; Continue when it's done."},
         {ToolState::signedOut, AgentKind::claude, false, signInClaude, "Sign in to Claude first. A login window is open."},
         {ToolState::signedOut, AgentKind::codex, false, signInCodex, "Sign in to ChatGPT first. A login window is open."},
         {ToolState::signedIn, AgentKind::codex, true, std::nullopt, std::nullopt},
@@ -139,6 +139,53 @@ TEST(FirstRunRules, TheTerminalRunsOnlyTheToolsFixedCommands) {
     QFile::setPermissions(home + "/.local/bin/codex", QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_EQ(command(signInCodex, setup), (AgentInstaller::Command{home + "/.local/bin/codex", {"login"}}));
     EXPECT_EQ(command(signInClaude, setup), installClaudeCommand);
+}
+
+TEST(FirstRunRules, WithoutNpmTheInstallAsksForNodeFirst) {
+    test::TemporaryFolder folder;
+    const QString bin = QString::fromStdString((folder / "bin").string());
+    QDir().mkpath(bin);
+    test::writeFile(folder / "bin" / "sudo", "#!/bin/sh\n");
+    QFile::setPermissions(bin + "/sudo", QFile::ReadOwner | QFile::ExeOwner);
+    ToolSetup setup;
+    setup.places = {QString::fromStdString((folder / "home").string()), QString::fromStdString((folder / "root").string())};
+    setup.environment.insert("PATH", bin);
+
+    EXPECT_TRUE(needsRuntime(installClaude, setup));
+    EXPECT_TRUE(needsRuntime(signInCodex, setup)); // signing in a missing tool installs it
+    const TerminalJob runtimeCodex{TerminalJob::Kind::runtime, AgentKind::codex};
+    EXPECT_FALSE(needsRuntime(runtimeCodex, setup));
+    EXPECT_EQ(command(runtimeCodex, setup),
+              (AgentInstaller::Command{bin + "/sudo", {"apt", "install", "nodejs", "npm"}}));
+    EXPECT_EQ(AgentInstaller::runtimeCommandLine(), "sudo apt install nodejs npm");
+    EXPECT_EQ(runtimeNeededText(AgentKind::codex),
+              "Codex installs with npm, which needs Node.js, and neither is on this computer yet. This command "
+              "installs both:");
+
+    // An installed tool signs in without npm.
+    QDir().mkpath(setup.places.home + "/.local/bin");
+    test::writeFile(folder / "home" / ".local" / "bin" / "codex", "#!/bin/sh\n");
+    QFile::setPermissions(setup.places.home + "/.local/bin/codex", QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_FALSE(needsRuntime(signInCodex, setup));
+
+    test::writeFile(folder / "bin" / "npm", "#!/bin/sh\n");
+    QFile::setPermissions(bin + "/npm", QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_FALSE(needsRuntime(installClaude, setup));
+}
+
+TEST(FirstRunRules, AFailedInstallSaysHowItEndedAndWhatNext) {
+    const TerminalJob runtimeClaude{TerminalJob::Kind::runtime, AgentKind::claude};
+    const QString next = " The terminal shows why. Try again, pick the other tool, or continue without an agent.";
+    const std::vector<std::tuple<TerminalJob, std::optional<int>, QString>> cases{
+        {installCodex, 1, "Codex didn't install: npm ended with status 1." + next},
+        {installClaude, -1, "Claude Code didn't install: npm couldn't be started." + next},
+        {installClaude, std::nullopt, "Claude Code didn't install: npm was stopped before it finished." + next},
+        {installCodex, 0, "Codex didn't install: npm finished, but the tool isn't where Vantrel looks for it." + next},
+        {runtimeClaude, 100, "Node.js and npm didn't install: apt ended with status 100." + next},
+        {runtimeClaude, 0, "Node.js and npm didn't install: npm still isn't on this computer." + next},
+    };
+    for (const auto& [job, status, text] : cases)
+        EXPECT_EQ(installFailedText(job, status), text) << text.toStdString();
 }
 
 TEST(FirstRunRules, PublishingTexts) {

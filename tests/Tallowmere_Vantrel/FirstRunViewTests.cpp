@@ -134,7 +134,7 @@ TEST(FirstRunView, EachPageShowsItsTextsAndIsGrabbed) {
         answerSignIn(app, {{AgentKind::claude, AgentSignIn::signedIn()}, {AgentKind::codex, AgentSignIn::notInstalled()}});
     });
     screen.show(0);
-    expectTexts(screen, {"Step 1 of 4", "What stays on this Mac", "Your video, audio, transcripts and every clip you render.",
+    expectTexts(screen, {"Step 1 of 4", "What stays on this computer", "Your video, audio, transcripts and every clip you render.",
                          "Only the transcript text goes to your own Claude or ChatGPT plan.",
                          "Only the clips you schedule go to your publishing account.", "Continue"});
     const QImage opening = screen.grab("firstrun-0-opening.png");
@@ -166,7 +166,7 @@ TEST(FirstRunView, EachPageShowsItsTextsAndIsGrabbed) {
     screen.click("continueButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("terminalPane") != nullptr; }, 15000));
     expectTexts(screen, {"Installing Codex. This takes a minute.",
-                         "Codex isn't on this Mac yet. It's installing now; Continue when it's done."});
+                         "Codex isn't on this computer yet. It's installing now; Continue when it's done."});
     auto* pane = qobject_cast<TerminalPane*>(screen.item("terminalPane"));
     const auto shownText = [pane] { return pane->screenText().remove(QLatin1Char('\n')); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownText().contains("stand-in npm"); }, 20000));
@@ -191,7 +191,7 @@ TEST(FirstRunView, EachPageShowsItsTextsAndIsGrabbed) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("keyField") != nullptr; }, 15000));
     expectTexts(screen, {"Step 4 of 4", "Schedule from Vantrel", "Publora", "Upload-Post", "Postiz", "Best fit",
                          "Publora API key",
-                         "Kept in your Mac's Keychain. Never written to project files, logs or prompts.",
+                         "Kept in your keyring. Never written to project files, logs or prompts.",
                          "Create a Publora account", "Skip for now", "Connect and finish"});
     screen.grab("firstrun-3-publishing.png");
 
@@ -331,4 +331,121 @@ TEST(FirstRunView, RunsEndToEndAgainstStandInTools) {
     EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test")) << run.output.toStdString();
     // The key is in no file in the clear: the keyring's file is encrypted, settings never hold it.
     EXPECT_FALSE(test::anyFileHolds(qpath(home.path()), "pk-end-to-end-4242"));
+}
+
+namespace {
+
+// A desktop's programs for the install roads: stand-ins in a folder that is
+// the whole PATH of the tools' children, so no real npm of this machine is found.
+struct StandInDesktop {
+    test::TemporaryFolder folder;
+    QString home = qpath(folder / "home");
+    QString bin = qpath(folder / "bin");
+    QProcessEnvironment environment;
+    AgentInstaller::Places places{home, qpath(folder / "root")};
+
+    StandInDesktop() {
+        QDir().mkpath(home);
+        QDir().mkpath(bin);
+        environment.insert("PATH", bin);
+        environment.insert("NO_COLOR", "1");
+        TerminalPane::setBaseEnvironment(environment);
+        // A tool that is installed and signed out.
+        program("claude-package", "case \"$1 $2\" in 'auth status') echo '{\"loggedIn\": false}'; exit 1 ;; esac\n");
+    }
+    ~StandInDesktop() { TerminalPane::setBaseEnvironment(std::nullopt); }
+    void program(const std::string& name, const std::string& body) {
+        const auto path = folder / "bin" / name;
+        test::writeFile(path, "#!/bin/sh\n" + body);
+        QFile::setPermissions(qpath(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // An npm that installs the tool into the prefix it is given.
+    std::string workingNpm() const {
+        return "[ \"$1 $2 $3\" = 'install -g --prefix' ] || exit 3\n"
+               "/usr/bin/mkdir -p \"$4/bin\" && /usr/bin/cp '" + (folder / "bin" / "claude-package").string() +
+               "' \"$4/bin/claude\"\n"
+               "echo \"added 1 package ($5)\"\n";
+    }
+    void checkSignInWithStandIns(AppModel& app) {
+        app.setSignInCheck([this](AgentKind agent, std::function<void(AgentSignIn)> done) {
+            AgentInstaller::signInStatus(agent, places, environment, std::move(done));
+        });
+    }
+    void showAgentPage(Screen& screen) {
+        screen.show(1);
+        screen.model->setToolSetup(FirstRun::ToolSetup{places, "2.1.346", "0.172.0", environment});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("installButton") != nullptr; }, 15000));
+    }
+};
+
+} // namespace
+
+TEST(FirstRunView, WithoutNpmTheAgentPageInstallsNodeInThePaneAndThenTheTool) {
+    StandInDesktop desktop;
+    // sudo runs its command (the real one would ask for the password in the pane); apt brings npm.
+    desktop.program("sudo", "exec \"$@\"\n");
+    desktop.program("apt",
+                    "[ \"$*\" = 'install nodejs npm' ] || exit 100\n"
+                    "dir=$(/usr/bin/dirname \"$0\")\n"
+                    "printf '#!/bin/sh\\n%s' \"$NPM_BODY\" > \"$dir/npm\" && /usr/bin/chmod 700 \"$dir/npm\"\n"
+                    "echo 'Setting up npm'\n");
+    desktop.environment.insert("NPM_BODY", QString::fromStdString(desktop.workingNpm()));
+    TerminalPane::setBaseEnvironment(desktop.environment);
+    Screen screen([&](AppModel& app) { desktop.checkSignInWithStandIns(app); });
+    desktop.showAgentPage(screen);
+
+    screen.click("installButton", 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("runtimeOffer") != nullptr; }, 10000));
+    EXPECT_EQ(screen.item("terminalPane"), nullptr); // nothing runs that cannot
+    EXPECT_EQ(screen.item("terminalSpinner"), nullptr);
+    expectTexts(screen, {"Claude Code installs with npm, which needs Node.js, and neither is on this computer yet. "
+                         "This command installs both:"});
+    EXPECT_EQ(screen.item("runtimeCommand")->property("text").toString(), "sudo apt install nodejs npm");
+    screen.grab("firstrun-1-agent-needs-node.png");
+
+    screen.click("runRuntimeButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("terminalPane") != nullptr; }, 10000));
+    expectTexts(screen, {"Installing Node.js and npm. Type your password in the terminal when it asks."});
+    // Node.js and npm came: the tool's install follows in a fresh pane, and signing in after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.model->terminalKind() == "signIn"; }, 30000))
+        << screen.model->installProblem().toStdString();
+    EXPECT_TRUE(QFile::exists(desktop.home + "/.local/bin/claude"));
+    EXPECT_EQ(screen.model->agentStates().value("claude"), "signedOut");
+    auto* pane = qobject_cast<TerminalPane*>(screen.item("terminalPane"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->screenText().remove('\n').contains("added 1 package (@anthropic-ai/claude-code@2.1.346)"))
+        << pane->screenText().toStdString();
+    EXPECT_EQ(screen.item("installProblem"), nullptr);
+}
+
+TEST(FirstRunView, AFailedInstallSaysWhyStopsTheSpinnerAndLetsTheUserGoOn) {
+    StandInDesktop desktop;
+    desktop.program("npm", "echo run >> \"$(/usr/bin/dirname \"$0\")/npm-runs\"\n"
+                           "echo 'npm ERR! 404 Not Found - GET https://registry.npmjs.org/@anthropic-ai%2fclaude-code'\n"
+                           "exit 1\n");
+    Screen screen([&](AppModel& app) { desktop.checkSignInWithStandIns(app); });
+    desktop.showAgentPage(screen);
+
+    screen.click("installButton", 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("installProblem") != nullptr; }, 20000));
+    expectTexts(screen, {"Claude Code didn't install: npm ended with status 1. The terminal shows why. Try again, "
+                         "pick the other tool, or continue without an agent."});
+    EXPECT_EQ(screen.item("terminalSpinner"), nullptr);
+    auto* pane = qobject_cast<TerminalPane*>(screen.item("terminalPane"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->screenText().remove('\n').contains("npm ERR! 404 Not Found")) << pane->screenText().toStdString();
+    screen.grab("firstrun-1-agent-install-failed.png");
+
+    // Try again runs npm once more, in a fresh pane.
+    screen.click("retryInstallButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return test::readFile(desktop.folder / "bin" / "npm-runs") == "run\nrun\n" && screen.item("installProblem");
+    }, 20000));
+
+    // Going on without an agent stores none.
+    screen.click("continueWithoutAgentButton");
+    ASSERT_EQ(screen.model->step(), 2);
+    screen.model->finishSetup();
+    EXPECT_TRUE(screen.app->setupComplete());
+    EXPECT_EQ(screen.app->defaults().value("agent").toString(), "");
 }

@@ -50,7 +50,7 @@ TEST(LinkImportRules, FailureFromErrorOutput) {
          "Couldn't reach the site. Check your connection and the link, then try again.",
          "unable to download video data: timed out"},
         {"ERROR: [Errno 28] No space left on device",
-         "Your Mac ran out of space while downloading. Free up some space and try again.",
+         "Your computer ran out of space while downloading. Free up some space and try again.",
          "[Errno 28] No space left on device"},
         {"ERROR: members only\n ERROR: x", signedIn, "members only"}, // an indented line is no ERROR: line
         {"ERROR:   \n", otherwise, std::nullopt},

@@ -209,7 +209,7 @@ TEST(SettingsModel, RemovingTheLinkToolsResetsTheImporter) {
     model.setAppModel(app.get());
     ASSERT_TRUE(model.linkToolsInstalled());
     EXPECT_EQ(model.toolsLine(),
-              "yt-dlp 2025.01.15 · Deno installed · 2.0 kB on this Mac. yt-dlp updates itself once a day.");
+              "yt-dlp 2025.01.15 · Deno installed · 2.0 kB on this computer. yt-dlp updates itself once a day.");
 
     app->links()->setLink("https://www.youtube.com/watch?v=abc");
     model.removeLinkTools();

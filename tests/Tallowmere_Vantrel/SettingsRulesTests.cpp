@@ -73,9 +73,9 @@ TEST(SettingsRules, ModelTableDetailsAndTypedNames) {
 
 TEST(SettingsRules, ToolsLinePathsAndSignUp) {
     EXPECT_EQ(toolsLine("2025.01.15", "2.1.4", 77'300'000),
-              "yt-dlp 2025.01.15 · Deno 2.1.4 · 77.3 MB on this Mac. yt-dlp updates itself once a day.");
+              "yt-dlp 2025.01.15 · Deno 2.1.4 · 77.3 MB on this computer. yt-dlp updates itself once a day.");
     EXPECT_EQ(toolsLine(std::nullopt, std::nullopt, 1'000'000),
-              "yt-dlp installed · Deno installed · 1.0 MB on this Mac. yt-dlp updates itself once a day.");
+              "yt-dlp installed · Deno installed · 1.0 MB on this computer. yt-dlp updates itself once a day.");
     EXPECT_EQ(shortenedPath("/home/ann/Videos/Vantrel", "/home/ann"), "~/Videos/Vantrel");
     EXPECT_EQ(shortenedPath("/srv/media", "/home/ann"), "/srv/media");
     EXPECT_EQ(signUpText(PublisherKind::publora), "Create a Publora account");

@@ -201,6 +201,13 @@ TEST(IntegrationsScreen, ShowsEachServiceAndTheStockKey) {
     // No key is shown beyond its last four characters.
     for (const QString& text : test::shownTexts(shown.view->contentItem(), "keyChipText"))
         EXPECT_TRUE(text.startsWith(QString(8, QChar(0x2022)))) << text.toStdString();
+    // Where keys are kept is read whole: the subtitle wraps inside the page's column.
+    QQuickItem* subtitle = shown.item("pageSubtitle");
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_FALSE(subtitle->property("truncated").toBool());
+    EXPECT_GE(subtitle->property("lineCount").toInt(), 2);
+    EXPECT_LE(subtitle->mapToScene({subtitle->width(), 0}).x(), shown.item("integrationsPage")->mapToScene(
+        {shown.item("integrationsPage")->width(), 0}).x());
     const QImage integrations = shown.grab("integrations.png");
     EXPECT_EQ(integrations.pixelColor(5, 1400).name(), "#09090b");
 
@@ -208,7 +215,7 @@ TEST(IntegrationsScreen, ShowsEachServiceAndTheStockKey) {
     shown.click("addKey");
     ASSERT_NE(shown.item("keyForm"), nullptr);
     shown.expectTexts({"Upload-Post API key", "Paste the key from Upload-Post, API Keys",
-                       "Kept in your Mac's Keychain. Never written to project files, logs or prompts.", "Connect"});
+                       "Kept in your keyring. Never written to project files, logs or prompts.", "Connect"});
     shown.click("addStockKey");
     pane->setStockText("too-short");
     shown.click("saveStockKey");

@@ -6,8 +6,12 @@
 #include "Terminal/TerminalPane.h"
 #include "Terminal/TerminalScreen.h"
 #include "TestSupport.h"
+#include "WindowInput.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QWheelEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QQmlComponent>
@@ -114,6 +118,11 @@ TEST(TerminalPane, AProgramThatCannotStartReportsMinusOne) {
         EXPECT_EQ(pane.waitForExit(), -1) << program.toStdString();
         QTest::qWait(50);
         EXPECT_EQ(pane.exitCount, 1);
+        // The user reads why the terminal stays empty.
+        if (!program.isEmpty()) {
+            EXPECT_TRUE(pane.pane->screenText().remove('\n').contains("Couldn't start " + program + ": "))
+                << pane.pane->screenText().toStdString();
+        }
     }
 }
 
@@ -264,4 +273,141 @@ TEST(TerminalPane, ShowsItsCommandsTextInItsColoursAndFont) {
         }
     EXPECT_GT(green, 10);  // "done" in the program's green
     EXPECT_GT(light, 50);  // the command line and text in the pane's text colour
+}
+
+namespace {
+
+// A terminal frame in a window, driven through the window as a user does.
+struct WindowedTerminal {
+    QQmlEngine engine;
+    QQuickView view{&engine, nullptr};
+    TerminalPane* pane = nullptr;
+
+    WindowedTerminal(const QString& program, const QStringList& arguments) {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(520, 300);
+        view.setInitialProperties({{"program", program}, {"arguments", arguments}});
+        view.setSource(QUrl(QStringLiteral("qrc:/Vantrel/qml/terminal/TerminalFrame.qml")));
+        EXPECT_EQ(view.status(), QQuickView::Ready) << view.errors().value(0).toString().toStdString();
+        pane = view.rootObject()->findChild<TerminalPane*>("terminalPane");
+        view.show();
+        view.requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+    }
+    // The middle of a cell on view, in the pane's coordinates.
+    QPointF cellCentre(int row, int col) const { return pane->cellRect(row, col).center(); }
+    // The last row on view that holds `text` (the command line shown first
+    // may hold it too), and its column; (-1, -1) when none does.
+    std::pair<int, int> find(const QString& text) const {
+        const QStringList rows = pane->shownText().split('\n');
+        for (int row = int(rows.size()) - 1; row >= 0; --row)
+            if (const int col = int(rows[row].indexOf(text)); col >= 0) return {row, col};
+        return {-1, -1};
+    }
+    void wheel(int notches) {
+        const QPointF at = pane->mapToScene({pane->width() / 2, pane->height() / 2});
+        QWheelEvent event(at, view.mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&view, &event);
+    }
+};
+
+} // namespace
+
+TEST(TerminalPane, KeepsWhatScrolledAwayAndTheWheelBringsItBack) {
+    WindowedTerminal shown("/bin/sh", {"-c", "i=1; while [ $i -le 500 ]; do echo \"line $i\"; i=$((i+1)); done; sleep 30"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.pane->screenText().contains("line 500"); }, 20000));
+    EXPECT_EQ(shown.pane->scrolledBack(), 0);
+
+    // Up until nothing more comes: the command line and the first line are back.
+    int before = -1;
+    for (int notch = 0; notch < 400 && shown.pane->scrolledBack() != before; ++notch) {
+        before = shown.pane->scrolledBack();
+        shown.wheel(1);
+    }
+    const QStringList top = shown.pane->shownText().split('\n');
+    EXPECT_TRUE(top.value(0).startsWith("$ /bin/sh -c")) << top.value(0).toStdString();
+    EXPECT_TRUE(top.contains("line 1")) << top.join('\n').toStdString();
+    EXPECT_GT(shown.pane->scrolledBack(), 480);
+
+    // Down again to the live screen.
+    for (int notch = 0; notch < 400 && shown.pane->scrolledBack() > 0; ++notch) shown.wheel(-1);
+    EXPECT_EQ(shown.pane->scrolledBack(), 0);
+    EXPECT_TRUE(shown.pane->shownText().contains("line 500"));
+}
+
+TEST(TerminalPane, SelectedTextIsCopiedAndPastedTextReachesTheProgram) {
+    // A sign-in address too long for one row, and a code, as the tools print them.
+    const QString address = "https://login.example.test/oauth/authorize?code=true&client_id=9d1c250a-e61b-44d9-88ed-"
+                            "5944d1962f5e&state=Zm9vYmFy";
+    WindowedTerminal shown("/bin/sh", {"-c", "echo 'Open: " + address + "'; echo 'Code: ABCD-1234'; "
+                                             "read line; echo \"got:$line\"; sleep 30"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.find("Code: ABCD-1234").first >= 0; }, 10000));
+    QQuickWindow* window = &shown.view;
+
+    // Dragging over the code selects it; Ctrl+Shift+C copies it, and Ctrl+C never reaches the program.
+    const auto [row, col] = shown.find("ABCD-1234");
+    test::hands::drag(window, shown.pane, shown.cellCentre(row, col), shown.cellCentre(row, col + 8));
+    EXPECT_EQ(shown.pane->selectedText(), "ABCD-1234");
+    QGuiApplication::clipboard()->clear();
+    test::hands::press(window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "ABCD-1234");
+    EXPECT_TRUE(shown.pane->running());
+
+    // A selection over the wrapped address copies it as one line.
+    const auto [openRow, openCol] = shown.find("Open: ");
+    const QRectF firstCell = shown.pane->cellRect(0, 0);
+    const int lastCol = int((shown.pane->width() - 2 * firstCell.x()) / firstCell.width()) - 1;
+    test::hands::drag(window, shown.pane, shown.cellCentre(openRow, openCol + 6), shown.cellCentre(row - 1, lastCol));
+    EXPECT_EQ(shown.pane->selectedText(), address);
+
+    // The menu's Copy and Paste, then Ctrl+Shift+V: the pasted text reaches the program as typed.
+    test::hands::clickAt(window, shown.pane, shown.cellCentre(row, 2), {}, Qt::RightButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* copyRow = shown.view.rootObject()->findChild<QQuickItem*>("terminalPaste");
+        return copyRow && copyRow->isVisible();
+    }, 5000));
+    QGuiApplication::clipboard()->setText("pasted words");
+    test::hands::click(window, shown.view.rootObject()->findChild<QQuickItem*>("terminalPaste"));
+    QGuiApplication::clipboard()->setText(" and more");
+    test::hands::clickAt(window, shown.pane, shown.cellCentre(row, 2)); // back to the pane
+    test::hands::press(window, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    test::hands::press(window, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.pane->screenText().contains("got:pasted words and more"); }, 10000))
+        << shown.pane->screenText().toStdString();
+}
+
+TEST(TerminalPane, CtrlClickOpensAWebAddressInTheBrowserAndNothingElse) {
+    std::vector<QUrl> opened;
+    TerminalPane::setAddressOpener([&](const QUrl& url) { opened.push_back(url); });
+    const QString address = "https://login.example.test/oauth/authorize?client_id=9d1c250a-e61b-44d9-88ed-5944d1962f5e"
+                            "&redirect_uri=https%3A%2F%2Fconsole.example.test%2Fcallback";
+    WindowedTerminal shown("/bin/sh", {"-c", "echo 'Visit " + address + ".'; echo 'file:///etc/passwd'; sleep 30"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.find("file:///etc/passwd").first >= 0; }, 10000));
+    QQuickWindow* window = &shown.view;
+    const auto [fileRow, fileCol] = shown.find("file:///etc/passwd");
+    const int visitRow = shown.find("Visit https").first;
+    ASSERT_LT(visitRow + 1, fileRow); // the address takes more than one row
+
+    struct Case {
+        const char* name;
+        QPointF at;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<QUrl> opened;
+    };
+    const std::vector<Case> cases{
+        {"plain click on the address", shown.cellCentre(visitRow, 10), Qt::NoModifier, {}},
+        // The address wraps: a Ctrl+click on any of its rows opens the whole of it, without the full stop.
+        {"Ctrl+click on its first row", shown.cellCentre(visitRow, 10), Qt::ControlModifier, {QUrl(address)}},
+        {"Ctrl+click on a wrapped row", shown.cellCentre(visitRow + 1, 0), Qt::ControlModifier, {QUrl(address)}},
+        {"Ctrl+click before the address", shown.cellCentre(visitRow, 2), Qt::ControlModifier, {}},
+        {"Ctrl+click on a file address", shown.cellCentre(fileRow, fileCol + 3), Qt::ControlModifier, {}},
+    };
+    for (const Case& c : cases) {
+        opened.clear();
+        test::hands::clickAt(window, shown.pane, c.at, c.modifiers);
+        EXPECT_EQ(opened, c.opened) << c.name;
+    }
+    TerminalPane::setAddressOpener({});
 }

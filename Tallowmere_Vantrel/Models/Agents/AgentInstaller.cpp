@@ -22,6 +22,11 @@ QString inRoot(const Places& places, const QString& absolute) {
 
 QString inHome(const Places& places, const QString& relative) { return QDir(places.home).filePath(relative); }
 
+QString onPath(const QString& name, const QProcessEnvironment& environment) {
+    const QStringList path = environment.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return path.isEmpty() ? QString() : QStandardPaths::findExecutable(name, path);
+}
+
 } // namespace
 
 Places Places::system() { return {QDir::homePath(), QStringLiteral("/")}; }
@@ -90,12 +95,24 @@ QString pinnedVersion(AgentKind agent, const QSettings& settings) {
 
 Command installCommand(AgentKind agent, const Places& places, const QString& version,
                        const QProcessEnvironment& environment) {
-    const QStringList path = environment.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    QString npm = QStandardPaths::findExecutable(QStringLiteral("npm"), path);
-    if (npm.isEmpty()) npm = QStringLiteral("/usr/bin/npm");
+    const QString npm = npmPath(environment).value_or(QStringLiteral("/usr/bin/npm"));
     return {npm,
             {QStringLiteral("install"), QStringLiteral("-g"), QStringLiteral("--prefix"),
              inHome(places, QStringLiteral(".local")), packageName(agent) + QLatin1Char('@') + version}};
+}
+
+std::optional<QString> npmPath(const QProcessEnvironment& environment) {
+    const QString npm = onPath(QStringLiteral("npm"), environment);
+    if (npm.isEmpty()) return std::nullopt;
+    return npm;
+}
+
+QString runtimeCommandLine() { return QStringLiteral("sudo apt install nodejs npm"); }
+
+Command runtimeCommand(const QProcessEnvironment& environment) {
+    QString sudo = onPath(QStringLiteral("sudo"), environment);
+    if (sudo.isEmpty()) sudo = QStringLiteral("/usr/bin/sudo");
+    return {sudo, {QStringLiteral("apt"), QStringLiteral("install"), QStringLiteral("nodejs"), QStringLiteral("npm")}};
 }
 
 void run(const Command& command, const QProcessEnvironment& environment, OutputHandler done, int timeLimitMs) {

@@ -63,6 +63,13 @@ QString pinnedVersion(AgentKind agent, const QSettings& settings);
 Command installCommand(AgentKind agent, const Places& places, const QString& version,
                        const QProcessEnvironment& environment);
 
+// npm as the environment's PATH finds it; none on a desktop without Node.js.
+std::optional<QString> npmPath(const QProcessEnvironment& environment);
+// The one Debian command that brings Node.js and npm, as the user reads it,
+// and as the terminal runs it (sudo asks for the password there).
+QString runtimeCommandLine();
+Command runtimeCommand(const QProcessEnvironment& environment);
+
 // Runs a command to its end with the child environment, standard input empty;
 // `done` gets its output, or none when it could not be started or ran past
 // the time limit.

@@ -10,6 +10,10 @@ QString displayName(AgentKind kind) {
     return kind == AgentKind::codex ? QStringLiteral("Codex") : QStringLiteral("Claude Code");
 }
 
+QString accountName(AgentKind kind) {
+    return kind == AgentKind::codex ? QStringLiteral("ChatGPT") : QStringLiteral("Claude");
+}
+
 AgentKind agentKindFromStored(const QString& stored) {
     return stored == QLatin1String("codex") ? AgentKind::codex : AgentKind::claude;
 }

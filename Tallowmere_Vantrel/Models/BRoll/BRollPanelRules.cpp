@@ -80,7 +80,7 @@ QString keyTooShort() {
 }
 
 QString keyHint() {
-    return QStringLiteral("Free at ") + BRollLibrary::stockKeyPage + QStringLiteral(". It stays in your Keychain.");
+    return QStringLiteral("Free at ") + BRollLibrary::stockKeyPage + QStringLiteral(". It stays in your keyring.");
 }
 
 QString addFailed(const QString& description) {

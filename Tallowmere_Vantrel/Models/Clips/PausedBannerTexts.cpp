@@ -27,7 +27,7 @@ bool isAvailable(AgentKind agent, const std::map<AgentKind, AgentSignIn>& states
 
 QString title(AgentKind episodeAgent) {
     return QStringLiteral("You've reached your ") +
-           (episodeAgent == AgentKind::codex ? QStringLiteral("ChatGPT") : QStringLiteral("Claude")) +
+           accountName(episodeAgent) +
            QStringLiteral(" plan's limit");
 }
 

@@ -16,7 +16,18 @@ using FirstRun::TerminalJob;
 namespace {
 
 QString kindName(TerminalJob::Kind kind) {
-    return kind == TerminalJob::Kind::install ? QStringLiteral("install") : QStringLiteral("signIn");
+    switch (kind) {
+    case TerminalJob::Kind::install: return QStringLiteral("install");
+    case TerminalJob::Kind::signIn: return QStringLiteral("signIn");
+    case TerminalJob::Kind::runtime: return QStringLiteral("runtime");
+    }
+    return {};
+}
+
+TerminalJob::Kind kindFromName(const QString& name) {
+    if (name == QLatin1String("install")) return TerminalJob::Kind::install;
+    if (name == QLatin1String("runtime")) return TerminalJob::Kind::runtime;
+    return TerminalJob::Kind::signIn;
 }
 
 // What one key check came to, worked out off the GUI thread.
@@ -136,8 +147,48 @@ void FirstRunModel::setAgentMessage(std::optional<QString> message) {
 void FirstRunModel::setTerminal(std::optional<TerminalJob> job) {
     if (job == terminal_) return;
     terminal_ = job;
+    installProblem_.reset();
+    runtimeNeeded_ = terminal_ && FirstRun::needsRuntime(*terminal_, tools());
     emit terminalChanged();
     updatePolling();
+}
+
+void FirstRunModel::setInstallProblem(std::optional<QString> problem) {
+    if (problem == installProblem_) return;
+    installProblem_ = std::move(problem);
+    emit terminalChanged();
+}
+
+void FirstRunModel::newRun() {
+    ++terminalRun_;
+    emit terminalRunChanged();
+}
+
+QString FirstRunModel::runtimeText() const {
+    return runtimeNeeded_ && terminal_ ? FirstRun::runtimeNeededText(terminal_->agent) : QString();
+}
+
+QString FirstRunModel::runtimeCommandLine() { return AgentInstaller::runtimeCommandLine(); }
+
+void FirstRunModel::installRuntime() {
+    if (!terminal_ || !runtimeNeeded_) return;
+    setTerminal(TerminalJob{TerminalJob::Kind::runtime, terminal_->agent});
+    newRun();
+}
+
+void FirstRunModel::retryInstall() {
+    if (!terminal_) return;
+    installProblem_.reset();
+    // Node.js may have come or gone since the last try.
+    runtimeNeeded_ = FirstRun::needsRuntime(*terminal_, tools());
+    emit terminalChanged();
+    newRun();
+}
+
+void FirstRunModel::continueWithoutAgent() {
+    setAgentMessage(std::nullopt);
+    withoutAgent_ = true;
+    setStep(2);
 }
 
 void FirstRunModel::selectAgent(const QString& agent) {
@@ -157,10 +208,7 @@ void FirstRunModel::signIn(const QString& agent) {
     setTerminal(TerminalJob{TerminalJob::Kind::signIn, kind});
 }
 
-void FirstRunModel::openBrowserAgain() {
-    ++terminalRun_;
-    emit terminalRunChanged();
-}
+void FirstRunModel::openBrowserAgain() { newRun(); }
 
 void FirstRunModel::continueFromAgent() {
     const std::map<AgentKind, AgentSignIn> none;
@@ -170,6 +218,7 @@ void FirstRunModel::continueFromAgent() {
     if (result.terminal) setTerminal(result.terminal);
     setAgentMessage(result.message);
     if (result.advance) {
+        withoutAgent_ = false;
         if (app_) app_->setAgent(agentChoice_);
         setStep(2);
     }
@@ -184,14 +233,31 @@ QVariantMap FirstRunModel::terminalCommand() const {
             {QStringLiteral("agent"), rawValue(terminal_->agent)}};
 }
 
-void FirstRunModel::recheckAfterExit(const QString& kind, const QString& agent) {
-    const TerminalJob job{kind == QLatin1String("install") ? TerminalJob::Kind::install : TerminalJob::Kind::signIn,
-                          agentKindFromStored(agent)};
+void FirstRunModel::recheckAfterExit(const QString& kind, const QString& agent, const QVariant& status) {
+    const TerminalJob job{kindFromName(kind), agentKindFromStored(agent)};
+    const std::optional<int> exitStatus = status.isNull() ? std::nullopt : std::optional<int>(status.toInt());
+    if (job.kind == TerminalJob::Kind::runtime) {
+        // From the event loop: the pane that reported the end goes away with its run.
+        QMetaObject::invokeMethod(this, [this, job, exitStatus] {
+            if (terminal_ != job) return;
+            if (AgentInstaller::npmPath(tools().environment)) {
+                // npm is here now: the tool's own install runs in a fresh pane.
+                setTerminal(TerminalJob{TerminalJob::Kind::install, job.agent});
+                newRun();
+            } else {
+                setInstallProblem(FirstRun::installFailedText(job, exitStatus));
+            }
+        }, Qt::QueuedConnection);
+        return;
+    }
     QPointer<FirstRunModel> self(this);
-    refresh([self, job] {
+    refresh([self, job, exitStatus] {
         if (!self || !self->app_) return;
         const FirstRun::TerminalChange change = FirstRun::afterExit(job, self->app_->agentState(), self->agentChoice_);
         if (change.changes) self->setTerminal(change.terminal);
+        else if (job.kind == TerminalJob::Kind::install && self->terminal_ == job &&
+                 !FirstRun::isInstalled(self->app_->agentState(), job.agent))
+            self->setInstallProblem(FirstRun::installFailedText(job, exitStatus));
     });
 }
 
@@ -341,7 +407,7 @@ void FirstRunModel::connectAndFinish(const QString& typedKey) {
 
 void FirstRunModel::finishSetup() {
     if (!app_) return;
-    app_->setAgent(agentChoice_);
+    if (!withoutAgent_) app_->setAgent(agentChoice_);
     app_->setSetupComplete(true);
 }
 

@@ -39,6 +39,14 @@ class FirstRunModel : public QObject {
     Q_PROPERTY(QString terminalKind READ terminalKind NOTIFY terminalChanged)
     Q_PROPERTY(QString terminalStatus READ terminalStatus NOTIFY terminalChanged)
     Q_PROPERTY(int terminalRun READ terminalRun NOTIFY terminalRunChanged)
+    // The install shown cannot run for want of Node.js and npm: the page offers their command.
+    Q_PROPERTY(bool needsRuntime READ needsRuntime NOTIFY terminalChanged)
+    Q_PROPERTY(QString runtimeText READ runtimeText NOTIFY terminalChanged)
+    Q_PROPERTY(QString runtimeCommandLine READ runtimeCommandLine CONSTANT)
+    // Why the last install ended without its tool; empty while none failed.
+    Q_PROPERTY(QString installProblem READ installProblem NOTIFY terminalChanged)
+    // A command is running or awaited in the pane.
+    Q_PROPERTY(bool terminalBusy READ terminalBusy NOTIFY terminalChanged)
     // Look page.
     Q_PROPERTY(QVariantList starters READ starters CONSTANT)
     Q_PROPERTY(QString defaultPresetID READ defaultPresetID NOTIFY defaultPresetIDChanged)
@@ -85,6 +93,11 @@ public:
     QString terminalKind() const;
     QString terminalStatus() const;
     int terminalRun() const { return terminalRun_; }
+    bool needsRuntime() const { return runtimeNeeded_; }
+    QString runtimeText() const;
+    static QString runtimeCommandLine();
+    QString installProblem() const { return installProblem_.value_or(QString()); }
+    bool terminalBusy() const { return terminal_ && !runtimeNeeded_ && !installProblem_; }
 
     static QVariantList starters();
     QString defaultPresetID() const;
@@ -113,8 +126,15 @@ public:
     // The command of the terminal job shown now, read once by each new pane:
     // {program, arguments, kind, agent}; empty without a job.
     Q_INVOKABLE QVariantMap terminalCommand() const;
-    // A pane's command ended (whatever its status): the tools are checked again.
-    Q_INVOKABLE void recheckAfterExit(const QString& kind, const QString& agent);
+    // A pane's command ended: the tools are checked again. `status` is the
+    // exit status, null when the command was stopped, -1 when it never started.
+    Q_INVOKABLE void recheckAfterExit(const QString& kind, const QString& agent, const QVariant& status = 0);
+    // Runs the command that installs Node.js and npm; the tool's install follows.
+    Q_INVOKABLE void installRuntime();
+    // Runs the job shown again in a fresh pane.
+    Q_INVOKABLE void retryInstall();
+    // Goes on to the look page with no agent stored.
+    Q_INVOKABLE void continueWithoutAgent();
 
     Q_INVOKABLE void pickPreset(const QString& id);
 
@@ -141,6 +161,8 @@ private:
     void setAgentChoice(AgentKind agent);
     void setAgentMessage(std::optional<QString> message);
     void setTerminal(std::optional<FirstRun::TerminalJob> job);
+    void setInstallProblem(std::optional<QString> problem);
+    void newRun();
     void setPublisherMessage(std::optional<QString> message, const QString& kind);
     void updatePolling();
     void pollOnce();
@@ -154,6 +176,9 @@ private:
     std::optional<QString> agentMessage_;
     std::optional<FirstRun::TerminalJob> terminal_;
     int terminalRun_ = 0;
+    bool runtimeNeeded_ = false;
+    std::optional<QString> installProblem_;
+    bool withoutAgent_ = false;
     PublisherKind publisher_ = PublisherKind::publora;
     std::optional<QString> publisherMessage_;
     QString publisherMessageKind_;

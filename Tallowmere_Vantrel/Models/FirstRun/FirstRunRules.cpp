@@ -6,9 +6,16 @@ namespace vantrel::FirstRun {
 
 AgentInstaller::Command command(const TerminalJob& job, const ToolSetup& setup) {
     const QString& version = job.agent == AgentKind::codex ? setup.codexVersion : setup.claudeVersion;
+    if (job.kind == TerminalJob::Kind::runtime) return AgentInstaller::runtimeCommand(setup.environment);
     if (job.kind == TerminalJob::Kind::signIn)
         if (auto login = AgentInstaller::loginCommand(job.agent, setup.places)) return *login;
     return AgentInstaller::installCommand(job.agent, setup.places, version, setup.environment);
+}
+
+bool needsRuntime(const TerminalJob& job, const ToolSetup& setup) {
+    if (job.kind == TerminalJob::Kind::runtime) return false;
+    if (job.kind == TerminalJob::Kind::signIn && AgentInstaller::executable(job.agent, setup.places)) return false;
+    return !AgentInstaller::npmPath(setup.environment);
 }
 
 ToolState toolState(const std::map<AgentKind, AgentSignIn>& states, AgentKind agent) {
@@ -47,10 +54,6 @@ QString stateText(ToolState state) {
     return {};
 }
 
-QString planProvider(AgentKind agent) {
-    return agent == AgentKind::codex ? QStringLiteral("ChatGPT") : QStringLiteral("Claude");
-}
-
 QString badgeLetter(AgentKind agent) { return agent == AgentKind::codex ? QStringLiteral("X") : QStringLiteral("C"); }
 
 QString planLine(AgentKind agent) {
@@ -59,16 +62,40 @@ QString planLine(AgentKind agent) {
 }
 
 QString bannerText(AgentKind choice) {
-    return QStringLiteral("Signing in opens a small window with ") + planProvider(choice) +
+    return QStringLiteral("Signing in opens a small window with ") + accountName(choice) +
            QStringLiteral("'s own login. It closes when you're done, and Vantrel never sees your account.");
 }
 
 QString terminalStatusText(const TerminalJob& job, AgentKind choice) {
     if (job.kind == TerminalJob::Kind::signIn)
         return QStringLiteral("Finish signing in in your browser, then come back.");
+    if (job.kind == TerminalJob::Kind::runtime)
+        return QStringLiteral("Installing Node.js and npm. Type your password in the terminal when it asks.");
     // The install of the tool no longer chosen still names the tool it installs.
     (void)choice;
     return QStringLiteral("Installing ") + displayName(job.agent) + QStringLiteral(". This takes a minute.");
+}
+
+QString runtimeNeededText(AgentKind agent) {
+    return displayName(agent) +
+           QStringLiteral(" installs with npm, which needs Node.js, and neither is on this computer yet. "
+                          "This command installs both:");
+}
+
+QString installFailedText(const TerminalJob& job, std::optional<int> status) {
+    const bool runtime = job.kind == TerminalJob::Kind::runtime;
+    const QString what = runtime ? QStringLiteral("Node.js and npm didn't install")
+                                 : displayName(job.agent) + QStringLiteral(" didn't install");
+    const QString program = runtime ? QStringLiteral("apt") : QStringLiteral("npm");
+    QString how;
+    if (!status) how = program + QStringLiteral(" was stopped before it finished");
+    else if (*status == 0)
+        how = runtime ? QStringLiteral("npm still isn't on this computer")
+                      : program + QStringLiteral(" finished, but the tool isn't where Vantrel looks for it");
+    else if (*status == -1) how = program + QStringLiteral(" couldn't be started");
+    else how = program + QStringLiteral(" ended with status ") + QString::number(*status);
+    return what + QStringLiteral(": ") + how +
+           QStringLiteral(". The terminal shows why. Try again, pick the other tool, or continue without an agent.");
 }
 
 ContinueResult continueFromAgent(ToolState state, AgentKind choice) {
@@ -78,10 +105,10 @@ ContinueResult continueFromAgent(ToolState state, AgentKind choice) {
         return {false, std::nullopt, QStringLiteral("Still checking ") + tool + QStringLiteral(". Try again in a moment.")};
     case ToolState::notInstalled:
         return {false, TerminalJob{TerminalJob::Kind::install, choice},
-                tool + QStringLiteral(" isn't on this Mac yet. It's installing now; Continue when it's done.")};
+                tool + QStringLiteral(" isn't on this computer yet. It's installing now; Continue when it's done.")};
     case ToolState::signedOut:
         return {false, TerminalJob{TerminalJob::Kind::signIn, choice},
-                QStringLiteral("Sign in to ") + planProvider(choice) + QStringLiteral(" first. A login window is open.")};
+                QStringLiteral("Sign in to ") + accountName(choice) + QStringLiteral(" first. A login window is open.")};
     case ToolState::signedIn: return {true, std::nullopt, std::nullopt};
     }
     return {};

@@ -19,8 +19,9 @@
 namespace vantrel::FirstRun {
 
 // What a terminal pane runs for an agent tool.
+// `runtime` brings Node.js and npm for the agent's install, which follows it.
 struct TerminalJob {
-    enum class Kind { install, signIn };
+    enum class Kind { install, signIn, runtime };
     Kind kind = Kind::install;
     AgentKind agent = AgentKind::claude;
     bool operator==(const TerminalJob&) const = default;
@@ -39,8 +40,11 @@ struct ToolSetup {
 ToolSetup systemToolSetup(const QSettings& settings);
 
 // Install: the installer's fixed command. Sign in: the tool's log-in command
-// when the tool is found, else its install command.
+// when the tool is found, else its install command. Runtime: the Debian
+// command that installs Node.js and npm.
 AgentInstaller::Command command(const TerminalJob& job, const ToolSetup& setup);
+// An install (or a sign-in that installs) that cannot run for want of npm.
+bool needsRuntime(const TerminalJob& job, const ToolSetup& setup);
 
 // A tool's sign-in state as the pages tell it apart; pending until its first check ends.
 enum class ToolState { pending, notInstalled, signedOut, signedIn };
@@ -51,8 +55,6 @@ QString stateName(ToolState state);
 
 // "Checking", "Not installed", "Installed, not signed in", "Installed and signed in".
 QString stateText(ToolState state);
-// "Claude" / "ChatGPT".
-QString planProvider(AgentKind agent);
 // "C" / "X".
 QString badgeLetter(AgentKind agent);
 // "Uses your Claude Pro or Max plan" / "Uses your ChatGPT Plus or Pro plan".
@@ -61,6 +63,12 @@ QString planLine(AgentKind agent);
 QString bannerText(AgentKind choice);
 // The line above the terminal.
 QString terminalStatusText(const TerminalJob& job, AgentKind choice);
+
+// Why an install cannot start: the tool needs Node.js and npm.
+QString runtimeNeededText(AgentKind agent);
+// An install that ended without the tool, in words: what ran, how it ended
+// (`status` none: ended by a signal; -1: it never started), and what next.
+QString installFailedText(const TerminalJob& job, std::optional<int> status);
 
 // What Continue on the agent page does.
 struct ContinueResult {

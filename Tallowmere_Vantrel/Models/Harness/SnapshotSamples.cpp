@@ -45,7 +45,7 @@ void applyLinkSample(const QString& value, LinkImporter& links) {
         sample.phase = Phase::ready;
     } else if (value == QLatin1String("space")) {
         sample.phase = Phase::ready;
-        sample.notice = QStringLiteral("This size needs about 1.5 GB free while it downloads, and your Mac has 900 MB. "
+        sample.notice = QStringLiteral("This size needs about 1.5 GB free while it downloads, and your computer has 900 MB. "
                                        "Free up some space, or pick a smaller size.");
     } else if (value == QLatin1String("downloading")) {
         sample.phase = Phase::downloading;

@@ -29,7 +29,7 @@ QString messageFor(const QString& lowered) {
     if (containsAny(lowered, {"unable to download", "timed out", "network", "resolve", "connection"}))
         return QStringLiteral("Couldn't reach the site. Check your connection and the link, then try again.");
     if (lowered.contains(QLatin1String("no space")))
-        return QStringLiteral("Your Mac ran out of space while downloading. Free up some space and try again.");
+        return QStringLiteral("Your computer ran out of space while downloading. Free up some space and try again.");
     return QStringLiteral(
         "yt-dlp couldn't get this video. Try again, or download it from the site and drop the file here.");
 }

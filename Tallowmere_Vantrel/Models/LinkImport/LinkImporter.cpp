@@ -21,7 +21,7 @@ namespace vantrel {
 namespace {
 const QString notALink =
     QStringLiteral("That doesn't look like a link. Copy the address of the video's page and paste it here.");
-const QString mergeFailed = QStringLiteral("The downloaded video couldn't be opened on this Mac. Try another size, or "
+const QString mergeFailed = QStringLiteral("The downloaded video couldn't be opened on this computer. Try another size, or "
                                            "download it from the site and drop the file here.");
 constexpr int64_t toolsEstimate = 77'000'000;
 constexpr int terminateGraceMs = 3000;
@@ -401,7 +401,7 @@ void LinkImporter::download() {
             if (volume.isValid()) free = volume.bytesAvailable();
         }
         if (free && need > double(*free)) {
-            notice_ = QStringLiteral("This size needs about %1 free while it downloads, and your Mac has %2. Free up "
+            notice_ = QStringLiteral("This size needs about %1 free while it downloads, and your computer has %2. Free up "
                                      "some space, or pick a smaller size.")
                           .arg(byteCountText(int64_t(need)), byteCountText(*free));
             changed();

@@ -24,18 +24,14 @@ QString maskedKey(const QString& key) {
     return QString(8, bullet) + QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData() + n - 4), 4);
 }
 
-QString planVendor(AgentKind agent) {
-    return agent == AgentKind::codex ? QStringLiteral("ChatGPT") : QStringLiteral("Claude");
-}
-
 QString agentStatusLine(AgentKind agent, const std::optional<AgentSignIn>& state, const std::optional<QString>& version) {
     if (!state) return QStringLiteral("Checking");
-    const QString plan = QStringLiteral("Uses your ") + planVendor(agent) + QStringLiteral(" plan");
+    const QString plan = QStringLiteral("Uses your ") + accountName(agent) + QStringLiteral(" plan");
     switch (state->state) {
     case AgentSignIn::State::notInstalled: return plan + dot + QStringLiteral("Not installed");
     case AgentSignIn::State::signedOut: return plan + dot + QStringLiteral("Installed, not signed in");
     case AgentSignIn::State::signedIn: {
-        QString line = QStringLiteral("Signed in with your ") + planVendor(agent) + QStringLiteral(" plan");
+        QString line = QStringLiteral("Signed in with your ") + accountName(agent) + QStringLiteral(" plan");
         if (version) line += dot + QLatin1Char('v') + *version;
         return line;
     }
@@ -88,7 +84,7 @@ QString toolsLine(const std::optional<QString>& ytdlp, const std::optional<QStri
     const QString size = QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
     return QStringLiteral("yt-dlp ") + ytdlp.value_or(QStringLiteral("installed")) + QStringLiteral(" \u00B7 Deno ") +
            deno.value_or(QStringLiteral("installed")) + dot + size +
-           QStringLiteral(" on this Mac. yt-dlp updates itself once a day.");
+           QStringLiteral(" on this computer. yt-dlp updates itself once a day.");
 }
 
 QString shortenedPath(const QString& path, const QString& home) {

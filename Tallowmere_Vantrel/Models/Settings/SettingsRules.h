@@ -23,8 +23,6 @@ QString maskedKey(const QString& key);
 
 // The detail line of an agent row; none for the state means no check has ended yet.
 QString agentStatusLine(AgentKind agent, const std::optional<AgentSignIn>& state, const std::optional<QString>& version);
-// "Claude" / "ChatGPT".
-QString planVendor(AgentKind agent);
 
 // The version a tool's "--version" printed: the first piece between spaces,
 // trimmed; none when there is no piece.
@@ -45,7 +43,7 @@ QString modelPlaceholder(AgentKind agent);
 // could be read as an option by the tool (starts with "-") or holds a control character.
 std::optional<QString> typedModel(const QString& typed);
 
-// "yt-dlp <version|installed> · Deno <version|installed> · <size> on this Mac. yt-dlp updates itself once a day."
+// "yt-dlp <version|installed> · Deno <version|installed> · <size> on this computer. yt-dlp updates itself once a day."
 QString toolsLine(const std::optional<QString>& ytdlp, const std::optional<QString>& deno, qint64 bytes);
 // Every occurrence of the home folder's path replaced by "~".
 QString shortenedPath(const QString& path, const QString& home);

@@ -145,10 +145,6 @@ PlanRequest requestFor(const std::optional<ProjectInfo>& info, const Lengths& le
     return request;
 }
 
-QString accountName(AgentKind kind) {
-    return kind == AgentKind::codex ? QStringLiteral("ChatGPT") : QStringLiteral("Claude");
-}
-
 QString stateWord(const std::optional<AgentSignIn>& state) {
     if (!state) return QStringLiteral("Checking");
     switch (state->state) {

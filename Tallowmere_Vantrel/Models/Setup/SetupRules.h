@@ -75,8 +75,6 @@ PlanRequest requestFor(const std::optional<ProjectInfo>& info, const Lengths& le
                        double to);
 
 // --- The agent -------------------------------------------------------------------
-// "Claude" or "ChatGPT": the account the tool signs in with.
-QString accountName(AgentKind kind);
 // "Checking" while unknown, else "Not installed", "Signed out" or "Connected".
 QString stateWord(const std::optional<AgentSignIn>& state);
 // Why "Get clips" can't go ahead with this agent; none when it can (also while unknown).

@@ -94,7 +94,7 @@ void SetupSheet::setTo(double seconds) {
 }
 
 QString SetupSheet::agentPlanText() const {
-    return QStringLiteral("Your ") + SetupRules::accountName(choices_.agent) + QStringLiteral(" plan");
+    return QStringLiteral("Your ") + accountName(choices_.agent) + QStringLiteral(" plan");
 }
 
 QString SetupSheet::privacyLine() const {

@@ -71,22 +71,25 @@ bool PtyProcess::start(const QString& program, const QString& name, const QStrin
     auto argv = cStringPointers(argumentTexts);
     auto envp = cStringPointers(environmentTexts);
 
-    const auto failLater = [this] {
+    startError_ = 0;
+    const auto failLater = [this](int error) {
+        startError_ = error;
         QMetaObject::invokeMethod(this, [this] { emit finished(-1); }, Qt::QueuedConnection);
         return false;
     };
 
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) return failLater();
+    if (::pipe2(report, O_CLOEXEC) != 0) return failLater(errno);
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows > 0 ? rows : 24);
     size.ws_col = static_cast<unsigned short>(cols > 0 ? cols : 80);
     int master = -1;
     const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
     if (pid < 0) {
+        const int error = errno;
         ::close(report[0]);
         ::close(report[1]);
-        return failLater();
+        return failLater(error);
     }
     if (pid == 0) {
         ::close(report[0]);
@@ -110,7 +113,7 @@ bool PtyProcess::start(const QString& program, const QString& name, const QStrin
         int status = 0;
         ::waitpid(pid, &status, 0);
         ::close(master);
-        return failLater();
+        return failLater(*execError);
     }
 
     pid_ = pid;

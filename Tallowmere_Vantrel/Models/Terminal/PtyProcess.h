@@ -32,6 +32,8 @@ public:
                const QStringList& environment, const QString& workingFolder, int rows, int cols);
 
     bool isRunning() const { return pid_ > 0; }
+    // Why the last start failed (an errno value); 0 when it did not.
+    int startError() const { return startError_; }
     pid_t pid() const { return pid_; }
 
     // Bytes typed into the terminal.
@@ -51,6 +53,7 @@ private:
     void closeTerminal();
 
     pid_t pid_ = -1;
+    int startError_ = 0;
     int master_ = -1;
     int pidfd_ = -1;
     QSocketNotifier* reader_ = nullptr;

@@ -1,6 +1,6 @@
 #include "Terminal/TerminalScreen.h"
 
-#include <vterm.h>
+#include <algorithm>
 
 namespace vantrel {
 
@@ -23,12 +23,17 @@ int onSetProperty(VTermProp prop, VTermValue* value, void* user) {
     return 1;
 }
 
+int onPushLine(int cols, const VTermScreenCell* cells, void* user) {
+    static_cast<TerminalScreen*>(user)->pushLine(cols, cells);
+    return 1;
+}
+
 void onOutput(const char* bytes, size_t length, void* user) {
     static_cast<TerminalScreen*>(user)->sendInput(bytes, length);
 }
 
 const VTermScreenCallbacks screenCallbacks = {
-    onDamage, nullptr, onMoveCursor, onSetProperty, nullptr, nullptr, nullptr, nullptr,
+    onDamage, nullptr, onMoveCursor, onSetProperty, nullptr, nullptr, onPushLine, nullptr,
 };
 
 VTermModifier modifiers(bool alt, bool ctrl, bool shift) {
@@ -97,10 +102,22 @@ void TerminalScreen::typeKey(Key key, bool alt, bool ctrl, bool shift) {
     vterm_keyboard_key(terminal_, code, modifiers(alt, ctrl, shift));
 }
 
+void TerminalScreen::paste(const QString& text) {
+    QString typed = text;
+    typed.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    vterm_keyboard_start_paste(terminal_);
+    typeText(typed, false, false);
+    vterm_keyboard_end_paste(terminal_);
+}
+
 TerminalScreen::Cell TerminalScreen::cell(int row, int col) const {
-    Cell result;
     VTermScreenCell raw{};
-    if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &raw)) return result;
+    if (!vterm_screen_get_cell(screen_, VTermPos{row, col}, &raw)) return {};
+    return converted(raw);
+}
+
+TerminalScreen::Cell TerminalScreen::converted(const VTermScreenCell& raw) const {
+    Cell result;
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && raw.chars[i] != 0 && raw.chars[i] <= 0x10FFFF; ++i)
         result.text += QString::fromUcs4(reinterpret_cast<const char32_t*>(&raw.chars[i]), 1);
     result.width = raw.width;
@@ -127,6 +144,76 @@ QString TerminalScreen::text() const {
     }
     while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines.join(QLatin1Char('\n'));
+}
+
+void TerminalScreen::pushLine(int cols, const VTermScreenCell* cells) {
+    history_.emplace_back(cells, cells + std::max(0, cols));
+    ++screenTop_;
+    if (history_.size() > static_cast<std::size_t>(historyLimit)) history_.pop_front();
+}
+
+TerminalScreen::Cell TerminalScreen::cellAt(std::int64_t line, int col) const {
+    if (line >= screenTop_) {
+        const std::int64_t row = line - screenTop_;
+        if (row >= rows_ || col < 0 || col >= cols_) return {};
+        return cell(static_cast<int>(row), col);
+    }
+    if (line < firstLine()) return {};
+    const auto& cells = history_[static_cast<std::size_t>(line - firstLine())];
+    if (col < 0 || col >= static_cast<int>(cells.size())) return {};
+    return converted(cells[static_cast<std::size_t>(col)]);
+}
+
+int TerminalScreen::widthOf(std::int64_t line) const {
+    if (line >= screenTop_) return line - screenTop_ < rows_ ? cols_ : 0;
+    if (line < firstLine()) return 0;
+    return static_cast<int>(history_[static_cast<std::size_t>(line - firstLine())].size());
+}
+
+QString TerminalScreen::columnsOf(std::int64_t line) const {
+    QString text;
+    const int width = widthOf(line);
+    for (int col = 0; col < width; ++col) {
+        const QString c = cellAt(line, col).text;
+        // One character per column, so a column is an index into the text.
+        if (c.isEmpty()) text += QLatin1Char(' ');
+        else if (c.size() == 1) text += c;
+        else text += QChar(0xFFFD);
+    }
+    return text;
+}
+
+bool TerminalScreen::wrapsOn(std::int64_t line) const {
+    const int width = widthOf(line);
+    return width > 0 && line + 1 < screenTop_ + rows_ && !cellAt(line, width - 1).text.isEmpty() &&
+           cellAt(line, width - 1).text != QLatin1String(" ");
+}
+
+QString TerminalScreen::textBetween(std::int64_t fromLine, int fromCol, std::int64_t toLine, int toCol) const {
+    if (fromLine > toLine || (fromLine == toLine && fromCol > toCol)) {
+        std::swap(fromLine, toLine);
+        std::swap(fromCol, toCol);
+    }
+    QString text;
+    for (std::int64_t line = std::max(fromLine, firstLine()); line <= toLine; ++line) {
+        const int width = widthOf(line);
+        const int first = line == fromLine ? std::max(0, fromCol) : 0;
+        const int last = line == toLine ? std::min(toCol, width - 1) : width - 1;
+        QString part;
+        for (int col = first; col <= last; ++col) {
+            const Cell c = cellAt(line, col);
+            if (c.text.isEmpty() && c.width == 1) part += QLatin1Char(' ');
+            else part += c.text;
+        }
+        if (line != toLine && wrapsOn(line)) {
+            text += part;
+            continue;
+        }
+        while (part.endsWith(QLatin1Char(' '))) part.chop(1);
+        text += part;
+        if (line != toLine) text += QLatin1Char('\n');
+    }
+    return text;
 }
 
 void TerminalScreen::changed() {

@@ -13,7 +13,7 @@ ColumnLayout {
 
     PageHeader {
         title: "Pick the AI that finds your clips"
-        subtitle: "Vantrel runs on a plan you already pay for. It reads your transcript, picks the moments and writes the posts. Your video never leaves this Mac."
+        subtitle: "Vantrel runs on a plan you already pay for. It reads your transcript, picks the moments and writes the posts. Your video never leaves this computer."
     }
 
     ColumnLayout {

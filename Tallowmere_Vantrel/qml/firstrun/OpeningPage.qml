@@ -25,7 +25,7 @@ ColumnLayout {
             spacing: 10
             Text {
                 textFormat: Text.PlainText
-                text: "What stays on this Mac"
+                text: "What stays on this computer"
                 font: Theme.fontSubheading
                 color: Theme.textPrimary
             }

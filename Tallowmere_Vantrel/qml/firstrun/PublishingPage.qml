@@ -57,7 +57,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.topMargin: 6
             text: root.model && root.model.publisherMessage !== "" ? root.model.publisherMessage
-                  : "Kept in your Mac's Keychain. Never written to project files, logs or prompts."
+                  : "Kept in your keyring. Never written to project files, logs or prompts."
             kind: root.model && root.model.publisherMessage !== "" ? root.model.publisherMessageKind : "normal"
         }
         RowLayout {

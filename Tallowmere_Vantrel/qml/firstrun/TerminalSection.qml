@@ -15,6 +15,8 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
         Spinner {
+            objectName: "terminalSpinner"
+            visible: root.model && root.model.terminalBusy
             size: 12
             line: 2
             color: Theme.accent
@@ -24,7 +26,7 @@ ColumnLayout {
             objectName: "terminalStatus"
             Layout.fillWidth: true
             textFormat: Text.PlainText
-            text: root.model ? root.model.terminalStatus : ""
+            text: root.model ? (root.model.needsRuntime ? root.model.runtimeText : root.model.terminalStatus) : ""
             font: Theme.fontSmall
             color: Theme.textSecondary
             wrapMode: Text.Wrap
@@ -39,12 +41,51 @@ ColumnLayout {
         }
     }
 
+    // Without Node.js and npm the install cannot run: their command is shown
+    // and runs in the pane when asked (sudo asks for the password there).
+    RowLayout {
+        objectName: "runtimeOffer"
+        Layout.fillWidth: true
+        visible: root.model && root.model.needsRuntime
+        spacing: 8
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: commandText.implicitHeight + 16
+            radius: 6
+            color: Theme.bgPanel
+            border.width: 1
+            border.color: Theme.lineSubtle
+            TextEdit {
+                id: commandText
+                objectName: "runtimeCommand"
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 20
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: true
+                text: root.model ? root.model.runtimeCommandLine : ""
+                font: Theme.fontMono
+                color: Theme.textPrimary
+                selectionColor: Theme.accent
+            }
+        }
+        VLButton {
+            objectName: "runRuntimeButton"
+            kind: "primary"
+            size: "sm"
+            text: "Run it here"
+            onClicked: root.model.installRuntime()
+        }
+    }
+
     Item {
         Layout.fillWidth: true
         Layout.preferredHeight: 150
+        visible: root.model && !root.model.needsRuntime
         Repeater {
             // One pane per run; it only exists while the section is shown.
-            model: root.visible && root.model ? [root.model.terminalRun] : []
+            model: root.visible && root.model && !root.model.needsRuntime ? [root.model.terminalRun] : []
             delegate: TerminalFrame {
                 required property int modelData
                 readonly property var job: root.model.terminalCommand()
@@ -52,8 +93,37 @@ ColumnLayout {
                 height: 150
                 program: job.program || ""
                 arguments: job.arguments || []
-                onExited: root.model.recheckAfterExit(job.kind || "", job.agent || "")
+                onExited: (status) => root.model.recheckAfterExit(job.kind || "", job.agent || "", status)
             }
+        }
+    }
+
+    HelpText {
+        objectName: "installProblem"
+        Layout.fillWidth: true
+        visible: root.model && root.model.installProblem !== ""
+        kind: "error"
+        text: root.model ? root.model.installProblem : ""
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        visible: root.model && (root.model.installProblem !== "" || root.model.needsRuntime)
+        spacing: 8
+        VLButton {
+            objectName: "retryInstallButton"
+            visible: root.model && root.model.installProblem !== ""
+            kind: "secondary"
+            size: "sm"
+            text: "Try again"
+            onClicked: root.model.retryInstall()
+        }
+        VLButton {
+            objectName: "continueWithoutAgentButton"
+            kind: "ghost"
+            size: "sm"
+            text: "Continue without an agent"
+            onClicked: root.model.continueWithoutAgent()
         }
     }
 }

@@ -104,7 +104,7 @@ Rectangle {
 
             SectionTitle { text: "Checklist" }
             Repeater {
-                model: [ { state: "done", number: -1, label: "Copied to this Mac" },
+                model: [ { state: "done", number: -1, label: "Copied to this computer" },
                          { state: "active", number: -1, label: "Finding clips" },
                          { state: "todo", number: 4, label: "Making previews" },
                          { state: "fail", number: -1, label: "Key rejected" } ]

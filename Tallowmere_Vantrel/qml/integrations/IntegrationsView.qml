@@ -43,7 +43,7 @@ Rectangle {
 
             PageHead {
                 title: "Integrations"
-                subtitle: "Schedule clips through your own publishing account. Vantrel never signs in to your social accounts, and keys stay in your Mac's Keychain."
+                subtitle: "Schedule clips through your own publishing account. Vantrel never signs in to your social accounts, and keys stay in your keyring."
             }
             SectionHead {
                 title: "Publishing"

@@ -139,7 +139,7 @@ ColumnLayout {
             Layout.topMargin: 6
             text: (root.row.error || "") !== ""
                   ? root.row.error
-                  : "Kept in your Mac's Keychain. Never written to project files, logs or prompts."
+                  : "Kept in your keyring. Never written to project files, logs or prompts."
             kind: (root.row.error || "") !== "" ? "error" : "normal"
         }
         RowLayout {

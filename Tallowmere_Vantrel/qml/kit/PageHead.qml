@@ -3,14 +3,16 @@ import QtQuick.Layouts
 import Vantrel
 
 // A page's large title, an optional subtitle and controls at the trailing end,
-// lined up on the bottom of the title block.
+// lined up on the bottom of the title block. The subtitle wraps: it often says
+// something the user needs whole (where keys are kept).
 Item {
     id: root
     property string title: ""
     property string subtitle: ""
     property alias trailing: trailingRow.data
 
-    implicitWidth: texts.implicitWidth + 16 + trailingRow.implicitWidth
+    // The title sets the width asked for; a long subtitle wraps rather than widening the page.
+    implicitWidth: titleText.implicitWidth + 16 + trailingRow.implicitWidth
     implicitHeight: Math.max(texts.implicitHeight, trailingRow.implicitHeight) + 24
     Layout.fillWidth: true
 
@@ -20,6 +22,7 @@ Item {
         y: root.height - 24 - height
         spacing: 4
         Text {
+            id: titleText
             textFormat: Text.PlainText
             width: parent.width
             text: root.title
@@ -31,13 +34,14 @@ Item {
             elide: Text.ElideRight
         }
         Text {
+            objectName: "pageSubtitle"
             textFormat: Text.PlainText
             width: parent.width
             visible: root.subtitle !== ""
             text: root.subtitle
             font: Theme.fontBody
             color: Theme.textMuted
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
         }
     }
     Row {

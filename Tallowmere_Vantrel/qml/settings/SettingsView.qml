@@ -174,7 +174,7 @@ Rectangle {
             SectionHead {
                 Layout.topMargin: 32
                 title: "Privacy"
-                detail: "Video, audio and renders never leave this Mac. Only transcript text goes to your agent, and only scheduled clips go to your publisher."
+                detail: "Video, audio and renders never leave this computer. Only transcript text goes to your agent, and only scheduled clips go to your publisher."
             }
             SettingsGroup {
                 SettingsRow {

@@ -1,9 +1,11 @@
 import QtQuick
 import Vantrel
 
-// Two thumbs over lo…hi. `lower` and `upper` are the owner's; a drag hands
-// the new value out through lowerMoved or upperMoved, kept `minimumSpan`
-// apart and inside the track.
+// Two thumbs over lo…hi. `lower` and `upper` are the owner's; a drag or a
+// key hands the new value out through lowerMoved or upperMoved, kept
+// `minimumSpan` apart and inside the track. Each thumb takes Tab; the arrows
+// move it a second (ten with Shift), Page Up and Page Down a minute, Home
+// and End as far as it goes.
 Item {
     id: root
     property real lower: 0
@@ -59,6 +61,27 @@ Item {
                 Accessible.role: Accessible.Slider
                 Accessible.name: modelData.name
                 Accessible.description: Kit.durationLabel(value)
+                activeFocusOnTab: true
+
+                function moveTo(v) {
+                    if (modelData.upperEnd)
+                        root.upperMoved(SetupKit.dragUpper(v, root.hi, root.lower, root.minimumSpan))
+                    else
+                        root.lowerMoved(SetupKit.dragLower(v, root.lo, root.upper, root.minimumSpan))
+                }
+                Keys.onPressed: (event) => {
+                    const small = (event.modifiers & Qt.ShiftModifier) ? 10 : 1
+                    let target = NaN
+                    if (event.key === Qt.Key_Right || event.key === Qt.Key_Up) target = value + small
+                    else if (event.key === Qt.Key_Left || event.key === Qt.Key_Down) target = value - small
+                    else if (event.key === Qt.Key_PageUp) target = value + 60
+                    else if (event.key === Qt.Key_PageDown) target = value - 60
+                    else if (event.key === Qt.Key_Home) target = root.lo
+                    else if (event.key === Qt.Key_End) target = root.hi
+                    if (isNaN(target)) return
+                    moveTo(target)
+                    event.accepted = true
+                }
 
                 Rectangle {
                     anchors.centerIn: parent
@@ -68,6 +91,11 @@ Item {
                     color: Theme.textPrimary
                     border.width: 3
                     border.color: Theme.accent
+                }
+                FocusOutline {
+                    shown: parent.activeFocus
+                    cornerRadius: 8
+                    anchors.margins: 4
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -80,7 +108,10 @@ Item {
                         else
                             root.lowerMoved(SetupKit.dragLower(v, root.lo, root.upper, root.minimumSpan))
                     }
-                    onPressed: (mouse) => dragTo(mouse)
+                    onPressed: (mouse) => {
+                        parent.forceActiveFocus(Qt.MouseFocusReason)
+                        dragTo(mouse)
+                    }
                     onPositionChanged: (mouse) => dragTo(mouse)
                 }
             }

@@ -1,8 +1,9 @@
 import QtQuick
+import QtQuick.Controls
 import Vantrel
 
-// A terminal pane in a rounded frame. The command starts when the frame is
-// made and ends when it goes away.
+// A terminal pane in a rounded frame, with Copy and Paste on the right
+// button. The command starts when the frame is made and ends when it goes away.
 Item {
     id: root
     objectName: "terminalFrame"
@@ -38,5 +39,47 @@ Item {
         color: "transparent"
         border.width: 1
         border.color: Theme.lineSubtle
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: (point) => {
+            menu.x = point.position.x
+            menu.y = point.position.y
+            menu.open()
+        }
+    }
+
+    Popup {
+        id: menu
+        objectName: "terminalMenu"
+        padding: 4
+        background: Rectangle {
+            radius: 8
+            color: Theme.bgRaised
+            border.width: 1
+            border.color: Theme.lineStrong
+        }
+        contentItem: Column {
+            MoreMenuRow {
+                objectName: "terminalCopy"
+                width: 120
+                item: ({ title: "Copy" })
+                opacity: pane.hasSelection ? 1 : 0.4
+                onPicked: {
+                    menu.close()
+                    if (pane.hasSelection) pane.copy()
+                }
+            }
+            MoreMenuRow {
+                objectName: "terminalPaste"
+                width: 120
+                item: ({ title: "Paste" })
+                onPicked: {
+                    menu.close()
+                    pane.paste()
+                }
+            }
+        }
     }
 }

@@ -231,7 +231,7 @@ TEST(BRollPanelView, AFileThatCanNotBeAddedSaysWhyAndRefreshShowsNewVideos) {
 TEST(BRollPanelView, TheKeyIsCheckedTrimmedAndKeptOnlyInTheKeyStore) {
     BRollScreen screen(0);
     ASSERT_NE(screen.model, nullptr);
-    EXPECT_EQ(screen.text("stockKeyHint"), "Free at https://www.pexels.com/api/. It stays in your Keychain.");
+    EXPECT_EQ(screen.text("stockKeyHint"), "Free at https://www.pexels.com/api/. It stays in your keyring.");
     EXPECT_EQ(screen.item("stockSearch"), nullptr);
     const QString tooShort =
         QStringLiteral("That key looks too short. Copy it again from https://www.pexels.com/api/.");

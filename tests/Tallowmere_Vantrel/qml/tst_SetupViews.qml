@@ -95,6 +95,33 @@ Item {
             compare(root.lower, 0)              // the track's start
         }
 
+        function test_theKeysMoveEachThumb() {
+            const start = named(slider, "thumbStart")
+            const end = named(slider, "thumbEnd")
+            // Tab reaches the start thumb, then the end thumb.
+            for (let i = 0; i < 40 && !start.activeFocus; ++i) keyClick(Qt.Key_Tab)
+            verify(start.activeFocus)
+            const steps = [
+                [Qt.Key_Right, Qt.NoModifier, 101], [Qt.Key_Up, Qt.NoModifier, 102],
+                [Qt.Key_Left, Qt.ShiftModifier, 92], [Qt.Key_PageUp, Qt.NoModifier, 152],
+                [Qt.Key_End, Qt.NoModifier, 370],    // upper − span
+                [Qt.Key_Home, Qt.NoModifier, 0], [Qt.Key_Down, Qt.NoModifier, 0]
+            ]
+            for (const [key, modifiers, expected] of steps) {
+                keyClick(key, modifiers)
+                compare(root.lower, expected)
+            }
+            keyClick(Qt.Key_Tab)
+            verify(end.activeFocus)
+            keyClick(Qt.Key_PageDown)
+            compare(root.upper, 340)
+            keyClick(Qt.Key_End)
+            compare(root.upper, 600)
+            keyClick(Qt.Key_Home)
+            compare(root.upper, 30)                // lower + span
+            compare(root.lower, 0)
+        }
+
         function test_aRangeShorterThanTheSpanLetsTheSpanWin() {
             dragThumb(shortRange, "thumbStart", 150)
             compare(shortRange.lastLower, -10)
