@@ -23,9 +23,6 @@ namespace {
 const std::regex foreignWords(std::string(R"(\bMac\b|macOS|\bKeychain\b|\bFinder\b|Command key|Command[-+]|Cmd[-+]|)") +
                               "\xE2\x8C\x98"); // the Command key's sign
 
-// Files still waiting for their own rewording on another branch; empty this list once it lands.
-const std::set<std::string> notYetReworded = {"Tallowmere_Vantrel/Models/Publishing/KeyStore.cpp"};
-
 struct SourceText {
     std::string text;
     int line = 0;
@@ -137,7 +134,6 @@ TEST(PlatformWords, NoShownTextNamesAnotherPlatform) {
             if (!entry.is_regular_file()) continue;
             const fs::path& path = entry.path();
             const std::string relative = fs::relative(path, root).generic_string();
-            if (notYetReworded.count(relative)) continue;
             const bool code = hasExtension(path, {".cpp", ".h", ".qml", ".js"});
             const bool shownWhole = hasExtension(path, {".md", ".json", ".desktop", ".xml"});
             if (!code && !shownWhole) continue;
