@@ -14,7 +14,7 @@ namespace vantrel {
 
 namespace {
 
-QDateTime toDateTime(PipelineEffects::Instant instant) {
+QDateTime pauseDateTime(PipelineEffects::Instant instant) {
     using namespace std::chrono;
     return QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(instant.time_since_epoch()).count(),
                                           QTimeZone::utc());
@@ -36,7 +36,7 @@ std::optional<PauseNote> noteOf(const std::optional<ProjectInfo>& info) {
 void EpisodeController::storePause(std::optional<PipelineEffects::Instant> resetAt,
                                    const std::optional<QString>& session, const QString& skill) {
     ChangeBatch batch(*this);
-    setPausedUntil(resetAt ? std::optional(std::optional(toDateTime(*resetAt)))
+    setPausedUntil(resetAt ? std::optional(std::optional(pauseDateTime(*resetAt)))
                            : std::optional(std::optional<QDateTime>()));
     PauseNote note;
     if (resetAt) note.resetAt = std::chrono::time_point_cast<Date::duration>(*resetAt);
@@ -114,7 +114,7 @@ void EpisodeController::restorePause() {
     if (!plan || plan->phase != StepState::Phase::paused) return;
     const auto note = PauseNote::fromMessage(plan->message);
     if (!note) return;
-    setPausedUntil(note->resetAt ? std::optional(std::optional(toDateTime(*note->resetAt)))
+    setPausedUntil(note->resetAt ? std::optional(std::optional(pauseDateTime(*note->resetAt)))
                                  : std::optional(std::optional<QDateTime>()));
     scheduleResume();
 }
