@@ -19,7 +19,7 @@
 namespace vantrel::BRollLibrary {
 namespace {
 
-QString pathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+QString stockPathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 bool isVideoType(const std::optional<QByteArray>& type) {
     return type && type->trimmed().toLower().startsWith("video/");
@@ -78,7 +78,7 @@ bool renameWithoutReplacing(const QString& from, const QString& to) {
 
 QString download(const StockVideo& video, const std::filesystem::path& episodeFolder, const StockAccess& access,
                  std::stop_token stop) {
-    const QDir folder(pathText(makeEpisodeFolder(episodeFolder)));
+    const QDir folder(stockPathText(makeEpisodeFolder(episodeFolder)));
     const QString name = video.fileName();
     const QString target = folder.filePath(name);
     if (QFileInfo::exists(target)) return relativePath(name);

@@ -14,7 +14,7 @@ namespace vantrel {
 
 namespace {
 
-QDateTime toDateTime(PipelineEffects::Instant instant) {
+QDateTime pauseDateTime(PipelineEffects::Instant instant) {
     using namespace std::chrono;
     return QDateTime::fromMSecsSinceEpoch(duration_cast<milliseconds>(instant.time_since_epoch()).count(),
                                           QTimeZone::utc());
@@ -37,7 +37,7 @@ void EpisodeController::storePause(std::optional<PipelineEffects::Instant> reset
                                    const std::optional<QString>& session, const QString& skill,
                                    std::optional<AgentKind> agent) {
     ChangeBatch batch(*this);
-    setPausedUntil(resetAt ? std::optional(std::optional(toDateTime(*resetAt)))
+    setPausedUntil(resetAt ? std::optional(std::optional(pauseDateTime(*resetAt)))
                            : std::optional(std::optional<QDateTime>()));
     PauseNote note;
     if (resetAt) note.resetAt = std::chrono::time_point_cast<Date::duration>(*resetAt);
@@ -124,7 +124,7 @@ void EpisodeController::restorePause() {
     if (!plan || plan->phase != StepState::Phase::paused) return;
     const auto note = PauseNote::fromMessage(plan->message);
     if (!note) return;
-    setPausedUntil(note->resetAt ? std::optional(std::optional(toDateTime(*note->resetAt)))
+    setPausedUntil(note->resetAt ? std::optional(std::optional(pauseDateTime(*note->resetAt)))
                                  : std::optional(std::optional<QDateTime>()));
     scheduleResume();
 }
