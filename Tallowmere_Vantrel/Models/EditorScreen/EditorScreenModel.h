@@ -74,7 +74,7 @@ public:
     void setStack(ClipEditorStack* stack);
     QObject* appModelObject() const;
     void setAppModel(QObject* model);
-    LinePlayback* line() const { return line_.get(); }
+    LinePlayback* line() const;
 
     QString aspect() const;
     QVariantList aspects() const;
@@ -178,7 +178,6 @@ private:
 
     QPointer<ClipEditorStack> stack_;
     QPointer<AppModel> app_;
-    std::unique_ptr<LinePlayback> line_;
     SpanAnalysis analysis_;
     bool analyses_ = true;
     std::vector<OverlayFrame> frames_;

@@ -87,6 +87,7 @@ FocusScope {
                 appModel: root.appModel
                 player: root.player
                 stack: root.stack
+                playback: screenModel.line
             }
             VDivider1 { Layout.fillHeight: true }
             ToolRail {

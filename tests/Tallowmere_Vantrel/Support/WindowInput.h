@@ -64,7 +64,11 @@ inline void press(QQuickWindow* window, Qt::Key key, Qt::KeyboardModifiers modif
 }
 
 inline void type(QQuickWindow* window, const QString& text) {
-    QTest::keyClicks(window, text);
+    // QTest types strings into widgets only: a window gets one key per character.
+    for (const QChar c : text) {
+        if (c.unicode() < 128) QTest::keyClick(window, char(c.unicode()));
+        else QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     settle();
 }
 
