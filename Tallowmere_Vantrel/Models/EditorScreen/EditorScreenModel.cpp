@@ -21,6 +21,7 @@ EditorScreenModel::EditorScreenModel(QObject* parent) : QObject(parent), showIte
 }
 
 EditorScreenModel::~EditorScreenModel() {
+    commitTyped();
     for (const auto& connection : connections_) disconnect(connection);
 }
 
@@ -48,6 +49,8 @@ void EditorScreenModel::setEngineProgram(const QString& program) { analysis_.set
 
 void EditorScreenModel::setStack(ClipEditorStack* stack) {
     if (stack == stack_) return;
+    // What was typed for the clip that goes is its own.
+    commitTyped();
     for (const auto& connection : connections_) disconnect(connection);
     connections_.clear();
     stack_ = stack;
@@ -171,10 +174,12 @@ bool EditorScreenModel::canPrevious() const { return Toolbar::previous(orderedID
 bool EditorScreenModel::canNext() const { return Toolbar::next(orderedIDs(), position()).has_value(); }
 
 void EditorScreenModel::openPrevious() {
+    commitTyped();
     if (const auto id = Toolbar::previous(orderedIDs(), position())) emit openRequested(QString::fromStdString(*id));
 }
 
 void EditorScreenModel::openNext() {
+    commitTyped();
     if (const auto id = Toolbar::next(orderedIDs(), position())) emit openRequested(QString::fromStdString(*id));
 }
 
@@ -183,7 +188,14 @@ void EditorScreenModel::loadTitle() {
     emit titleLoaded();
 }
 
+void EditorScreenModel::typeTitle(const QString& typed) { typedTitle_ = typed; }
+
+void EditorScreenModel::commitTyped() {
+    if (typedTitle_) commitTitle(*typedTitle_);
+}
+
 void EditorScreenModel::commitTitle(const QString& typed) {
+    typedTitle_.reset();
     if (!session()) return;
     if (const auto edited = Toolbar::titled(session()->clip(), typed.toStdString())) session()->commit(*edited);
 }

@@ -118,6 +118,9 @@ public:
     // The toolbar.
     Q_INVOKABLE void loadTitle();
     Q_INVOKABLE void commitTitle(const QString& typed);
+    // The title as typed so far, saved before another clip opens or the editor closes.
+    Q_INVOKABLE void typeTitle(const QString& typed);
+    Q_INVOKABLE void commitTyped();
     Q_INVOKABLE void openPrevious();
     Q_INVOKABLE void openNext();
     Q_INVOKABLE void renderNow();
@@ -188,6 +191,7 @@ private:
     std::optional<double> guideX_;
     std::optional<NormRect> boxStart_;
     QString title_;
+    std::optional<QString> typedTitle_;
     std::function<void(const QString&)> showItem_;
     std::vector<QMetaObject::Connection> connections_;
 };

@@ -53,7 +53,7 @@ FocusScope {
                 Layout.preferredHeight: 52
                 screen: screenModel
                 session: root.session
-                onClose: root.close()
+                onClose: root.leave()
                 onExportAsked: root.exportAsked()
                 onScheduleAsked: root.scheduleAsked()
             }
@@ -134,6 +134,12 @@ FocusScope {
         }
     }
 
+    // What was typed is kept before the editor closes.
+    function leave() {
+        screenModel.commitTyped()
+        root.close()
+    }
+
     // While a text is being typed its keys are its own.
     function editingText() {
         const item = root.Window.activeFocusItem
@@ -191,7 +197,7 @@ FocusScope {
     Shortcut {
         sequences: ["Ctrl+Escape"]
         enabled: root.visible
-        onActivated: root.close()
+        onActivated: root.leave()
     }
     Shortcut {
         sequences: ["Ctrl+Up"]
