@@ -43,6 +43,12 @@ bool ClipSession::saved(const std::optional<std::string>& failure) {
     return !failure;
 }
 
+void ClipSession::reportSave(const QString& message) {
+    if (message == saveError_) return;
+    saveError_ = message;
+    emit saveErrorChanged();
+}
+
 bool ClipSession::commit(const Clip& edited) {
     // A clip that left the plan (deleted, or the agent rewrote the plan) is
     // not brought back from the placeholder.

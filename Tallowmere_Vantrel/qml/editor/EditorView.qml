@@ -57,6 +57,16 @@ FocusScope {
                 onExportAsked: root.exportAsked()
                 onScheduleAsked: root.scheduleAsked()
             }
+            Banner {
+                objectName: "saveErrorBanner"
+                visible: root.session !== null && root.session.saveError !== ""
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 8
+                kind: "error"
+                text: root.session ? root.session.saveError : ""
+            }
 
             RowLayout {
                 Layout.fillWidth: true
