@@ -180,6 +180,7 @@ TEST(EditorHands, ClicksAndKeysDoWhatTheScreenShows) {
              ASSERT_EQ(episode.stored().clip("c01")->texts.size(), 1u);
              clickPictureCorner(window);
              // clips.json's lock can't be taken: the write fails, even for root.
+             fs::remove(episode.path / "clips.json.lock");
              fs::create_directory(episode.path / "clips.json.lock");
              hands::press(window.view.get(), Qt::Key_Z, Qt::ControlModifier);
              EXPECT_EQ(episode.stored().clip("c01")->texts.size(), 1u);
@@ -231,6 +232,7 @@ TEST(EditorHands, ClicksAndKeysDoWhatTheScreenShows) {
              window.stack->session()->setTool(EditorTool::brand);
              QQuickItem* remove = nullptr;
              ASSERT_TRUE(QTest::qWaitFor([&] { return (remove = window.shown("removeLogo")) != nullptr; }, 3000));
+             fs::remove(episode.path / "style.json.lock");
              fs::create_directory(episode.path / "style.json.lock");
              hands::click(window.view.get(), remove);
              QQuickItem* message = window.shown("brandMessage");
