@@ -1,8 +1,10 @@
 #pragma once
 // Everything one open clip editor needs, made together and torn down in the
 // right order: the controller's documents, the live preview, the playhead
-// tick, the tracker, the stills and the clip session over them. The editor
-// screen holds one while a clip is open; tests make one over a real episode.
+// tick, the tracker, the stills, the clip session over them and the playback
+// line (intro, clip, outro) that every play, pause and seek goes through, the
+// session's own included. The editor screen holds one while a clip is open;
+// tests make one over a real episode.
 
 #include "ClipSession.h"
 #include "ControllerDocuments.h"
@@ -19,6 +21,7 @@
 namespace vantrel {
 
 class EpisodeController;
+class LinePlayback;
 class LivePlayer;
 
 class ClipEditorStack final : public QObject {
@@ -51,6 +54,8 @@ public:
     LivePlayer* player() const { return preview_->player(); }
     QString playerError() const { return preview_->error(); }
     SessionPreview& preview() const { return *preview_; }
+    // The one playback line of the open clip.
+    LinePlayback* line() const { return line_.get(); }
     ControllerDocuments& documents() const { return *documents_; }
     EpisodeController& controller() const { return controller_; }
     bool automatedRun() const { return automatedRun_; }
@@ -59,14 +64,18 @@ signals:
     void playerChanged();
 
 private:
+    class LinePort;
+
     EpisodeController& controller_;
     bool automatedRun_;
     std::unique_ptr<ControllerDocuments> documents_;
     std::unique_ptr<SessionPreview> preview_;
+    std::unique_ptr<LinePort> port_;
     TimerTicks ticks_;
     std::unique_ptr<TrackerFollower> follower_;
     std::unique_ptr<DecodedStills> stills_;
     std::unique_ptr<ClipSession> session_;
+    std::unique_ptr<LinePlayback> line_;
 };
 
 } // namespace vantrel

@@ -43,6 +43,12 @@ bool ClipSession::saved(const std::optional<std::string>& failure) {
     return !failure;
 }
 
+void ClipSession::reportSave(const QString& message) {
+    if (message == saveError_) return;
+    saveError_ = message;
+    emit saveErrorChanged();
+}
+
 bool ClipSession::commit(const Clip& edited) {
     // A clip that left the plan (deleted, or the agent rewrote the plan) is
     // not brought back from the placeholder.
@@ -85,21 +91,25 @@ void ClipSession::step(bool undoing) {
     const Clip current = clip();
     const Style style = documents_.style();
     const Style target = snapshot->styleFrom(style);
-    EditSnapshot back{current, style, target};
+    const bool styleMoves = !(target == style);
+    const auto stayPut = [&] {
+        // Nothing changed on disk: the step stays where it was, to be tried again.
+        if (undoing) history_.keepForUndo(std::move(*snapshot));
+        else history_.keepForRedo(std::move(*snapshot));
+        updateHistoryFlags(couldUndo, couldRedo);
+        rebuild();
+    };
 
-    if (!(target == style)) {
-        if (!saved(documents_.saveStyle(target))) {
-            // Nothing changed on disk: the step stays where it was.
-            if (undoing) history_.keepForUndo(std::move(*snapshot));
-            else history_.keepForRedo(std::move(*snapshot));
-            rebuild();
-            return;
-        }
-        saved(documents_.markRendersStale());
+    if (styleMoves && !saved(documents_.saveStyle(target))) return stayPut();
+    if (!(snapshot->clip == current) && !saved(documents_.saveClip(snapshot->clip))) {
+        // The clip stayed: the style goes back with it, so the step is whole or not at all.
+        if (styleMoves) (void)documents_.saveStyle(style);
+        return stayPut();
     }
+    if (styleMoves) saved(documents_.markRendersStale());
+    EditSnapshot back{current, style, target};
     if (undoing) history_.keepForRedo(std::move(back));
     else history_.keepForUndo(std::move(back));
-    if (!(snapshot->clip == clip())) saved(documents_.saveClip(snapshot->clip));
     updateHistoryFlags(couldUndo, couldRedo);
     rebuild();
 }

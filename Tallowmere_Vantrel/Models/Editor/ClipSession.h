@@ -163,6 +163,9 @@ public:
     bool following() const { return following_; }
     const std::optional<std::string>& reframeNote() const { return reframeNote_; }
 
+    // A save made outside the commit road: its message shown like the session's own ("" when it worked).
+    void reportSave(const QString& message);
+
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }
     QString saveError() const { return saveError_; }

@@ -6,6 +6,8 @@
 #include "Project/ProjectFolder.h"
 #include "Render/CensorSpans.h"
 
+#include <algorithm>
+
 namespace vantrel {
 
 SessionPreview::SessionPreview(const EpisodeDocuments& documents, MediaRoots roots, bool sound, QObject* parent)
@@ -51,7 +53,11 @@ void SessionPreview::build(const Clip& clip, const Style& style, const Transcrip
                            const ProjectInfo& info) {
     // The playhead's moment of the source, kept across the new build.
     std::optional<double> moment;
-    if (scene_ && player_) moment = scene_->cuts().sourceTime(player_->position());
+    double was = 0;
+    if (scene_ && player_) {
+        was = player_->position();
+        moment = scene_->cuts().sourceTime(was);
+    }
 
     scene_ = std::make_shared<const ClipScene>(clip, style, transcript, analysis(), info.source.width,
                                                info.source.height, previewScale);
@@ -67,7 +73,8 @@ void SessionPreview::build(const Clip& clip, const Style& style, const Transcrip
         item_ = item;
         player_ = new LivePlayer(std::move(item), sound_, {}, this);
         const std::optional<double> at = moment ? scene_->cuts().outputTime(*moment) : std::nullopt;
-        player_->seek(at.value_or(0));
+        // A moment cut away: the same output time, within the new length.
+        player_->seek(at.value_or(std::min(was, scene_->cuts().duration())));
     } catch (const std::exception& error) {
         error_ = QString::fromUtf8(error.what());
     }

@@ -21,11 +21,13 @@ EditorScreenModel::EditorScreenModel(QObject* parent) : QObject(parent), showIte
 }
 
 EditorScreenModel::~EditorScreenModel() {
+    commitTyped();
     for (const auto& connection : connections_) disconnect(connection);
-    line_.reset();
 }
 
 ClipSession* EditorScreenModel::session() const { return stack_ ? stack_->session() : nullptr; }
+
+LinePlayback* EditorScreenModel::line() const { return stack_ ? stack_->line() : nullptr; }
 
 EpisodeController* EditorScreenModel::controller() const { return stack_ ? &stack_->controller() : nullptr; }
 
@@ -47,16 +49,16 @@ void EditorScreenModel::setEngineProgram(const QString& program) { analysis_.set
 
 void EditorScreenModel::setStack(ClipEditorStack* stack) {
     if (stack == stack_) return;
+    // What was typed for the clip that goes is its own.
+    commitTyped();
     for (const auto& connection : connections_) disconnect(connection);
     connections_.clear();
-    line_.reset();
     stack_ = stack;
     frames_.clear();
     overlayList_.clear();
     setDrag(std::nullopt, {}, std::nullopt);
     if (stack_) {
         ClipSession* clip = stack_->session();
-        line_ = std::make_unique<LinePlayback>(*stack_, true);
         connections_ = {
             connect(clip, &ClipSession::clipChanged, this, &EditorScreenModel::documentsChanged),
             connect(clip, &ClipSession::timeChanged, this, &EditorScreenModel::refreshOverlays),
@@ -88,7 +90,7 @@ void EditorScreenModel::documentsChanged() {
 }
 
 void EditorScreenModel::updateBumpers() {
-    if (!line_ || !controller()) return;
+    if (!line() || !controller()) return;
     const Style style = session()->clip().effectiveStyle(controller()->style());
     const std::filesystem::path folder = controller()->project().url();
     const MediaRoots roots{std::filesystem::path(AppFolders::applicationSupport().toStdString()) / "Brand"};
@@ -97,7 +99,7 @@ void EditorScreenModel::updateBumpers() {
         if (!path || path->empty()) return std::nullopt;
         return resolveMediaPath(*path, folder, roots);
     };
-    line_->setBumpers(resolve(style.introOutro.intro), resolve(style.introOutro.outro));
+    line()->setBumpers(resolve(style.introOutro.intro), resolve(style.introOutro.outro));
 }
 
 void EditorScreenModel::startAnalysis() {
@@ -172,10 +174,12 @@ bool EditorScreenModel::canPrevious() const { return Toolbar::previous(orderedID
 bool EditorScreenModel::canNext() const { return Toolbar::next(orderedIDs(), position()).has_value(); }
 
 void EditorScreenModel::openPrevious() {
+    commitTyped();
     if (const auto id = Toolbar::previous(orderedIDs(), position())) emit openRequested(QString::fromStdString(*id));
 }
 
 void EditorScreenModel::openNext() {
+    commitTyped();
     if (const auto id = Toolbar::next(orderedIDs(), position())) emit openRequested(QString::fromStdString(*id));
 }
 
@@ -184,7 +188,14 @@ void EditorScreenModel::loadTitle() {
     emit titleLoaded();
 }
 
+void EditorScreenModel::typeTitle(const QString& typed) { typedTitle_ = typed; }
+
+void EditorScreenModel::commitTyped() {
+    if (typedTitle_) commitTitle(*typedTitle_);
+}
+
 void EditorScreenModel::commitTitle(const QString& typed) {
+    typedTitle_.reset();
     if (!session()) return;
     if (const auto edited = Toolbar::titled(session()->clip(), typed.toStdString())) session()->commit(*edited);
 }
@@ -234,7 +245,7 @@ QString EditorScreenModel::hookHelp() const {
 // --- Keys ----------------------------------------------------------------------
 
 void EditorScreenModel::togglePlay() {
-    if (line_) line_->toggle();
+    if (line()) line()->toggle();
 }
 
 void EditorScreenModel::deleteSelection() {
@@ -250,7 +261,7 @@ void EditorScreenModel::deleteSelection() {
 }
 
 void EditorScreenModel::stepPlayhead(bool left, bool shift) {
-    if (line_ && session()) line_->seek(session()->time() + Toolbar::arrowStep(left, shift));
+    if (line() && session()) line()->seek(session()->time() + Toolbar::arrowStep(left, shift));
 }
 
 void EditorScreenModel::clearSelection() {

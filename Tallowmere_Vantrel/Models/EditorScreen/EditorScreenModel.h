@@ -74,7 +74,7 @@ public:
     void setStack(ClipEditorStack* stack);
     QObject* appModelObject() const;
     void setAppModel(QObject* model);
-    LinePlayback* line() const { return line_.get(); }
+    LinePlayback* line() const;
 
     QString aspect() const;
     QVariantList aspects() const;
@@ -118,6 +118,9 @@ public:
     // The toolbar.
     Q_INVOKABLE void loadTitle();
     Q_INVOKABLE void commitTitle(const QString& typed);
+    // The title as typed so far, saved before another clip opens or the editor closes.
+    Q_INVOKABLE void typeTitle(const QString& typed);
+    Q_INVOKABLE void commitTyped();
     Q_INVOKABLE void openPrevious();
     Q_INVOKABLE void openNext();
     Q_INVOKABLE void renderNow();
@@ -178,7 +181,6 @@ private:
 
     QPointer<ClipEditorStack> stack_;
     QPointer<AppModel> app_;
-    std::unique_ptr<LinePlayback> line_;
     SpanAnalysis analysis_;
     bool analyses_ = true;
     std::vector<OverlayFrame> frames_;
@@ -189,6 +191,7 @@ private:
     std::optional<double> guideX_;
     std::optional<NormRect> boxStart_;
     QString title_;
+    std::optional<QString> typedTitle_;
     std::function<void(const QString&)> showItem_;
     std::vector<QMetaObject::Connection> connections_;
 };

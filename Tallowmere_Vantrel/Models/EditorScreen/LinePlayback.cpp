@@ -13,6 +13,7 @@ LinePlayback::LinePlayback(ClipEditorStack& stack, bool sound, QObject* parent)
     : QObject(parent), stack_(stack), sound_(sound) {
     connect(&stack_, &ClipEditorStack::playerChanged, this, [this] {
         watchClipPlayer();
+        clipRebuilt();
         emit lengthsChanged();
     });
     connect(stack_.session(), &ClipSession::timeChanged, this, &LinePlayback::timeChanged);
@@ -121,6 +122,13 @@ void LinePlayback::watchClipPlayer() {
     if (LivePlayer* player = clipPlayer()) clipEnd_ = connect(player, &LivePlayer::ended, this, &LinePlayback::clipEnded);
 }
 
+void LinePlayback::clipRebuilt() {
+    // An edit built a new player for the clip: playback goes on in it.
+    if (!playing_ || phase_ != Line::Phase::clip) return;
+    if (LivePlayer* player = clipPlayer()) player->play();
+    else setPlaying(false);
+}
+
 void LinePlayback::introEnded() {
     setPhase(Line::Phase::clip);
     seek(0);
@@ -188,13 +196,18 @@ void LinePlayback::toggle() {
 }
 
 void LinePlayback::seek(double seconds) {
-    if (phase_ != Line::Phase::clip) {
+    const bool fromBumper = phase_ != Line::Phase::clip;
+    if (fromBumper) {
         if (intro_) intro_->pause();
         if (outro_) outro_->pause();
         setPhase(Line::Phase::clip);
     }
     const double x = std::clamp(seconds, 0.0, std::max(lengths().clip, 0.0));
-    if (LivePlayer* player = clipPlayer()) player->seek(x);
+    if (LivePlayer* player = clipPlayer()) {
+        player->seek(x);
+        // Playing stays playing: the clip takes over from the bumper.
+        if (fromBumper && playing_) player->play();
+    }
     emit timeChanged();
 }
 

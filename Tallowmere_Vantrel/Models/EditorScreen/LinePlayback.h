@@ -82,6 +82,7 @@ private:
     void setBumperTime(double t);
     LivePlayer* makeBumper(const std::optional<std::filesystem::path>& path);
     void watchClipPlayer();
+    void clipRebuilt();
     void introEnded();
     void outroEnded();
     void clipEnded();

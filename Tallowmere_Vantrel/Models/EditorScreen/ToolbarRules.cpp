@@ -71,7 +71,7 @@ QString toolIcon(EditorTool tool) {
     case EditorTool::broll: return QStringLiteral("photo.on.rectangle");
     case EditorTool::layout: return QStringLiteral("rectangle.split.2x1");
     case EditorTool::brand: return QStringLiteral("swatchpalette");
-    case EditorTool::cleanup: return QStringLiteral("wand.and.stars");
+    case EditorTool::cleanup: return QStringLiteral("eraser");
     case EditorTool::ask: return QStringLiteral("sparkles");
     }
     return {};

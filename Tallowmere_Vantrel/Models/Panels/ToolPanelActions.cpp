@@ -216,13 +216,15 @@ void ToolPanelModel::pieceAutomatic() {
 
 // --- Brand ---------------------------------------------------------------------------------------------
 
-void ToolPanelModel::saveEpisodeStyle(const Style& style, bool staleRenders) {
-    if (!session_ || style == episodeStyle()) return;
+QString ToolPanelModel::saveEpisodeStyle(const Style& style, bool staleRenders) {
+    if (!session_ || style == episodeStyle()) return {};
     EpisodeDocuments& documents = session_->documents();
-    documents.saveStyle(style); // a failed write is not reported
+    if (const auto failure = documents.saveStyle(style))
+        return QStringLiteral("The change wasn't saved: ") + QString::fromStdString(*failure);
     if (staleRenders) documents.markRendersStale();
     session_->rebuildIfChanged();
     emit changed();
+    return {};
 }
 
 QString ToolPanelModel::useBrandFile(const QString& kind, const QString& file) {
@@ -244,23 +246,22 @@ QString ToolPanelModel::useBrandFile(const QString& kind, const QString& file) {
     } else {
         style.introOutro.outro = stored;
     }
-    saveEpisodeStyle(style, false);
-    return {};
+    return saveEpisodeStyle(style, false);
 }
 
-void ToolPanelModel::removeLogo() {
-    if (!session_) return;
+QString ToolPanelModel::removeLogo() {
+    if (!session_) return {};
     Style style = episodeStyle();
     style.logo.enabled = false;
     style.logo.path.reset();
-    saveEpisodeStyle(style, false);
+    return saveEpisodeStyle(style, false);
 }
 
-void ToolPanelModel::removeBumper(const QString& kind) {
-    if (!session_) return;
+QString ToolPanelModel::removeBumper(const QString& kind) {
+    if (!session_) return {};
     Style style = episodeStyle();
     (kind == QLatin1String("intro") ? style.introOutro.intro : style.introOutro.outro).reset();
-    saveEpisodeStyle(style, false);
+    return saveEpisodeStyle(style, false);
 }
 
 void ToolPanelModel::setIntroOutroOn(bool on) {
@@ -285,14 +286,14 @@ void ToolPanelModel::addCensorWord(const QString& typed) {
     if (!session_) return;
     Style style = episodeStyle();
     style.cleanup.censorWords = wordsOf(addedWord(listOf(style.cleanup.censorWords), typed));
-    saveEpisodeStyle(style, true);
+    session_->reportSave(saveEpisodeStyle(style, true));
 }
 
 void ToolPanelModel::removeCensorWord(const QString& word) {
     if (!session_) return;
     Style style = episodeStyle();
     style.cleanup.censorWords = wordsOf(removedWord(listOf(style.cleanup.censorWords), word));
-    saveEpisodeStyle(style, true);
+    session_->reportSave(saveEpisodeStyle(style, true));
 }
 
 // --- Ask ---------------------------------------------------------------------------------------------------

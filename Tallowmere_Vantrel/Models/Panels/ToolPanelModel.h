@@ -164,8 +164,9 @@ public:
     // --- Brand ------------------------------------------------------------------------------------
     // "logo", "intro" or "outro"; "" when it worked, else the message to show.
     Q_INVOKABLE QString useBrandFile(const QString& kind, const QString& file);
-    Q_INVOKABLE void removeLogo();
-    Q_INVOKABLE void removeBumper(const QString& kind);
+    // "" when it worked, else the message to show.
+    Q_INVOKABLE QString removeLogo();
+    Q_INVOKABLE QString removeBumper(const QString& kind);
     Q_INVOKABLE void setIntroOutroOn(bool on);
 
     // --- Clean-up -----------------------------------------------------------------------------------
@@ -188,7 +189,8 @@ private:
     Style effective() const { return clip().effectiveStyle(episodeStyle()); }
     std::optional<TextOverlay> textOf(const QString& id) const;
     // The episode style changed with no undo step: saved, shown, the preview rebuilt.
-    void saveEpisodeStyle(const Style& style, bool staleRenders);
+    // "" when style.json was written, else the message to show.
+    QString saveEpisodeStyle(const Style& style, bool staleRenders);
     void request(const QString& text);
 
     QPointer<ClipSession> session_;

@@ -188,8 +188,16 @@ void ClipTimelineModel::pauseIfPlaying() {
     if (LivePlayer* live = player(); live && live->playing()) live->pause();
 }
 
-void ClipTimelineModel::goToStart() { seek(0); }
-void ClipTimelineModel::goToEnd() { seek(layout_.outputDuration); }
+// The whole line's ends, the intro's start and the outro's end included.
+void ClipTimelineModel::goToStart() {
+    if (line_) return line_->seekTotal(0);
+    seek(0);
+}
+
+void ClipTimelineModel::goToEnd() {
+    if (line_) return line_->seekTotal(line_->totalDuration());
+    seek(layout_.outputDuration);
+}
 
 void ClipTimelineModel::togglePlay() {
     if (line_) {

@@ -2,7 +2,7 @@
 
 #include "Editor/ClipEditorStack.h"
 #include "Pipeline/EpisodeController.h"
-#include "Playback/LivePlayer.h"
+#include "EditorScreen/LinePlayback.h"
 
 #include <QGuiApplication>
 #include <QSettings>
@@ -40,10 +40,7 @@ const CutList* StackTranscriptPort::sceneCuts() const { return stack_.preview().
 
 double StackTranscriptPort::sourceTime() const { return stack_.session()->sourceTime(); }
 
-bool StackTranscriptPort::isPlaying() const {
-    const LivePlayer* player = stack_.player();
-    return player && player->playing();
-}
+bool StackTranscriptPort::isPlaying() const { return stack_.line()->playing(); }
 
 int StackTranscriptPort::edits() const { return stack_.session()->edits(); }
 
@@ -55,11 +52,9 @@ void StackTranscriptPort::setSkipped(bool skip, double start, double end, const 
 
 void StackTranscriptPort::undo() { stack_.session()->undo(); }
 
-void StackTranscriptPort::pause() { stack_.preview().pause(); }
+void StackTranscriptPort::pause() { stack_.line()->pause(); }
 
-void StackTranscriptPort::seek(double output) {
-    if (LivePlayer* player = stack_.player()) player->seek(output);
-}
+void StackTranscriptPort::seek(double output) { stack_.line()->seek(output); }
 
 void StackTranscriptPort::renameSpeaker(const std::string& id, const std::string& name) {
     stack_.controller().renameSpeaker(QString::fromStdString(id), QString::fromStdString(name));

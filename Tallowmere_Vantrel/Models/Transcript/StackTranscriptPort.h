@@ -1,7 +1,7 @@
 #pragma once
 // The transcript column's port over the editor's stack: the session's clip
 // and edits, the controller's transcript, style and speaker names, the
-// preview's cut list, and the player for pausing and seeking.
+// preview's cut list, and the playback line for pausing and seeking.
 
 #include "TranscriptPort.h"
 

@@ -11,7 +11,7 @@ ColumnLayout {
     objectName: "brollPanel"
     property QtObject session: null
     property QtObject controller: null
-    property QtObject player: null
+    property QtObject playback: null
     readonly property BRollPanelModel model: brollModel
     // What is typed into the key field; the panel's own, gone with the panel.
     property string key: ""
@@ -27,7 +27,7 @@ ColumnLayout {
 
     function select(id) {
         const at = brollModel.select(id)
-        if (at >= 0 && root.player) root.player.seek(at)
+        if (at >= 0 && root.playback) root.playback.seek(at)
     }
 
     PanelHint {

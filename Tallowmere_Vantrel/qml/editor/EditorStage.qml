@@ -30,6 +30,14 @@ Rectangle {
             objectName: "pictureArea"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            function handleAt(scenePoint) {
+                for (let i = 0; i < handles.count; ++i) {
+                    const handle = handles.itemAt(i)
+                    if (handle && handle.visible && handle.contains(handle.mapFromItem(null, scenePoint)))
+                        return true
+                }
+                return false
+            }
             readonly property rect video: {
                 // The shape is the clip's.
                 if (root.screen) root.screen.aspect
@@ -73,7 +81,10 @@ Rectangle {
                     }
                 }
                 TapHandler {
-                    onTapped: root.screen.clickPicture()
+                    // A handle's own tap selects it; the picture under it must not clear that again.
+                    onTapped: eventPoint => {
+                        if (!area.handleAt(eventPoint.scenePosition)) root.screen.clickPicture()
+                    }
                 }
             }
             Rectangle {
@@ -95,6 +106,7 @@ Rectangle {
                 height: zone.height
             }
             Repeater {
+                id: handles
                 // A count: the handles stay while their frames move under a drag.
                 model: root.phase === "clip" && root.screen ? root.screen.overlays.length : 0
                 delegate: OverlayHandle {

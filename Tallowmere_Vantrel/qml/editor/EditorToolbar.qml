@@ -91,6 +91,7 @@ Rectangle {
                 function onTitleLoaded() { titleField.text = root.screen.title }
             }
             Component.onCompleted: if (root.screen) text = root.screen.title
+            onTextEdited: root.screen.typeTitle(text)
             onAccepted: root.screen.commitTitle(text)
             onActiveFocusChanged: if (!activeFocus && root.screen) root.screen.commitTitle(text)
         }

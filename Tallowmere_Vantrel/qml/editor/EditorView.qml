@@ -39,76 +39,93 @@ FocusScope {
         color: Theme.bgWindow
     }
 
-    ColumnLayout {
+    // A press outside the field being typed in gives the keys back to the workspace.
+    WorkspaceFocus {
         anchors.fill: parent
-        spacing: 0
+        home: root
 
-        EditorToolbar {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 52
-            screen: screenModel
-            session: root.session
-            onClose: root.close()
-            onExportAsked: root.exportAsked()
-            onScheduleAsked: root.scheduleAsked()
-        }
-
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+        ColumnLayout {
+            anchors.fill: parent
             spacing: 0
 
-            EditorSlot {
-                objectName: "transcriptSlot"
-                Layout.preferredWidth: 340
-                Layout.fillHeight: true
-                sourceComponent: root.transcriptComponent
+            EditorToolbar {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 52
+                screen: screenModel
                 session: root.session
-                controller: root.controller
-                appModel: root.appModel
-                player: root.player
-                stack: root.stack
+                onClose: root.leave()
+                onExportAsked: root.exportAsked()
+                onScheduleAsked: root.scheduleAsked()
             }
-            VDivider1 { Layout.fillHeight: true }
-            Loader {
-                objectName: "stageArea"
+            Banner {
+                objectName: "saveErrorBanner"
+                visible: root.session !== null && root.session.saveError !== ""
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 8
+                kind: "error"
+                text: root.session ? root.session.saveError : ""
+            }
+
+            RowLayout {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                sourceComponent: root.session && root.session.reframing ? reframeStage : previewStage
+                spacing: 0
+
+                EditorSlot {
+                    objectName: "transcriptSlot"
+                    Layout.preferredWidth: 340
+                    Layout.fillHeight: true
+                    sourceComponent: root.transcriptComponent
+                    session: root.session
+                    controller: root.controller
+                    appModel: root.appModel
+                    player: root.player
+                    stack: root.stack
+                }
+                VDivider1 { Layout.fillHeight: true }
+                Loader {
+                    objectName: "stageArea"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    sourceComponent: root.session && root.session.reframing ? reframeStage : previewStage
+                }
+                VDivider1 { Layout.fillHeight: true }
+                EditorSlot {
+                    objectName: "panelSlot"
+                    Layout.preferredWidth: 320
+                    Layout.fillHeight: true
+                    sourceComponent: root.panelComponent
+                    session: root.session
+                    controller: root.controller
+                    appModel: root.appModel
+                    player: root.player
+                    stack: root.stack
+                    playback: screenModel.line
+                }
+                VDivider1 { Layout.fillHeight: true }
+                ToolRail {
+                    Layout.preferredWidth: 68
+                    Layout.fillHeight: true
+                    session: root.session
+                    tools: screenModel.tools
+                    onPicked: name => screenModel.pickTool(name)
+                }
             }
-            VDivider1 { Layout.fillHeight: true }
+
             EditorSlot {
-                objectName: "panelSlot"
-                Layout.preferredWidth: 320
-                Layout.fillHeight: true
-                sourceComponent: root.panelComponent
+                objectName: "timelineSlot"
+                Layout.fillWidth: true
+                Layout.preferredHeight: item && item.implicitHeight > 0 ? item.implicitHeight : 252
+                sourceComponent: root.timelineComponent
                 session: root.session
                 controller: root.controller
                 appModel: root.appModel
                 player: root.player
                 stack: root.stack
+                playback: screenModel.line
             }
-            VDivider1 { Layout.fillHeight: true }
-            ToolRail {
-                Layout.preferredWidth: 68
-                Layout.fillHeight: true
-                session: root.session
-                tools: screenModel.tools
-                onPicked: name => screenModel.pickTool(name)
-            }
-        }
-
-        EditorSlot {
-            objectName: "timelineSlot"
-            Layout.fillWidth: true
-            Layout.preferredHeight: item && item.implicitHeight > 0 ? item.implicitHeight : 252
-            sourceComponent: root.timelineComponent
-            session: root.session
-            controller: root.controller
-            appModel: root.appModel
-            player: root.player
-            stack: root.stack
-            playback: screenModel.line
         }
     }
 
@@ -125,6 +142,12 @@ FocusScope {
             screen: screenModel
             session: root.session
         }
+    }
+
+    // What was typed is kept before the editor closes.
+    function leave() {
+        screenModel.commitTyped()
+        root.close()
     }
 
     // While a text is being typed its keys are its own.
@@ -184,7 +207,7 @@ FocusScope {
     Shortcut {
         sequences: ["Ctrl+Escape"]
         enabled: root.visible
-        onActivated: root.close()
+        onActivated: root.leave()
     }
     Shortcut {
         sequences: ["Ctrl+Up"]

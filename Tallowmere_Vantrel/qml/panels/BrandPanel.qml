@@ -79,7 +79,7 @@ ColumnLayout {
                 kind: "ghost"
                 size: "sm"
                 Accessible.name: "Remove logo"
-                onClicked: root.model.removeLogo()
+                onClicked: root.message = root.model.removeLogo()
             }
         }
         ToggleRow {
@@ -244,7 +244,7 @@ ColumnLayout {
                                 kind: "ghost"
                                 size: "sm"
                                 Accessible.name: "Remove " + slot.modelData.kind
-                                onClicked: root.model.removeBumper(slot.modelData.kind)
+                                onClicked: root.message = root.model.removeBumper(slot.modelData.kind)
                             }
                         }
                     }

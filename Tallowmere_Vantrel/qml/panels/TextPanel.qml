@@ -8,7 +8,7 @@ import Vantrel
 ColumnLayout {
     id: root
     property ToolPanelModel model: null
-    property QtObject player: null
+    property QtObject playback: null
     readonly property var texts: model ? model.texts : []
     // Changes only when another text is selected, so the editor is made afresh per text.
     readonly property string editorId: model ? model.selectedText : ""
@@ -20,7 +20,7 @@ ColumnLayout {
 
     function select(id) {
         const at = root.model.selectText(id)
-        if (at >= 0 && root.player) root.player.seek(at)
+        if (at >= 0 && root.playback) root.playback.seek(at)
     }
 
     VLButton {

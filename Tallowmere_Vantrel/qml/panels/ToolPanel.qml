@@ -12,7 +12,8 @@ Rectangle {
     property QtObject session: null
     property QtObject controller: null
     property QtObject appModel: null
-    property QtObject player: null
+    // The editor's playback line: row clicks move its playhead.
+    property QtObject playback: null
     property QtObject stack: null
     readonly property ToolPanelModel model: panelModel
 
@@ -100,10 +101,10 @@ Rectangle {
 
     Component { id: captionsPanel; CaptionsPanel { width: panelLoader.width; model: panelModel; session: root.session } }
     Component { id: hookPanel; HookPanel { width: panelLoader.width; model: panelModel; session: root.session } }
-    Component { id: textPanel; TextPanel { width: panelLoader.width; model: panelModel; player: root.player } }
+    Component { id: textPanel; TextPanel { width: panelLoader.width; model: panelModel; playback: root.playback } }
     Component { id: layoutPanel; LayoutPanel { width: panelLoader.width; model: panelModel; session: root.session } }
     Component { id: brandPanel; BrandPanel { width: panelLoader.width; model: panelModel; session: root.session } }
     Component { id: cleanupPanel; CleanupPanel { width: panelLoader.width; model: panelModel; session: root.session } }
     Component { id: askPanel; AskPanel { width: panelLoader.width; model: panelModel; session: root.session; controller: root.controller } }
-    Component { id: brollPanel; BRollPanel { width: panelLoader.width; session: root.session; controller: root.controller; player: root.player } }
+    Component { id: brollPanel; BRollPanel { width: panelLoader.width; session: root.session; controller: root.controller; playback: root.playback } }
 }

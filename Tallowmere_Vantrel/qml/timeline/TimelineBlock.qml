@@ -22,6 +22,12 @@ Item {
     ][Math.max(0, Math.min(kind, 4))]
 
     height: 24
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: root.help !== "" ? root.help : root.text
+    // From the keys the block acts as a click at its middle.
+    Keys.onReturnPressed: root.clicked(root.width / 2)
+    Keys.onEnterPressed: root.clicked(root.width / 2)
 
     Rectangle {
         anchors.fill: parent
@@ -68,4 +74,5 @@ Item {
         anchors.fill: parent
         onClicked: (mouse) => root.clicked(mouse.x)
     }
+    FocusOutline { shown: root.activeFocus; cornerRadius: 4 }
 }

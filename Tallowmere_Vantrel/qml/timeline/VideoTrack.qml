@@ -86,6 +86,11 @@ Item {
             color: "#FF6B81"
             Accessible.role: Accessible.Button
             Accessible.name: help
+            activeFocusOnTab: true
+            Keys.onReturnPressed: root.timeline.restorePart(itemIndex)
+            Keys.onEnterPressed: root.timeline.restorePart(itemIndex)
+            Keys.onSpacePressed: root.timeline.restorePart(itemIndex)
+            FocusOutline { shown: parent.activeFocus; cornerRadius: 9 }
             KitIcon {
                 anchors.centerIn: parent
                 symbol: "arrow.uturn.backward"

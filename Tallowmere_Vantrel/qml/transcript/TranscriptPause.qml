@@ -23,6 +23,12 @@ Item {
         height: 18
         radius: 4
         color: root.removed ? Theme.dangerSoft : Theme.bgControl
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: root.pause.help || label.text
+        Keys.onReturnPressed: if (root.column) root.column.clickItem(root.row, root.item)
+        Keys.onEnterPressed: if (root.column) root.column.clickItem(root.row, root.item)
+        FocusOutline { shown: chip.activeFocus; cornerRadius: 4 }
         Text {
             id: label
             anchors.centerIn: parent

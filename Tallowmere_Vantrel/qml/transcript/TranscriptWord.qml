@@ -26,6 +26,13 @@ Row {
         visible: root.word.spelling !== true
         width: label.implicitWidth + 4 + 2
         height: 22
+        activeFocusOnTab: visible
+        Accessible.role: Accessible.Button
+        Accessible.name: box.text
+        Keys.onReturnPressed: if (root.column) root.column.clickItem(root.row, root.item)
+        Keys.onEnterPressed: if (root.column) root.column.clickItem(root.row, root.item)
+        Keys.onMenuPressed: if (root.column && root.menu) root.menu.openFor(root.row, root.item)
+        FocusOutline { shown: box.activeFocus; cornerRadius: 3 }
 
         Rectangle {
             x: 0

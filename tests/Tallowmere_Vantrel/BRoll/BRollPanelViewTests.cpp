@@ -8,6 +8,7 @@
 #include "PngBytes.h"
 
 #include "BRoll/BRollPanelModel.h"
+#include "EditorScreen/LinePlayback.h"
 #include "Kit/TimeLabels.h"
 #include "Net/AddressRules.h"
 #include "Playback/LivePlayer.h"
@@ -73,7 +74,7 @@ struct BRollScreen {
         view->resize(320, 1500);
         view->setInitialProperties({{"session", QVariant::fromValue<QObject*>(stack->session())},
                                     {"controller", QVariant::fromValue<QObject*>(&episode.controller())},
-                                    {"player", QVariant::fromValue<QObject*>(stack->player())},
+                                    {"playback", QVariant::fromValue<QObject*>(stack->line())},
                                     {"stack", QVariant::fromValue<QObject*>(stack.get())}});
         view->setSource(QUrl::fromLocalFile(qpath(episode.place.folder / "PanelHost.qml")));
         if (view->status() != QQuickView::Ready) {

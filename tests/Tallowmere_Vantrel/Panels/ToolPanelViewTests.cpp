@@ -6,6 +6,7 @@
 #include "../ShownItems.h"
 
 #include "Model/Preset.h"
+#include "EditorScreen/LinePlayback.h"
 #include "Panels/ToolPanelModel.h"
 #include "Playback/LivePlayer.h"
 #include "Preview/PreviewSceneBox.h"
@@ -50,7 +51,7 @@ struct PanelScreen {
         view->resize(320, 1000);
         view->setInitialProperties({{"session", QVariant::fromValue<QObject*>(stack->session())},
                                     {"controller", QVariant::fromValue<QObject*>(&episode.controller())},
-                                    {"player", QVariant::fromValue<QObject*>(stack->player())},
+                                    {"playback", QVariant::fromValue<QObject*>(stack->line())},
                                     {"stack", QVariant::fromValue<QObject*>(stack.get())}});
         view->setSource(QUrl::fromLocalFile(qpath(episode.place.folder / "PanelHost.qml")));
         if (view->status() != QQuickView::Ready) {
