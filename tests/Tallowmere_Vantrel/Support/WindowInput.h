@@ -63,8 +63,15 @@ inline void press(QQuickWindow* window, Qt::Key key, Qt::KeyboardModifiers modif
     settle();
 }
 
+// Types `text` key by key, each key carrying its character.
 inline void type(QQuickWindow* window, const QString& text) {
-    QTest::keyClicks(window, text);
+    for (const QChar c : text) {
+        const QChar upper = c.toUpper();
+        const Qt::Key key = upper.unicode() < 128 && upper.isLetterOrNumber() ? Qt::Key(upper.unicode())
+                            : c == QLatin1Char(' ')                           ? Qt::Key_Space
+                                                                              : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, window, key, QString(c), Qt::NoModifier);
+    }
     settle();
 }
 
