@@ -16,7 +16,7 @@ const Json* member(const Json& object, const char* key) {
     return found == object.end() ? nullptr : &*found;
 }
 
-std::optional<std::string> stringMember(const Json& object, const char* key) {
+std::optional<std::string> eventString(const Json& object, const char* key) {
     const Json* value = member(object, key);
     if (!value || !value->is_string()) return std::nullopt;
     return value->get<std::string>();
@@ -65,7 +65,7 @@ QString toolErrorText(const Json& block) {
     if (!content->is_array()) return {};
     QStringList parts;
     for (const Json& element : *content)
-        if (const auto text = stringMember(element, "text")) parts << qstring(*text);
+        if (const auto text = eventString(element, "text")) parts << qstring(*text);
     return parts.join(QLatin1Char(' '));
 }
 
@@ -73,16 +73,16 @@ QString toolErrorText(const Json& block) {
 
 std::vector<Item> claude(const Json& event, Instant now) {
     std::vector<Item> items;
-    if (const auto session = stringMember(event, "session_id")) items.emplace_back(Session{qstring(*session)});
-    const auto type = stringMember(event, "type");
+    if (const auto session = eventString(event, "session_id")) items.emplace_back(Session{qstring(*session)});
+    const auto type = eventString(event, "type");
     if (!type) return items;
 
     if (*type == "assistant") {
         const Json* blocks = contentBlocks(event);
         if (!blocks) return items;
         for (const Json& block : *blocks) {
-            if (stringMember(block, "type") != std::optional<std::string>("tool_use")) continue;
-            const auto name = stringMember(block, "name");
+            if (eventString(block, "type") != std::optional<std::string>("tool_use")) continue;
+            const auto name = eventString(block, "name");
             if (!name) continue;
             const Json* input = member(block, "input");
             items.emplace_back(activity(qstring(*name), input && input->is_object() ? *input : Json::object()));
@@ -93,15 +93,15 @@ std::vector<Item> claude(const Json& event, Instant now) {
         const Json* blocks = contentBlocks(event);
         if (!blocks) return items;
         for (const Json& block : *blocks) {
-            if (stringMember(block, "type") != std::optional<std::string>("tool_result") || !isTrue(block, "is_error"))
+            if (eventString(block, "type") != std::optional<std::string>("tool_result") || !isTrue(block, "is_error"))
                 continue;
             items.emplace_back(ActivityLine::make(ActivityLine::Kind::problem,
                                                   QStringLiteral("A step didn't work; trying again"),
                                                   firstCharacters(toolErrorText(block), 160)));
         }
     } else if (*type == "result") {
-        const std::string result = stringMember(event, "result").value_or(std::string());
-        const auto subtype = stringMember(event, "subtype").value_or(std::string());
+        const std::string result = eventString(event, "result").value_or(std::string());
+        const auto subtype = eventString(event, "subtype").value_or(std::string());
         const bool isError = isTrue(event, "is_error") || subtype.rfind("error", 0) == 0;
         if (isError) askLimit(items, result, now);
         items.emplace_back(Result{qstring(result)});
@@ -113,34 +113,34 @@ std::vector<Item> claude(const Json& event, Instant now) {
 
 std::vector<Item> codex(const Json& event, Instant now) {
     std::vector<Item> items;
-    if (const auto thread = stringMember(event, "thread_id")) items.emplace_back(Session{qstring(*thread)});
-    const auto type = stringMember(event, "type");
+    if (const auto thread = eventString(event, "thread_id")) items.emplace_back(Session{qstring(*thread)});
+    const auto type = eventString(event, "type");
     if (!type) return items;
     const Json* item = member(event, "item");
     const Json emptyItem = Json::object();
     const Json& itemObject = item && item->is_object() ? *item : emptyItem;
-    const auto itemType = stringMember(itemObject, "type");
+    const auto itemType = eventString(itemObject, "type");
 
     if (*type == "item.started") {
         if (itemType == std::optional<std::string>("command_execution"))
-            if (const auto command = stringMember(itemObject, "command"))
+            if (const auto command = eventString(itemObject, "command"))
                 items.emplace_back(activity(QStringLiteral("Bash"), Json{{"command", *command}}));
     } else if (*type == "item.completed") {
         if (itemType == std::optional<std::string>("file_change")) {
             items.emplace_back(ActivityLine::make(ActivityLine::Kind::done, QStringLiteral("Saved changes")));
         } else if (itemType == std::optional<std::string>("agent_message")) {
             // The agent's own words become the result, never a limit.
-            if (const auto text = stringMember(itemObject, "text")) items.emplace_back(Result{qstring(*text)});
+            if (const auto text = eventString(itemObject, "text")) items.emplace_back(Result{qstring(*text)});
         }
     } else if (*type == "turn.completed") {
         items.emplace_back(Completed{});
     } else if (*type == "turn.failed" || *type == "error") {
         std::string message;
         const Json* error = member(event, "error");
-        if (error && error->is_object() && stringMember(*error, "message"))
-            message = *stringMember(*error, "message");
+        if (error && error->is_object() && eventString(*error, "message"))
+            message = *eventString(*error, "message");
         else
-            message = stringMember(event, "message").value_or(std::string());
+            message = eventString(event, "message").value_or(std::string());
         if (const auto limit = LimitDetector::detect(message, now))
             items.emplace_back(Limit{limit->resetAt});
         else

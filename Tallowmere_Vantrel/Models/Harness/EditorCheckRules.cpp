@@ -36,7 +36,7 @@ QString fieldText(const char* name, const std::optional<T>& value) {
     return QString::fromLatin1(name) + QStringLiteral(": ") + (value ? valueText(*value) : QStringLiteral("nil"));
 }
 
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString checkBoolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
 } // namespace
 
@@ -67,7 +67,7 @@ QString afterEditsLine(const Clip* clip, bool playing) {
     const QString style = clip && clip->style ? stylePatchText(*clip->style) : QStringLiteral("no style");
     const qsizetype texts = clip ? qsizetype(clip->texts.size()) : 0;
     return QStringLiteral("After edits: ") + style + QStringLiteral(", ") + QString::number(texts) +
-           QStringLiteral(" text, still playing ") + boolText(playing);
+           QStringLiteral(" text, still playing ") + checkBoolText(playing);
 }
 
 QString liveDragLine(const QString& before, const QString& during, const QString& after) {

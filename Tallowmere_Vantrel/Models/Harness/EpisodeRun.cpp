@@ -32,7 +32,7 @@ namespace vantrel {
 using namespace EpisodeRunRules;
 
 namespace {
-QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString runBoolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 } // namespace
 
 EpisodeRun::EpisodeRun(AppModel& model, Options options, QObject* parent)
@@ -62,7 +62,7 @@ void EpisodeRun::start() {
         for (QWindow* window : QGuiApplication::allWindows())
             windows.emplace_back(QString::fromLatin1(window->metaObject()->className()), window->isVisible());
         log_.write(windowsLine(windows));
-        log_.write(QStringLiteral("First run sheet shown: ") + boolText(!model_->setupComplete()));
+        log_.write(QStringLiteral("First run sheet shown: ") + runBoolText(!model_->setupComplete()));
         shoot(QStringLiteral("first-run"));
         if (!options_.signIn) return signedIn(AgentSignIn::notInstalled());
         QPointer<EpisodeRun> self(this);
@@ -258,7 +258,7 @@ void EpisodeRun::openTestClip(std::size_t index) {
                               (id == shortestID_ && !playing);
             if (!over) return after(0.5, *poll);
             log_.write(QStringLiteral("Playback ") + id + QStringLiteral(": at ") + fixed1(open ? open->time() : 0) +
-                       QStringLiteral(" of ") + fixed1(outputDuration()) + QStringLiteral(" s, playing ") + boolText(playing));
+                       QStringLiteral(" of ") + fixed1(outputDuration()) + QStringLiteral(" s, playing ") + runBoolText(playing));
             *poll = nullptr; // breaks the cycle of the shared poll
             if (id == thirdID_) return editClip(index, id);
             if (live) live->pause();
