@@ -340,6 +340,49 @@ TEST(UsageLimit, PausesOnThePlanStepAndResumesAMinuteAfterTheResetInTheSameSessi
     EXPECT_EQ(open.clipCount(), 2);
 }
 
+// Recorded event lines in which the tool tells of the limit without an error
+// result: the run pauses the episode, and the plan it left is not sent back.
+TEST(UsageLimit, ALimitToldOnlyInTheAgentsWordsOrAnUnflaggedResultPauses) {
+    struct Case {
+        const char* name;
+        const char* agent;
+        std::vector<std::string> lines;
+    };
+    const std::string limitText = "Claude AI usage limit reached|1767265200"; // 11:00
+    const std::vector<Case> cases{
+        {"an assistant text", "claude",
+         {test::initEvent("S4"),
+          R"({"type":"assistant","message":{"id":"msg_01","type":"message","role":"assistant","content":[{"type":"text","text":")" +
+              limitText + R"("}]},"session_id":"S4"})",
+          test::resultEvent("S4", "Stopped early.")}},
+        {"a result without an error flag", "claude",
+         {test::initEvent("S4"),
+          R"({"type":"result","subtype":"success","result":")" + limitText + R"(","session_id":"S4"})"}},
+        {"a Codex agent message", "codex",
+         {R"({"type":"thread.started","thread_id":"S4"})", R"({"type":"turn.started"})",
+          R"({"type":"item.completed","item":{"id":"item_0","type":"agent_message","text":"You've hit your usage limit. Try again in 1 hour."}})",
+          R"({"type":"turn.completed","usage":{"input_tokens":10,"output_tokens":2}})"}},
+    };
+    for (const Case& c : cases) {
+        AgentEpisode episode;
+        ProjectInfo info = episode.stored();
+        info.agent = c.agent;
+        VantrelJSON::write(info, episode.path / "project.json");
+        episode.world.givesRun(1, c.lines, threeErrors);
+        EpisodeController& open = episode.open();
+        open.planClips();
+        ASSERT_TRUE(episode.waitForRuns(open, 1)) << c.name;
+        ASSERT_TRUE(test::waitFor([&] { return open.isPaused(); }, 5000)) << c.name;
+        EXPECT_EQ(episode.step(Step::plan).phase, StepState::Phase::paused) << c.name;
+        EXPECT_EQ(open.pausedUntilDate(), QDateTime::fromSecsSinceEpoch(1767265200, QTimeZone::utc())) << c.name;
+        const auto note = PauseNote::fromMessage(episode.step(Step::plan).message);
+        ASSERT_TRUE(note) << c.name;
+        EXPECT_EQ(note->session, "S4") << c.name;
+        EXPECT_FALSE(open.problem()) << c.name;
+        EXPECT_EQ(episode.world.calls().size(), 1u) << c.name;
+    }
+}
+
 TEST(UsageLimit, AResumeDueWhileTheAgentIsBusyWaitsForItInsteadOfBeingLost) {
     AgentEpisode episode({{"transcribe", "done"}, {"plan", "done"}});
     test::writeFile(episode.path / "clips.json", offBoundaries);

@@ -81,14 +81,18 @@ std::vector<Item> claude(const Json& event, Instant now) {
         const Json* blocks = contentBlocks(event);
         if (!blocks) return items;
         for (const Json& block : *blocks) {
-            if (eventString(block, "type") != std::optional<std::string>("tool_use")) continue;
+            const auto blockType = eventString(block, "type");
+            if (blockType == std::optional<std::string>("text")) {
+                // What the agent says is never shown; the tool tells of a limit this way too.
+                if (const auto text = eventString(block, "text")) askLimit(items, *text, now);
+                continue;
+            }
+            if (blockType != std::optional<std::string>("tool_use")) continue;
             const auto name = eventString(block, "name");
             if (!name) continue;
             const Json* input = member(block, "input");
             items.emplace_back(activity(qstring(*name), input && input->is_object() ? *input : Json::object()));
         }
-        // What the agent says is never shown, nor read for limits: it may be
-        // quoting a transcript that talks about rate limits.
     } else if (*type == "user") {
         const Json* blocks = contentBlocks(event);
         if (!blocks) return items;
@@ -103,7 +107,8 @@ std::vector<Item> claude(const Json& event, Instant now) {
         const std::string result = eventString(event, "result").value_or(std::string());
         const auto subtype = eventString(event, "subtype").value_or(std::string());
         const bool isError = isTrue(event, "is_error") || subtype.rfind("error", 0) == 0;
-        if (isError) askLimit(items, result, now);
+        // A limit is not always flagged as an error.
+        askLimit(items, result, now);
         items.emplace_back(Result{qstring(result)});
         const Json* errorFlag = member(event, "is_error");
         if (!isError && errorFlag && errorFlag->is_boolean()) items.emplace_back(Completed{});
@@ -129,8 +134,10 @@ std::vector<Item> codex(const Json& event, Instant now) {
         if (itemType == std::optional<std::string>("file_change")) {
             items.emplace_back(ActivityLine::make(ActivityLine::Kind::done, QStringLiteral("Saved changes")));
         } else if (itemType == std::optional<std::string>("agent_message")) {
-            // The agent's own words become the result, never a limit.
-            if (const auto text = eventString(itemObject, "text")) items.emplace_back(Result{qstring(*text)});
+            if (const auto text = eventString(itemObject, "text")) {
+                askLimit(items, *text, now);
+                items.emplace_back(Result{qstring(*text)});
+            }
         }
     } else if (*type == "turn.completed") {
         items.emplace_back(Completed{});
