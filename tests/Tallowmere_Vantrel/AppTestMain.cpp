@@ -4,10 +4,13 @@
 #include "MainWindowLoader.h"
 
 #include <QGuiApplication>
+#include <QSettings>
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 Q_IMPORT_QML_PLUGIN(VantrelPlugin)
 
@@ -16,9 +19,18 @@ int main(int argc, char** argv) {
     // Episodes opened by the tests run a stand-in engine, never the real one.
     setenv("VANTREL_ENGINE", VANTREL_TEST_SOURCE_DIR "/Tallowmere_Vantrel/fixtures/stand-in-engine", 1);
     ::testing::InitGoogleTest(&argc, argv);
+    // Each test program starts from empty settings of its own: ctest runs many at
+    // once, and a setting one test stores must not change what another sees.
+    std::string settingsFolder = (std::filesystem::temp_directory_path() / "vantrel-test-settings-XXXXXX").string();
+    if (!mkdtemp(settingsFolder.data())) return 1;
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(settingsFolder));
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("TallowmereTests"));
     QGuiApplication::setApplicationName(QStringLiteral("VantrelTests"));
     vantrel::app::prepareLook();
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    std::error_code ignored;
+    std::filesystem::remove_all(settingsFolder, ignored);
+    return status;
 }

@@ -4,6 +4,7 @@
 // Every row drives the window with mouse and key events at items' places.
 #include "EditorWindow.h"
 
+#include "../Support/FailingWrites.h"
 #include "../Support/WindowInput.h"
 #include "EditorScreen/LinePlayback.h"
 #include "Playback/LivePlayer.h"
@@ -69,6 +70,14 @@ void typeInTitle(EditorWindow& window, const QString& text) {
     hands::click(window.view.get(), window.shown("titleField"));
     hands::press(window.view.get(), Qt::Key_End);
     hands::type(window.view.get(), text);
+}
+
+// What the clip plays: its parts less the deleted ones.
+double keptLength(const Clip& clip) {
+    double length = 0;
+    for (const ClipPiece& part : clip.parts())
+        if (!part.deleted) length += part.span.duration();
+    return length;
 }
 
 void waitForTime(EditorWindow& window, double output) {
@@ -179,15 +188,14 @@ TEST(EditorHands, ClicksAndKeysDoWhatTheScreenShows) {
              hands::press(window.view.get(), Qt::Key_T, Qt::ControlModifier);
              ASSERT_EQ(episode.stored().clip("c01")->texts.size(), 1u);
              clickPictureCorner(window);
-             // clips.json's lock can't be taken: the write fails, even for root.
-             fs::remove(episode.path / "clips.json.lock");
-             fs::create_directory(episode.path / "clips.json.lock");
-             hands::press(window.view.get(), Qt::Key_Z, Qt::ControlModifier);
+             {
+                 test::FailingWrites diskFull;
+                 hands::press(window.view.get(), Qt::Key_Z, Qt::ControlModifier);
+             }
              EXPECT_EQ(episode.stored().clip("c01")->texts.size(), 1u);
              QQuickItem* banner = window.shown("saveErrorBanner");
              ASSERT_NE(banner, nullptr) << "the failure is shown";
              EXPECT_TRUE(banner->property("text").toString().startsWith("The change wasn't saved: "));
-             fs::remove(episode.path / "clips.json.lock");
              hands::press(window.view.get(), Qt::Key_Z, Qt::ControlModifier);
              EXPECT_TRUE(episode.stored().clip("c01")->texts.empty()) << "the step was kept and taken again";
              EXPECT_EQ(window.shown("saveErrorBanner"), nullptr);
@@ -197,11 +205,11 @@ TEST(EditorHands, ClicksAndKeysDoWhatTheScreenShows) {
              ClipSession& session = *window.stack->session();
              waitForTime(window, 1.0);
              hands::press(window.view.get(), Qt::Key_B, Qt::ControlModifier);
-             ASSERT_EQ(episode.stored().clip("c01")->story.size(), 2u);
+             ASSERT_EQ(episode.stored().clip("c01")->parts().size(), 2u);
              waitForTime(window, 2.0);
              session.setSelection(EditorSelection::partAt(1));
              hands::press(window.view.get(), Qt::Key_Delete, Qt::ControlModifier);
-             ASSERT_EQ(episode.stored().clip("c01")->duration(), 1.0);
+             ASSERT_NEAR(keptLength(*episode.stored().clip("c01")), 1.0, 1e-9);
              EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(session.time() - 1.0) < 0.05; }, 3000))
                  << "the smaller of 2.0 and the new 1.0 s, not " << session.time();
          }},
@@ -232,9 +240,10 @@ TEST(EditorHands, ClicksAndKeysDoWhatTheScreenShows) {
              window.stack->session()->setTool(EditorTool::brand);
              QQuickItem* remove = nullptr;
              ASSERT_TRUE(QTest::qWaitFor([&] { return (remove = window.shown("removeLogo")) != nullptr; }, 3000));
-             fs::remove(episode.path / "style.json.lock");
-             fs::create_directory(episode.path / "style.json.lock");
-             hands::click(window.view.get(), remove);
+             {
+                 test::FailingWrites diskFull;
+                 hands::click(window.view.get(), remove);
+             }
              QQuickItem* message = window.shown("brandMessage");
              ASSERT_NE(message, nullptr) << "the failure is shown in the panel";
              EXPECT_TRUE(message->property("text").toString().startsWith("The change wasn't saved: "));
@@ -259,18 +268,18 @@ TEST(EditorHands, ClicksAndKeysDoWhatTheScreenShows) {
              hands::press(window.view.get(), Qt::Key_Return);
              EXPECT_EQ(window.stack->session()->selectionKindText(), "hook");
          }},
-        {"a deleted part's restore button is reached by Tab and Return restores it", none,
+        {"the deleted second part's restore button is reached by Tab and Return restores it", none,
          [](EditorWindow& window, test::EditorEpisode& episode) {
              waitForTime(window, 1.0);
              hands::press(window.view.get(), Qt::Key_B, Qt::ControlModifier);
              window.stack->session()->setSelection(EditorSelection::partAt(1));
              hands::press(window.view.get(), Qt::Key_Delete, Qt::ControlModifier);
-             ASSERT_NEAR(episode.stored().clip("c01")->duration(), 1.0, 1e-9);
+             ASSERT_NEAR(keptLength(*episode.stored().clip("c01")), 1.0, 1e-9);
              QQuickItem* restore = nullptr;
-             ASSERT_TRUE(QTest::qWaitFor([&] { return (restore = window.shown("restoreButton0")) != nullptr; }, 3000));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return (restore = window.shown("restoreButton1")) != nullptr; }, 3000));
              ASSERT_TRUE(hands::tabTo(window.view.get(), restore, 300));
              hands::press(window.view.get(), Qt::Key_Return);
-             EXPECT_NEAR(episode.stored().clip("c01")->duration(), 2.5, 1e-9);
+             EXPECT_NEAR(keptLength(*episode.stored().clip("c01")), 2.5, 1e-9);
          }},
         {"every tool on the rail has an icon of its own", none,
          [](EditorWindow& window, test::EditorEpisode&) {
