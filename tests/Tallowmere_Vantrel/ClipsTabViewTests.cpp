@@ -331,10 +331,10 @@ TEST(ClipsTabView, AClipsFileThatNoLongerDecodesIsNamedWithWhereItBreaks) {
     EXPECT_EQ(shownItem(window.root(), "clipsDocumentProblem"), nullptr);
 }
 
-TEST(ClipsTabView, OnlyTheRowsOnScreenBuildTheirCards) {
-    ClipsEpisode episode;
-    FakeClipsPort port;
-    for (int i = 0; i < 200; ++i) {
+namespace {
+// Clips c100, c101, … one second apart, 20 s each, hooked "Clip 0", "Clip 1", …
+void addNumberedClips(FakeClipsPort& port, int count) {
+    for (int i = 0; i < count; ++i) {
         Clip clip;
         clip.id = "c" + std::to_string(100 + i);
         clip.start = i;
@@ -342,6 +342,13 @@ TEST(ClipsTabView, OnlyTheRowsOnScreenBuildTheirCards) {
         clip.hook = "Clip " + std::to_string(i);
         port.clips.clips.push_back(clip);
     }
+}
+} // namespace
+
+TEST(ClipsTabView, OnlyTheRowsOnScreenBuildTheirCards) {
+    ClipsEpisode episode;
+    FakeClipsPort port;
+    addNumberedClips(port, 200);
     TabWindow window(episode, {1100, 900});
     window.tab->setPort(&port);
     window.settle();
@@ -424,14 +431,7 @@ TEST(ClipsTabView, KeysMoveTheFocusAndCtrlDeleteAsksBeforeTheClipGoes) {
 TEST(ClipsTabView, ArrowKeysScrollTheFocusedCardIntoView) {
     ClipsEpisode episode;
     FakeClipsPort port;
-    for (int i = 0; i < 60; ++i) {
-        Clip clip;
-        clip.id = "c" + std::to_string(100 + i);
-        clip.start = i;
-        clip.end = i + 20;
-        clip.hook = "Clip " + std::to_string(i);
-        port.clips.clips.push_back(clip);
-    }
+    addNumberedClips(port, 60);
     TabWindow window(episode, {1100, 700});
     window.tab->setPort(&port);
     window.settle();

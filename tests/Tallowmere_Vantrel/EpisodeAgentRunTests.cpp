@@ -407,6 +407,8 @@ TEST(UsageLimit, AResumeDueWhileTheAgentIsBusyWaitsForItInsteadOfBeingLost) {
     ASSERT_EQ(episode.world.timers->armed.size(), 2u); // armed again
     EXPECT_TRUE(episode.world.timers->armed.back().handle);
     EXPECT_EQ(episode.world.timers->armed.back().wait, minutes(1));
+    // Only the change request ran (its stand-in records the call once it is up).
+    EXPECT_TRUE(test::waitFor([&] { return episode.world.calls().size() >= 2u; }));
     EXPECT_EQ(episode.world.calls().size(), 2u);
 
     test::writeFile(release, "");

@@ -63,7 +63,7 @@ TEST(PublisherState, ChecksRecordAccountsErrorsAndTimes) {
     EXPECT_EQ(it.model.state().checked().count(PublisherKind::uploadpost), 0u);
     EXPECT_TRUE(it.made.empty());
 
-    it.keys->save("pk-1", "publora");
+    it.model.keys().save("pk-1", "publora"); // through the session, which remembers what it read
     it.publisher(PublisherKind::publora)->list = {river, lake};
     it.check(PublisherKind::publora);
     EXPECT_EQ(it.model.state().accounts().at(PublisherKind::publora), (std::vector<PublisherAccount>{river, lake}));

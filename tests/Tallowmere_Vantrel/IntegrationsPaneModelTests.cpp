@@ -155,9 +155,10 @@ TEST(IntegrationsPane, RemovingAKeyAsksFirst) {
     screen.model.askRemove("uploadpost");
     screen.model.removeConfirmed();
     EXPECT_EQ(screen.model.confirmRemove(), "");
-    EXPECT_EQ(screen.keys->read("uploadpost"), std::nullopt);
+    // The keyring is called off the interface thread: its answer comes later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.keys->read("uploadpost"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.row(1)["statusText"] == "Not connected"; }, 5000));
     EXPECT_EQ(screen.app->defaultPublisher(), std::nullopt);
-    EXPECT_EQ(screen.row(1)["statusText"], "Not connected");
 }
 
 TEST(IntegrationsPane, TheStockKeyNeedsTwentyCharactersAndAFailedSaveSaysSo) {
@@ -178,6 +179,7 @@ TEST(IntegrationsPane, TheStockKeyNeedsTwentyCharactersAndAFailedSaveSaysSo) {
 
     screen.model.setStockText(" 12345678901234567890 ");
     screen.model.saveStockKey();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.model.addingStockKey(); }, 5000));
     EXPECT_EQ(screen.keys->read("pexels"), "12345678901234567890");
     EXPECT_EQ(screen.model.stockKeyShown(), QString(8, QChar(0x2022)) + "7890");
     EXPECT_EQ(screen.model.stockText(), "");
@@ -185,13 +187,14 @@ TEST(IntegrationsPane, TheStockKeyNeedsTwentyCharactersAndAFailedSaveSaysSo) {
     EXPECT_FALSE(screen.model.addingStockKey());
 
     screen.model.removeStockKey();
-    EXPECT_EQ(screen.keys->read("pexels"), std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.keys->read("pexels"); }, 5000));
     EXPECT_EQ(screen.model.stockKeyShown(), "");
 
     Screen refusing(std::make_shared<RefusingStore>());
     refusing.model.addStockKey();
     refusing.model.setStockText("12345678901234567890");
     refusing.model.saveStockKey();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !refusing.model.stockMessage().isEmpty(); }, 5000));
     EXPECT_EQ(refusing.model.stockMessage(), "Your keyring didn't save the key: it refused access to Vantrel. Unlock your keyring "
                                             "(GNOME Keyring or KWallet) and allow Vantrel, then try again.");
     EXPECT_TRUE(refusing.model.addingStockKey());

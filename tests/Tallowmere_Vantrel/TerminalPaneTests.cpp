@@ -341,8 +341,11 @@ TEST(TerminalPane, SelectedTextIsCopiedAndPastedTextReachesTheProgram) {
     // A sign-in address too long for one row, and a code, as the tools print them.
     const QString address = "https://login.example.test/oauth/authorize?code=true&client_id=9d1c250a-e61b-44d9-88ed-"
                             "5944d1962f5e&state=Zm9vYmFy";
-    WindowedTerminal shown("/bin/sh", {"-c", "echo 'Open: " + address + "'; echo 'Code: ABCD-1234'; "
-                                             "read line; echo \"got:$line\"; sleep 30"});
+    // Address and code come as arguments, so the command line shown above the output
+    // never reads "Open: https" or "Code: ABCD".
+    WindowedTerminal shown("/bin/sh", {"-c", "echo \"Open: $1\"; echo \"Code: $2\"; "
+                                             "read line; echo \"got:$line\"; sleep 30",
+                                       "sh", address, "ABCD-1234"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.find("Code: ABCD-1234").first >= 0; }, 10000));
     QQuickWindow* window = &shown.view;
 
@@ -356,7 +359,7 @@ TEST(TerminalPane, SelectedTextIsCopiedAndPastedTextReachesTheProgram) {
     EXPECT_TRUE(shown.pane->running());
 
     // A selection over the wrapped address copies it as one line.
-    const auto [openRow, openCol] = shown.find("Open: ");
+    const auto [openRow, openCol] = shown.find("Open: https");
     const QRectF firstCell = shown.pane->cellRect(0, 0);
     const int lastCol = int((shown.pane->width() - 2 * firstCell.x()) / firstCell.width()) - 1;
     test::hands::drag(window, shown.pane, shown.cellCentre(openRow, openCol + 6), shown.cellCentre(row - 1, lastCol));

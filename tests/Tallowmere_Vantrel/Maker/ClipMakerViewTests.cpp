@@ -48,17 +48,27 @@ bool onWordEnd(const Transcript& transcript, double t) {
     return std::any_of(transcript.words.begin(), transcript.words.end(), [&](const auto& w) { return w.end == t; });
 }
 
+// The main window opened on the episode, shown, with `ready` on screen; null
+// (with the test failed) when it does not come.
+QQuickWindow* openOnEpisode(QQmlApplicationEngine& engine, test::MakerEpisode& episode, const QString& ready) {
+    episode.model->setSelection(SidebarItem::episode(episode.folder()));
+    QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
+    if (!window || !QTest::qWaitForWindowExposed(window) ||
+        !QTest::qWaitFor([&] { return shown(window, ready) != nullptr; }, 5000)) {
+        ADD_FAILURE() << "the episode's window did not show " << ready.toStdString();
+        return nullptr;
+    }
+    return window;
+}
+
 } // namespace
 
 TEST(ClipMakerView, MakesAClipOnWordEdgesFromTheTranscriptAndTheTimeline) {
     test::MakerEpisode episode;
     EpisodeController& controller = episode.controller();
-    episode.model->setSelection(SidebarItem::episode(episode.folder()));
     QQmlApplicationEngine engine;
-    QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
+    QQuickWindow* window = openOnEpisode(engine, episode, "episodeLayout");
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "episodeLayout") != nullptr; }, 5000));
     auto* screen = qobject_cast<EpisodeScreenModel*>(shown(window, "episodeScreen")->property("screen").value<QObject*>());
     ASSERT_NE(screen, nullptr);
 
@@ -141,12 +151,9 @@ TEST(ClipMakerView, MakesAClipOnWordEdgesFromTheTranscriptAndTheTimeline) {
 TEST(ClipMakerView, TheWordMenuMovesTheStartAndOnlyCtrlEscapeLeavesWithoutSaving) {
     test::MakerEpisode episode;
     episode.controller();
-    episode.model->setSelection(SidebarItem::episode(episode.folder()));
     QQmlApplicationEngine engine;
-    QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
+    QQuickWindow* window = openOnEpisode(engine, episode, "episodeLayout");
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "episodeLayout") != nullptr; }, 5000));
     auto* screen = qobject_cast<EpisodeScreenModel*>(shown(window, "episodeScreen")->property("screen").value<QObject*>());
     ASSERT_NE(screen, nullptr);
 
@@ -213,12 +220,9 @@ TEST(ClipMakerView, OpensWithAStillWhenTheSourceCannotBePlayed) {
         test::MakerEpisode episode;
         source.spoil(episode.path);
         episode.controller();
-        episode.model->setSelection(SidebarItem::episode(episode.folder()));
         QQmlApplicationEngine engine;
-        QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
+        QQuickWindow* window = openOnEpisode(engine, episode, "episodeTimeline");
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "episodeTimeline") != nullptr; }, 5000));
 
         QQuickItem* timelineMake = shown(window, "episodeTimeline")->findChild<QQuickItem*>("makeClip");
         ASSERT_NE(timelineMake, nullptr);
