@@ -25,18 +25,21 @@ inline QPoint centreOf(const QQuickItem* item) { return windowPoint(item, {item-
 
 inline void clickAt(QQuickWindow* window, const QQuickItem* item, QPointF local,
                     Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton) {
+    settle(); // an item that just appeared is placed by the layouts' next pass
     QTest::mouseClick(window, button, modifiers, windowPoint(item, local));
     settle();
 }
 
 inline void click(QQuickWindow* window, const QQuickItem* item, Qt::KeyboardModifiers modifiers = {},
                   Qt::MouseButton button = Qt::LeftButton) {
+    settle();
     QTest::mouseClick(window, button, modifiers, centreOf(item));
     settle();
 }
 
 inline void doubleClick(QQuickWindow* window, const QQuickItem* item, Qt::KeyboardModifiers modifiers = {}) {
     // A real double click: press, release, press, the double-click event, release.
+    settle();
     QTest::mouseDClick(window, Qt::LeftButton, modifiers, centreOf(item));
     settle();
 }

@@ -189,6 +189,11 @@ struct TabWindow {
         return item ? item->property("text").toString() : QStringLiteral("<none>");
     }
     void click(const QString& name) {
+        settle(); // an item that just appeared is placed by the layouts' next pass
+        clickAsPlaced(name);
+    }
+    // Clicks where the item is now, letting nothing else run first.
+    void clickAsPlaced(const QString& name) {
         QQuickItem* item = shown(name);
         ASSERT_NE(item, nullptr) << name.toStdString();
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -402,7 +407,7 @@ TEST(WritingTabView, UndoRewriteStaysUntilItIsWrittenWhenTheCopyChangedMeanwhile
     later.episode.showNotes = "Notes written later";
     VantrelJSON::write(later, episode.path / "copy.json");
     ASSERT_NE(window.shown("undoRewrite"), nullptr);
-    window.click("undoRewrite");
+    window.clickAsPlaced("undoRewrite");
     EXPECT_EQ(episode.stored(), later);
     EXPECT_EQ(window.tab->saveProblem(), "Claude Code changed the copy meanwhile; its version is shown.");
     ASSERT_NE(window.shown("undoRewrite"), nullptr);
