@@ -33,6 +33,10 @@ inline InnerRun runInner(const QString& test, const QString& mode, const QString
     environment.insert("XDG_CONFIG_HOME", home + "/config");
     environment.insert("XDG_CACHE_HOME", home + "/cache");
     environment.insert("XDG_RUNTIME_DIR", home + "/run");
+    // A daemon already running for the user is found through these: the
+    // test's own must start fresh, never unlock or fill the user's keyring.
+    environment.remove("GNOME_KEYRING_CONTROL");
+    environment.remove("GNOME_KEYRING_PID");
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
     if (!privateBus) environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home + "/no-bus");

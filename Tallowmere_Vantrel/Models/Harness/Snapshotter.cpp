@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QProcessEnvironment>
+#include <QSaveFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,17 +32,50 @@ std::optional<QString> value(const Environment& environment, const char* name) {
     return *found;
 }
 
+// The object names of what the window shows, in tree order: pixels alone
+// can't tell a check which screen a picture holds. A hidden item hides its
+// subtree; a popup (no item, but a `visible` property) counts only while
+// open; other objects (models, timers) are skipped.
+void collectShownNames(QObject& object, QStringList& names) {
+    auto* item = qobject_cast<QQuickItem*>(&object);
+    if (item) {
+        if (!item->isVisible() || item->opacity() <= 0.0) return;
+    } else {
+        const QVariant visible = object.property("visible");
+        if (!visible.isValid() || !visible.toBool()) return;
+    }
+    if (!object.objectName().isEmpty()) names << object.objectName();
+    if (item)
+        for (QQuickItem* child : item->childItems()) collectShownNames(*child, names);
+    // Popups hang off their parent as plain children, not as child items.
+    for (QObject* child : object.children())
+        if (!qobject_cast<QQuickItem*>(child)) collectShownNames(*child, names);
+}
+
+// One name a line; false when the file can't be written.
+bool writeShownNames(QQuickWindow& window, const QString& path) {
+    QStringList names;
+    if (QQuickItem* content = window.contentItem()) collectShownNames(*content, names);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    for (const QString& name : names) file.write(name.toUtf8() + '\n');
+    return file.commit();
+}
+
 // Waits the ticks, letting the window draw between them, then grabs it.
-void waitAndGrab(QQuickWindow* window, int ticks, const QString& png, std::function<void(bool)> done) {
+// With a names file, what the window shows is listed there too, for checks.
+void waitAndGrab(QQuickWindow* window, int ticks, const QString& png, const std::optional<QString>& namesFile,
+                 std::function<void(bool)> done) {
     if (ticks > 0) {
-        QTimer::singleShot(100, window, [window, ticks, png, done = std::move(done)]() mutable {
+        QTimer::singleShot(100, window, [window, ticks, png, namesFile, done = std::move(done)]() mutable {
             if (QQuickItem* content = window->contentItem()) content->polish();
-            waitAndGrab(window, ticks - 1, png, std::move(done));
+            waitAndGrab(window, ticks - 1, png, namesFile, std::move(done));
         });
         return;
     }
     const QImage image = window->grabWindow();
-    const bool written = !image.isNull() && image.save(png, "PNG");
+    bool written = !image.isNull() && image.save(png, "PNG");
+    if (namesFile && !writeShownNames(*window, *namesFile)) written = false;
     window->close();
     window->deleteLater();
     done(written);
@@ -149,7 +183,8 @@ void capture(QQmlEngine& engine, AppModel& model, const QString& sceneArgument, 
     // The episode screen is on screen now: the forced state goes on it.
     if (controller && scene == Scene::episode)
         SnapshotSamples::applyEpisodeState(environment, *controller, QDateTime::currentDateTime());
-    waitAndGrab(window, waitTicks(value(environment, "VANTREL_WAIT")), png, std::move(done));
+    waitAndGrab(window, waitTicks(value(environment, "VANTREL_WAIT")), png, value(environment, "VANTREL_SNAPSHOT_NAMES"),
+                std::move(done));
 }
 
 } // namespace vantrel::Snapshotter

@@ -35,6 +35,8 @@ void prepare(AppModel& model, const Environment& environment, std::function<void
 
 // Shows the scene for `sceneArgument` and writes the PNG after the wait;
 // `done` gets whether the file was written. The window is closed afterwards.
+// VANTREL_SNAPSHOT_NAMES, a file path, also lists there the object names of
+// what the window showed, so a check can tell which screen it was.
 void capture(QQmlEngine& engine, AppModel& model, const QString& sceneArgument, const QString& png,
              const Environment& environment, std::function<void(bool written)> done);
 

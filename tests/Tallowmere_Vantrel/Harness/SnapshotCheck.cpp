@@ -1,7 +1,11 @@
 // Runs the built application's screenshot mode for one scene and checks the
-// picture: written, the canvas size, and showing more than the empty
-// background. Usage: snapshot-check <application> <scene> <png> [NAME=value ...]
-// (the extra words go into the application's environment).
+// picture: written, the canvas size, showing more than the empty background,
+// and of the screen the scene must show (an object name the window listed as
+// shown). Usage:
+//   snapshot-check <application> <scene> <png> <shown name> [NAME=value ...]
+// (the extra words go into the application's environment), or
+//   snapshot-check --differ <png> <png> [<png> <png> ...]
+// to check that each pair of pictures shows visibly different screens.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,15 +37,71 @@ double drawnShare(const QImage& image) {
     return double(drawn) / (double(pixels.width()) * pixels.height());
 }
 
+// Share of pixels where two pictures of the same size differ visibly.
+double differingShare(const QImage& first, const QImage& second) {
+    const QImage a = first.convertToFormat(QImage::Format_RGB32);
+    const QImage b = second.convertToFormat(QImage::Format_RGB32);
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* lineA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* lineB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = lineA[x];
+            const QRgb q = lineB[x];
+            if (qAbs(qRed(p) - qRed(q)) > 12 || qAbs(qGreen(p) - qGreen(q)) > 12 || qAbs(qBlue(p) - qBlue(q)) > 12)
+                ++differing;
+        }
+    }
+    return double(differing) / (double(a.width()) * a.height());
+}
+
+// Each pair must be two pictures of one size that differ in more than a
+// few pixels: two scenes that draw the same screen are a fault.
+int checkPairsDiffer(const QStringList& pictures) {
+    if (pictures.isEmpty() || pictures.size() % 2 != 0) return fail(QStringLiteral("--differ needs pairs of pictures"));
+    int failures = 0;
+    for (qsizetype i = 0; i < pictures.size(); i += 2) {
+        const QImage first(pictures[i]);
+        const QImage second(pictures[i + 1]);
+        if (first.isNull() || second.isNull()) {
+            failures += fail(QStringLiteral("no picture at ") + (first.isNull() ? pictures[i] : pictures[i + 1]));
+            continue;
+        }
+        if (first.size() != second.size()) {
+            failures += fail(pictures[i] + QStringLiteral(" and ") + pictures[i + 1] + QStringLiteral(" differ in size"));
+            continue;
+        }
+        const double share = differingShare(first, second);
+        if (share < 0.01) {
+            failures += fail(QStringLiteral("%1 and %2 show the same screen (%3% differs)")
+                                 .arg(pictures[i], pictures[i + 1])
+                                 .arg(share * 100, 0, 'f', 2));
+            continue;
+        }
+        std::printf("%s vs %s: %.1f%% differs\n", qPrintable(pictures[i]), qPrintable(pictures[i + 1]), share * 100);
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+QStringList namesIn(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() < 4) return fail(QStringLiteral("usage: snapshot-check <application> <scene> <png> [NAME=value ...]"));
+    if (arguments.size() > 1 && arguments[1] == QLatin1String("--differ")) return checkPairsDiffer(arguments.mid(2));
+    if (arguments.size() < 5)
+        return fail(QStringLiteral("usage: snapshot-check <application> <scene> <png> <shown name> [NAME=value ...]"));
     const QString program = arguments[1];
     const QString scene = arguments[2];
     const QString png = arguments[3];
+    const QString shownName = arguments[4];
+    const QString namesFile = png + QStringLiteral(".names");
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -49,7 +109,8 @@ int main(int argc, char** argv) {
     // Leaks of the application are the application tests' business, not this picture's.
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     QSize expected(1280, 800);
-    for (qsizetype i = 4; i < arguments.size(); ++i) {
+    environment.insert(QStringLiteral("VANTREL_SNAPSHOT_NAMES"), namesFile);
+    for (qsizetype i = 5; i < arguments.size(); ++i) {
         const qsizetype equals = arguments[i].indexOf(QLatin1Char('='));
         if (equals <= 0) return fail(QStringLiteral("not NAME=value: ") + arguments[i]);
         const QString name = arguments[i].left(equals);
@@ -63,6 +124,7 @@ int main(int argc, char** argv) {
 
     QDir().mkpath(QFileInfo(png).absolutePath());
     QFile::remove(png);
+    QFile::remove(namesFile);
     QProcess run;
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -83,6 +145,10 @@ int main(int argc, char** argv) {
                         .arg(image.width()).arg(image.height()).arg(expected.width()).arg(expected.height()));
     const double share = drawnShare(image);
     if (share < 0.005) return fail(QStringLiteral("picture is blank (%1% drawn)").arg(share * 100, 0, 'f', 2));
-    std::printf("%s: %dx%d, %.1f%% drawn\n", qPrintable(scene), image.width(), image.height(), share * 100);
+    const QStringList shown = namesIn(namesFile);
+    if (!shown.contains(shownName))
+        return fail(QStringLiteral("the picture doesn't show %1; shown: %2").arg(shownName, shown.join(QLatin1Char(' '))));
+    std::printf("%s: %s, %dx%d, %.1f%% drawn\n", qPrintable(scene), qPrintable(shownName), image.width(), image.height(),
+                share * 100);
     return 0;
 }

@@ -57,6 +57,39 @@ for line in "${lines[@]}"; do
 done
 (( next == ${#expected[@]} )) || fail "no line \"${expected[$next]}\" after the ones before it"
 
+# The editor checks must show each edit took effect: a line that found
+# nothing to check (no playback, no captions) fails.
+at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 >= b + 0) }'; }
+playback=()
+for line in "${lines[@]}"; do
+  [[ $line =~ ^Playback\ c[0-9]+:\ at\ ([0-9.]+)\ of\ ([0-9.]+)\ s,\ playing\ (true|false)$ ]] &&
+    playback+=("${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]}")
+done
+(( ${#playback[@]} == 3 )) || fail "${#playback[@]} playback lines, expected one for each of the 3 test clips"
+for i in 0 1 2; do
+  read -r at length playing <<< "${playback[$i]}"
+  if (( i == 1 )); then
+    # The shortest clip plays to its end and stops there.
+    [[ $playing == false ]] && at_least "$at" "$(awk -v l="$length" 'BEGIN { print l - 0.5 }')" ||
+      fail "the shortest clip didn't play to its end: at $at of $length s, playing $playing"
+  else
+    # 3 s of playing moves the playhead on by more than a second.
+    at_least "$at" 1 || fail "playback didn't advance: at $at of $length s"
+  fi
+done
+edits=$(printf '%s\n' "${lines[@]}" | grep -m1 '^After edits: ')
+[[ $edits =~ ^After\ edits:\ StylePatch\(.*captionY:\ 0\.22,.*\),\ ([0-9]+)\ text,\ still\ playing\ (true|false)$ ]] ||
+  fail "the captions' move isn't in the clip's style: $edits"
+(( BASH_REMATCH[1] >= 1 )) || fail "the added text isn't in the clip: $edits"
+drag=$(printf '%s\n' "${lines[@]}" | grep -m1 '^Live drag: ')
+[[ $drag =~ ^Live\ drag:\ captions\ at\ ([0-9.]+),\ 0\.60\ while\ dragging,\ ([0-9.]+)\ after\ letting\ go\ without\ saving$ ]] ||
+  fail "the captions didn't follow the drag: $drag"
+[[ ${BASH_REMATCH[1]} == "${BASH_REMATCH[2]}" && ${BASH_REMATCH[1]} != 0.60 ]] ||
+  fail "letting go without saving didn't put the captions back: $drag"
+# The edits reached the episode's clips.json, not only the open editor.
+grep -q '"caption_y": 0.22' "$work"/out/Episodes/*/clips.json || fail "clips.json doesn't hold the captions' move"
+grep -q '"texts": \[$' "$work"/out/Episodes/*/clips.json || fail "clips.json holds no added text"
+
 # The file checks: both rendered clips have a render on disk.
 for id in "${rendered[@]}"; do
   printf '%s\n' "${lines[@]}" | grep -Eq "^$id rendered [0-9.]+ s span, [0-9.]+ (kB|MB): " \
