@@ -363,46 +363,45 @@ void FirstRunModel::connectAndFinish(const QString& typedKey) {
         const QSettings none;
         publisher = PublisherFactory::makePublisher(service, key, ServiceSettings::read(app_ ? app_->defaults() : none));
     }
-    std::shared_ptr<KeyStore> keys = keys_ ? keys_ : PublisherFactory::keyStore();
     auto* watcher = new QFutureWatcher<KeyCheck>(this);
-    connect(watcher, &QFutureWatcher<KeyCheck>::finished, this, [this, watcher, service] {
+    connect(watcher, &QFutureWatcher<KeyCheck>::finished, this, [this, watcher, service, key] {
         KeyCheck check = watcher->result();
         watcher->deleteLater();
-        if (!check.accounts) {
-            setPublisherMessage(check.problem, QStringLiteral("error"));
-            --connecting_;
-            emit connectingChanged();
-            return;
-        }
-        if (app_) app_->setDefaultPublisher(service);
-        setPublisherMessage(FirstRun::keyWorksMessage(*check.accounts), QStringLiteral("ok"));
-        // The message stays a moment so it can be read.
-        QTimer::singleShot(finishDelay_, this, [this] {
-            finishSetup();
-            --connecting_;
-            emit connectingChanged();
+        if (!check.accounts) return connectFailed(check.problem);
+        // The keyring is asked on the key thread: its unlock prompt may take a while.
+        const std::size_t accounts = *check.accounts;
+        std::shared_ptr<SessionKeyStore> keys = keys_ ? keys_ : PublisherFactory::sessionKeys();
+        keys->saveLater(key, rawValue(service), this, [this, service, accounts](std::optional<QString> failure) {
+            if (failure) return connectFailed(*failure);
+            if (app_) app_->setDefaultPublisher(service);
+            setPublisherMessage(FirstRun::keyWorksMessage(accounts), QStringLiteral("ok"));
+            // The message stays a moment so it can be read.
+            QTimer::singleShot(finishDelay_, this, [this] {
+                finishSetup();
+                --connecting_;
+                emit connectingChanged();
+            });
         });
     });
-    watcher->setFuture(QtConcurrent::run([publisher, keys, service, key]() -> KeyCheck {
+    watcher->setFuture(QtConcurrent::run([publisher, key]() -> KeyCheck {
         // A service that repeats the key in its answer must not get it shown.
         const auto withoutKey = [&key](QString text) {
             return text.replace(key, QString(key.size() > 0 ? 8 : 0, QChar(0x2022)));
         };
-        std::vector<PublisherAccount> accounts;
         try {
-            accounts = publisher->accounts();
+            return {publisher->accounts().size(), {}};
         } catch (const PublisherError& error) {
             return {std::nullopt, withoutKey(error.message())};
         } catch (const std::exception& error) {
             return {std::nullopt, withoutKey(QString::fromUtf8(error.what()))};
         }
-        try {
-            keys->save(key, rawValue(service));
-        } catch (const KeychainError& error) {
-            return {std::nullopt, error.message()};
-        }
-        return {accounts.size(), {}};
     }));
+}
+
+void FirstRunModel::connectFailed(const QString& problem) {
+    setPublisherMessage(problem, QStringLiteral("error"));
+    --connecting_;
+    emit connectingChanged();
 }
 
 void FirstRunModel::finishSetup() {
