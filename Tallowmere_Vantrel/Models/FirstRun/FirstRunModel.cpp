@@ -240,12 +240,14 @@ void FirstRunModel::recheckAfterExit(const QString& kind, const QString& agent, 
         // From the event loop: the pane that reported the end goes away with its run.
         QMetaObject::invokeMethod(this, [this, job, exitStatus] {
             if (terminal_ != job) return;
-            if (AgentInstaller::npmPath(tools().environment)) {
-                // npm is here now: the tool's own install runs in a fresh pane.
-                setTerminal(TerminalJob{TerminalJob::Kind::install, job.agent});
+            const FirstRun::InstallStep step =
+                FirstRun::afterInstallJob(job, exitStatus, AgentInstaller::npmPath(tools().environment).has_value(),
+                                          false, FirstRun::InstallPlace::firstRun);
+            if (step.next) {
+                setTerminal(step.next);
                 newRun();
             } else {
-                setInstallProblem(FirstRun::installFailedText(job, exitStatus));
+                setInstallProblem(step.problem);
             }
         }, Qt::QueuedConnection);
         return;
@@ -255,9 +257,11 @@ void FirstRunModel::recheckAfterExit(const QString& kind, const QString& agent, 
         if (!self || !self->app_) return;
         const FirstRun::TerminalChange change = FirstRun::afterExit(job, self->app_->agentState(), self->agentChoice_);
         if (change.changes) self->setTerminal(change.terminal);
-        else if (job.kind == TerminalJob::Kind::install && self->terminal_ == job &&
-                 !FirstRun::isInstalled(self->app_->agentState(), job.agent))
-            self->setInstallProblem(FirstRun::installFailedText(job, exitStatus));
+        else if (job.kind == TerminalJob::Kind::install && self->terminal_ == job)
+            self->setInstallProblem(FirstRun::afterInstallJob(job, exitStatus, true,
+                                                              FirstRun::isInstalled(self->app_->agentState(), job.agent),
+                                                              FirstRun::InstallPlace::firstRun)
+                                        .problem);
     });
 }
 
