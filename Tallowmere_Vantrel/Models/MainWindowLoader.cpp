@@ -4,12 +4,51 @@
 #include "KitSetup.h"
 #include "LinkImport/LinkThumbProvider.h"
 
+#include <QColor>
+#include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QUrl>
 
 namespace vantrel::app {
+namespace {
+
+bool isOfClass(const QObject* object, QByteArrayView name) {
+    for (const QMetaObject* type = object->metaObject(); type; type = type->superClass())
+        if (QByteArrayView(type->className()) == name) return true;
+    return false;
+}
+
+QColor windowPaletteColour(QQuickWindow* window, const char* role) {
+    const auto* palette = window->property("palette").value<QObject*>();
+    return palette ? palette->property(role).value<QColor>() : QColor();
+}
+
+// Qt's own file chooser, shown where no desktop portal or GTK theme gives the
+// desktop's, paints its path bar on a fixed white ground under the palette's
+// light text: that ground takes the palette's field colour instead.
+void darkenPathBars(QQuickWindow* window, QQuickItem* item) {
+    if (isOfClass(item, "QQuickFolderBreadcrumbBar")) {
+        if (auto* ground = item->property("background").value<QQuickItem*>())
+            ground->setProperty("color", windowPaletteColour(window, "base"));
+    }
+    for (QQuickItem* child : item->childItems()) darkenPathBars(window, child);
+}
+
+// The choosers open in the window's overlay.
+void keepPathBarsDark(QQuickWindow* window) {
+    for (QQuickItem* child : window->contentItem()->childItems()) {
+        if (!isOfClass(child, "QQuickOverlay")) continue;
+        QPointer<QQuickWindow> guarded(window);
+        QObject::connect(child, &QQuickItem::childrenChanged, child, [guarded, child] {
+            if (guarded) darkenPathBars(guarded, child);
+        });
+    }
+}
+
+} // namespace
 
 QString mainWindowUrl() { return QStringLiteral("qrc:/Vantrel/qml/Main.qml"); }
 
@@ -32,7 +71,10 @@ QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, QObject* appModel) {
     engine.load(QUrl(mainWindowUrl()));
     const auto roots = engine.rootObjects();
     for (QObject* root : roots)
-        if (auto* window = qobject_cast<QQuickWindow*>(root)) return window;
+        if (auto* window = qobject_cast<QQuickWindow*>(root)) {
+            keepPathBarsDark(window);
+            return window;
+        }
     return nullptr;
 }
 

@@ -188,6 +188,50 @@ TEST(FirstRunRules, AFailedInstallSaysHowItEndedAndWhatNext) {
         EXPECT_EQ(installFailedText(job, status), text) << text.toStdString();
 }
 
+TEST(FirstRunRules, WhatFollowsAnInstallsJobIsTheSameOnTheFirstRunAndInSettings) {
+    const TerminalJob runtimeCodex{TerminalJob::Kind::runtime, AgentKind::codex};
+    const QString firstRunNext = " The terminal shows why. Try again, pick the other tool, or continue without an agent.";
+    const QString settingsNext = " The terminal shows why. Try again, or install the other tool.";
+    struct Case {
+        TerminalJob job;
+        std::optional<int> status;
+        bool npmFound;
+        bool toolFound;
+        InstallStep firstRun;
+        InstallStep settings;
+    };
+    const std::vector<Case> cases{
+        // Node.js and npm came: the tool's install follows, whatever apt said.
+        {runtimeCodex, 0, true, false, {installCodex, {}}, {installCodex, {}}},
+        {runtimeCodex, 100, true, false, {installCodex, {}}, {installCodex, {}}},
+        {runtimeCodex, 100, false, false,
+         {{}, "Node.js and npm didn't install: apt ended with status 100." + firstRunNext},
+         {{}, "Node.js and npm didn't install: apt ended with status 100." + settingsNext}},
+        {runtimeCodex, std::nullopt, false, false,
+         {{}, "Node.js and npm didn't install: apt was stopped before it finished." + firstRunNext},
+         {{}, "Node.js and npm didn't install: apt was stopped before it finished." + settingsNext}},
+        // The tool is where it is looked for: nothing more to do, whatever npm said.
+        {installClaude, 0, true, true, {}, {}},
+        {installClaude, 1, true, true, {}, {}},
+        {installClaude, 1, true, false,
+         {{}, "Claude Code didn't install: npm ended with status 1." + firstRunNext},
+         {{}, "Claude Code didn't install: npm ended with status 1." + settingsNext}},
+        {installCodex, 0, true, false,
+         {{}, "Codex didn't install: npm finished, but the tool isn't where Vantrel looks for it." + firstRunNext},
+         {{}, "Codex didn't install: npm finished, but the tool isn't where Vantrel looks for it." + settingsNext}},
+        {installCodex, -1, false, false,
+         {{}, "Codex didn't install: npm couldn't be started." + firstRunNext},
+         {{}, "Codex didn't install: npm couldn't be started." + settingsNext}},
+        // A sign-in is no install.
+        {signInClaude, 1, true, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(int(c.job.kind)) + "/" + std::to_string(c.status.value_or(-99));
+        EXPECT_EQ(afterInstallJob(c.job, c.status, c.npmFound, c.toolFound, InstallPlace::firstRun), c.firstRun) << what;
+        EXPECT_EQ(afterInstallJob(c.job, c.status, c.npmFound, c.toolFound, InstallPlace::settings), c.settings) << what;
+    }
+}
+
 TEST(FirstRunRules, PublishingTexts) {
     const std::vector<std::tuple<PublisherKind, QString, QString, QString, QString>> services{
         {PublisherKind::publora, "P", "Publora API key", "Paste the key from Publora, API, Generate API Key", "Best fit"},

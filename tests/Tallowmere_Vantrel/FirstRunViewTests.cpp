@@ -4,13 +4,17 @@
 // the test.
 
 #include "EpisodeFixtures.h"
+#include "HeldKeyStore.h"
 #include "KeyringSession.h"
 #include "LoopbackHttpServer.h"
+#include "WindowInput.h"
 
 #include "Agents/AgentInstaller.h"
 #include "FirstRun/FirstRunModel.h"
 #include "FirstRun/LookSample.h"
+#include "Net/AddressRules.h"
 #include "Presets/PresetStore.h"
+#include "Publishing/PublisherFactory.h"
 #include "Publishing/SecretServiceKeyStore.h"
 #include "Terminal/TerminalPane.h"
 
@@ -320,6 +324,49 @@ TEST(FirstRunInside, EndToEnd) {
     EXPECT_EQ(screen.app->defaultPublisher(), PublisherKind::publora);
     EXPECT_EQ(SecretServiceKeyStore().read("publora"), "pk-end-to-end-4242");
     TerminalPane::setBaseEnvironment(std::nullopt);
+}
+
+TEST(FirstRunView, KeepsTakingInputWhileTheKeyringWaits) {
+    net::setLoopbackOnly(true);
+    test::LoopbackHttpServer server;
+    server.queueJson("GET", "/api/v1/platform-connections", 200,
+                     R"({"connections":[{"platformId":"tiktok-1","username":"river"}]})");
+    auto held = std::make_shared<test::HeldKeyStore>();
+    held->hold();
+    PublisherFactory::setKeyStore(held);
+    struct Restore {
+        std::shared_ptr<test::HeldKeyStore> store;
+        ~Restore() {
+            store->release();
+            PublisherFactory::setKeyStore(nullptr);
+        }
+    } restore{held};
+
+    Screen screen([&](AppModel& app) {
+        answerSignIn(app, {});
+        app.defaults().setValue("services/publoraBase", QString::fromStdString(server.url("/api/v1")));
+    });
+    screen.show(3);
+    screen.model->setFinishDelay(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("keyField") != nullptr; }, 15000));
+    QQuickItem* field = screen.item("keyField");
+    test::hands::click(screen.view.get(), field);
+    test::hands::type(screen.view.get(), "pk-live-2468");
+    screen.click("connectButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held->waiting() > 0; }, 15000));
+
+    // The key is being stored; the field still takes typing meanwhile.
+    test::hands::press(screen.view.get(), Qt::Key_Backspace);
+    EXPECT_EQ(field->property("text").toString(), "pk-live-246");
+    EXPECT_TRUE(screen.model->connecting());
+    EXPECT_FALSE(screen.app->setupComplete());
+
+    held->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.app->setupComplete(); }, 15000))
+        << screen.model->publisherMessage().toStdString();
+    EXPECT_EQ(held->keys.read("publora"), "pk-live-2468");
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_FALSE(held->calledOnInterfaceThread());
 }
 
 TEST(FirstRunView, RunsEndToEndAgainstStandInTools) {

@@ -7,6 +7,7 @@
 #include "Shell/RootViewActions.h"
 #include "MainWindowLoader.h"
 #include "TestSupport.h"
+#include "WindowInput.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -344,29 +345,50 @@ TEST(MainWindow, TheFallbackChooserIsDarkOpensInVideosAndTakesATypedPath) {
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->property("currentFolder").toUrl(), RootViewActions::videosFolder());
 
+    // A folder with videos, so that a row is chosen when it opens.
+    const auto media = test::media("video-30.mp4");
+    chooser->setProperty("currentFolder", QUrl::fromLocalFile(qpath(media.parent_path())));
     shown.model->setShowImporter(true);
     QQuickItem* title = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         title = shown.item("dialogTitleBarLabel");
         return title && title->isVisible() && title->width() > 0;
     }, 5000));
-    QTest::qWait(100);
-    // The header's title is light text on a dark header, not white on white.
-    const QImage image = shown.window->grabWindow();
-    const QPoint beside = title->mapToScene({-10, title->height() / 2}).toPoint();
-    EXPECT_LT(image.pixelColor(beside).lightness(), 80);
-
-    // A path typed into the chooser's path field is taken like a click on it.
-    QQuickItem* pathField = nullptr;
+    QQuickItem* pathBar = nullptr;
+    QQuickItem* firstRow = nullptr;
     std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-        if (QString::fromLatin1(item->metaObject()->className()).contains("FolderBreadcrumbBar"))
-            pathField = item->property("textField").value<QQuickItem*>();
+        if (QString::fromLatin1(item->metaObject()->className()).contains("FolderBreadcrumbBar")) pathBar = item;
+        if (item->objectName() == "fileDialogDelegate0") firstRow = item;
         for (QQuickItem* child : item->childItems()) walk(child);
     };
-    walk(shown.window->contentItem());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        walk(shown.window->contentItem());
+        return pathBar && firstRow && firstRow->property("highlighted").toBool();
+    }, 5000));
+    QTest::qWait(100);
+    const QImage image = shown.window->grabWindow();
+    ASSERT_TRUE(image.save(qpath(test::binFolder() / "file-chooser-fallback.png")));
+    // The header's title is light text on a dark header, not white on white; so is
+    // the path bar's ground; the chosen row's name is light on its dark tint.
+    const QPoint beside = title->mapToScene({-10, title->height() / 2}).toPoint();
+    EXPECT_LT(image.pixelColor(beside).lightness(), 80);
+    const QPoint pathGround = pathBar->mapToScene({pathBar->width() - 6, pathBar->height() / 2}).toPoint();
+    EXPECT_LT(image.pixelColor(pathGround).lightness(), 80);
+    const QPoint rowGround = firstRow->mapToScene({firstRow->width() - 4, firstRow->height() / 2}).toPoint();
+    EXPECT_LT(image.pixelColor(rowGround).lightness(), 80);
+    const auto* rowPalette = firstRow->property("palette").value<QObject*>();
+    ASSERT_NE(rowPalette, nullptr);
+    EXPECT_GT(rowPalette->property("highlightedText").value<QColor>().lightness(), 200);
+
+    // Ctrl+L turns the path bar into a field; a path typed there is taken like a click on it.
+    test::hands::press(shown.window, Qt::Key_L, Qt::ControlModifier);
+    QQuickItem* pathField = pathBar->property("textField").value<QQuickItem*>();
     ASSERT_NE(pathField, nullptr);
-    pathField->setProperty("text", QString::fromStdString(test::media("video-30.mp4").string()));
-    QMetaObject::invokeMethod(pathField, "accepted");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pathField->isVisible() && pathField->hasActiveFocus(); }, 5000));
+    test::hands::press(shown.window, Qt::Key_A, Qt::ControlModifier);
+    test::hands::type(shown.window, qpath(media));
+    EXPECT_EQ(pathField->property("text").toString(), qpath(media));
+    test::hands::press(shown.window, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.model->episodes().size() == 3; }, 20000))
         << shown.model->episodeProblemText().toStdString();
     EXPECT_FALSE(shown.model->showImporter());

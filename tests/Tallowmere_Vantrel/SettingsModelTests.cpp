@@ -38,6 +38,10 @@ struct SettingsPane {
         tools.places = {qpath(place.folder / "home"), qpath(place.folder / "root")};
         tools.claudeVersion = "2.0.1";
         tools.codexVersion = "0.172.0";
+        // npm is there (it is never run here).
+        test::writeFile(place.folder / "bin" / "npm", "#!/bin/sh\n");
+        QFile::setPermissions(qpath(place.folder / "bin" / "npm"), QFile::ReadOwner | QFile::ExeOwner);
+        tools.environment.insert("PATH", qpath(place.folder / "bin"));
         model.setToolSetup(tools);
         model.setVersionRun([this](const QString& program, std::function<void(std::optional<QString>)> done) {
             ran << program;
@@ -116,11 +120,12 @@ TEST(SettingsModel, InstallShowsTheCommandFirstAndSignInNeverInstalls) {
     const QVariantMap command = pane.model.terminalCommand();
     EXPECT_TRUE(command["arguments"].toStringList().contains("install"));
 
-    // The command ends: the pane goes and the states are asked again.
+    // The command ends: the states are asked again, and with the tool there the pane goes.
     pane.states[AgentKind::codex] = AgentSignIn::signedOut();
-    pane.model.terminalEnded();
-    EXPECT_FALSE(pane.model.hasTerminal());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane.row(AgentKind::codex)["state"] == "signedOut"; }, 10000));
+    pane.model.terminalEnded(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane.model.hasTerminal(); }, 10000));
+    EXPECT_EQ(pane.row(AgentKind::codex)["state"], "signedOut");
+    EXPECT_EQ(pane.model.installProblem(), "");
 
     // With the tool there, Sign in runs its log-in; another press replaces the run.
     const QString codex = pane.tool(".local/bin/codex");

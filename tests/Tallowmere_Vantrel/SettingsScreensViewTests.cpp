@@ -9,12 +9,14 @@
 #include "ShownItems.h"
 #include "LoopbackHttpServer.h"
 
+#include "Agents/AgentInstaller.h"
 #include "Net/AddressRules.h"
 #include "Publishing/PublisherFactory.h"
 #include "Settings/IntegrationsPaneModel.h"
 #include "Settings/SettingsModel.h"
 #include "Terminal/TerminalPane.h"
 
+#include <QDir>
 #include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -142,14 +144,91 @@ TEST(SettingsScreen, ShowsTheAgentsRenderingLinkToolsAndPrivacy) {
     auto* pane = qobject_cast<TerminalPane*>(shown.item("terminalPane"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->screenText().contains("stand-in npm"); }, 20000));
     shown.grab("settings-terminal.png");
-    // Its end takes the pane away.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->hasTerminal(); }, 20000));
+    // The stand-in installs nothing: its end says so, and the spinner stops.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.item("installProblem") != nullptr; }, 20000));
+    EXPECT_EQ(shown.item("installProblem")->property("text").toString(),
+              "Codex didn't install: npm finished, but the tool isn't where Vantrel looks for it. "
+              "The terminal shows why. Try again, or install the other tool.");
+    EXPECT_EQ(shown.item("terminalSpinner"), nullptr);
 
     // Controls write at once.
     shown.click("crashReports");
     EXPECT_TRUE(shown.app->crashReports());
     shown.click("aboutButton");
     EXPECT_TRUE(shown.app->showAbout());
+}
+
+// A stock Debian desktop without Node.js: Install offers the command that
+// brings it and runs it in the pane; npm's first try fails and says why, and
+// Try again installs the tool.
+TEST(SettingsScreen, WithoutNpmInstallBringsNodeFirstAndAFailedInstallCanBeTriedAgain) {
+    Shown shown;
+    const auto bin = shown.place.folder / "bin";
+    const auto home = shown.place.folder / "home";
+    const auto program = [&](const std::string& name, const std::string& body) {
+        test::writeFile(bin / name, "#!/bin/sh\n" + body);
+        QFile::setPermissions(qpath(bin / name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    // The tool as npm installs it: there, and signed out.
+    program("claude-package", "case \"$1 $2\" in 'auth status') echo '{\"loggedIn\": false}'; exit 1 ;; esac\n");
+    // sudo runs its command (the real one asks for the password in the pane); apt brings an
+    // npm that fails once, then installs the tool into the prefix it is given.
+    program("sudo", "exec \"$@\"\n");
+    program("npm-body",
+            "dir=$(/usr/bin/dirname \"$0\")\n"
+            "if [ ! -f \"$dir/npm-failed\" ]; then : > \"$dir/npm-failed\"; echo 'npm ERR! network timeout'; exit 1; fi\n"
+            "[ \"$1 $2 $3\" = 'install -g --prefix' ] || exit 3\n"
+            "/usr/bin/mkdir -p \"$4/bin\" && /usr/bin/cp \"$dir/claude-package\" \"$4/bin/claude\"\n"
+            "echo \"added 1 package ($5)\"\n");
+    program("apt", "[ \"$*\" = 'install nodejs npm' ] || exit 100\n"
+                   "dir=$(/usr/bin/dirname \"$0\")\n"
+                   "/usr/bin/cp \"$dir/npm-body\" \"$dir/npm\" && echo 'Setting up npm'\n");
+    QDir().mkpath(qpath(home));
+    QProcessEnvironment environment;
+    environment.insert("PATH", qpath(bin));
+    environment.insert("NO_COLOR", "1");
+    TerminalPane::setBaseEnvironment(environment);
+    struct Restore {
+        ~Restore() { TerminalPane::setBaseEnvironment(std::nullopt); }
+    } restore;
+    const AgentInstaller::Places places{qpath(home), qpath(shown.place.folder / "root")};
+    shown.app->setSignInCheck([places, environment](AgentKind agent, std::function<void(AgentSignIn)> done) {
+        AgentInstaller::signInStatus(agent, places, environment, std::move(done));
+    });
+    shown.show(settingsSource, {1047, 1300});
+    auto* model = shown.view->rootObject()->findChild<SettingsModel*>("settingsModel");
+    ASSERT_NE(model, nullptr);
+    model->setToolSetup(FirstRun::ToolSetup{places, "2.1.346", "0.172.0", environment});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.item("installButton", 1) != nullptr; }, 10000));
+
+    // Nothing that cannot work runs: the page says what is missing and how it comes.
+    shown.click("installButton", 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.item("runtimeCommand") != nullptr; }, 5000));
+    EXPECT_EQ(shown.item("runtimeCommand")->property("text").toString(), "sudo apt install nodejs npm");
+    shown.expectTexts({"Claude Code installs with npm, which needs Node.js, and neither is on this computer yet. "
+                       "This command installs both:"});
+    EXPECT_EQ(shown.item("runInstall"), nullptr);
+    EXPECT_EQ(shown.item("terminalPane"), nullptr);
+    shown.grab("settings-install-needs-node.png");
+
+    shown.click("runRuntimeButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.item("terminalPane") != nullptr; }, 10000));
+    // npm came and the tool's install followed; its first try fails and says why.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.item("installProblem") != nullptr; }, 30000));
+    EXPECT_EQ(shown.item("installProblem")->property("text").toString(),
+              "Claude Code didn't install: npm ended with status 1. The terminal shows why. "
+              "Try again, or install the other tool.");
+    EXPECT_EQ(shown.item("terminalSpinner"), nullptr);
+    auto* pane = qobject_cast<TerminalPane*>(shown.item("terminalPane"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->screenText().contains("npm ERR! network timeout")) << pane->screenText().toStdString();
+    shown.grab("settings-install-failed.png");
+
+    shown.click("retryInstallButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->hasTerminal(); }, 30000)) << model->installProblem().toStdString();
+    EXPECT_TRUE(QFile::exists(qpath(home / ".local" / "bin" / "claude")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.item("signInButton") != nullptr; }, 10000));
+    EXPECT_EQ(shown.item("installProblem"), nullptr);
 }
 
 TEST(SettingsScreen, TheModelPickerTakesAnotherName) {

@@ -56,7 +56,18 @@ BRollFilling::BRollFilling(EpisodeController& controller, BRollLibrary::FillingA
     }
 }
 
-void BRollFilling::start() { next(); }
+void BRollFilling::start() {
+    if (work_.empty()) return finish();
+    // Whether a stock key is stored is asked away from the interface thread:
+    // the keyring may wait on its unlock prompt.
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        stockKey_ = watcher->result();
+        next();
+    });
+    watcher->setFuture(QtConcurrent::run([stock = access_.stock] { return stock.hasKey(); }));
+}
 
 void BRollFilling::next() {
     while (clip_ < work_.size()) {
@@ -74,7 +85,7 @@ void BRollFilling::next() {
             ++piece_;
             continue;
         }
-        if (access_.stock.hasKey()) return lookInStock(piece, work.portrait);
+        if (stockKey_) return lookInStock(piece, work.portrait);
         ++piece_;
     }
     finish();

@@ -78,6 +78,7 @@ private:
     std::vector<ClipWork> work_;
     std::size_t clip_ = 0;
     std::size_t piece_ = 0;
+    bool stockKey_ = false;
     int count_ = 0;
 };
 

@@ -91,8 +91,24 @@ void BRollPanelModel::reconnect() {
 
 void BRollPanelModel::readStartState() {
     own_ = BRollLibrary::ownFootage(ownFolder());
-    hasKey_ = stockAccess().hasKey();
     emit ownChanged();
+    // A key saved elsewhere (the Integrations pane) shows here too.
+    const auto keys = PublisherFactory::sessionKeys();
+    disconnect(keyWatch_);
+    keyWatch_ = connect(keys.get(), &SessionKeyStore::keyChanged, this, [this](const QString& account) {
+        if (account == BRollLibrary::stockAccount) readKey();
+    });
+    readKey();
+}
+
+void BRollPanelModel::readKey() {
+    PublisherFactory::sessionKeys()->readLater(BRollLibrary::stockAccount, this,
+                                               [this](std::optional<QString> key) { setHasKey(key.has_value()); });
+}
+
+void BRollPanelModel::setHasKey(bool hasKey) {
+    if (hasKey == hasKey_) return;
+    hasKey_ = hasKey;
     emit stockChanged();
 }
 
@@ -273,15 +289,10 @@ bool BRollPanelModel::saveKey(const QString& typed) {
         setMessage(BRollPanelRules::keyTooShort());
         return false;
     }
-    const BRollLibrary::StockAccess access = stockAccess();
-    try {
-        access.keys->save(*key, BRollLibrary::stockAccount);
-    } catch (const std::exception&) {
-        // The key field shows again, empty.
-    }
-    hasKey_ = access.hasKey();
+    // A key the keyring doesn't keep leaves the key field showing, empty.
+    PublisherFactory::sessionKeys()->saveLater(*key, BRollLibrary::stockAccount, this,
+                                               [this](std::optional<QString> failure) { setHasKey(!failure); });
     setMessage(std::nullopt);
-    emit stockChanged();
     return true;
 }
 

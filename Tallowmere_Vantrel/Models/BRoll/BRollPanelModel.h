@@ -101,11 +101,15 @@ private:
     void setSearching(bool searching);
     void reconnect();
     void readStartState();
+    // Whether a stock key is stored, asked of the keyring away from the interface thread.
+    void readKey();
+    void setHasKey(bool hasKey);
 
     QPointer<ClipSession> session_;
     QPointer<EpisodeController> controller_;
     std::function<void(const QString&)> openFolder_;
     std::vector<QMetaObject::Connection> connections_;
+    QMetaObject::Connection keyWatch_;
 
     std::vector<QString> own_;
     bool hasKey_ = false;

@@ -240,12 +240,14 @@ void FirstRunModel::recheckAfterExit(const QString& kind, const QString& agent, 
         // From the event loop: the pane that reported the end goes away with its run.
         QMetaObject::invokeMethod(this, [this, job, exitStatus] {
             if (terminal_ != job) return;
-            if (AgentInstaller::npmPath(tools().environment)) {
-                // npm is here now: the tool's own install runs in a fresh pane.
-                setTerminal(TerminalJob{TerminalJob::Kind::install, job.agent});
+            const FirstRun::InstallStep step =
+                FirstRun::afterInstallJob(job, exitStatus, AgentInstaller::npmPath(tools().environment).has_value(),
+                                          false, FirstRun::InstallPlace::firstRun);
+            if (step.next) {
+                setTerminal(step.next);
                 newRun();
             } else {
-                setInstallProblem(FirstRun::installFailedText(job, exitStatus));
+                setInstallProblem(step.problem);
             }
         }, Qt::QueuedConnection);
         return;
@@ -255,9 +257,11 @@ void FirstRunModel::recheckAfterExit(const QString& kind, const QString& agent, 
         if (!self || !self->app_) return;
         const FirstRun::TerminalChange change = FirstRun::afterExit(job, self->app_->agentState(), self->agentChoice_);
         if (change.changes) self->setTerminal(change.terminal);
-        else if (job.kind == TerminalJob::Kind::install && self->terminal_ == job &&
-                 !FirstRun::isInstalled(self->app_->agentState(), job.agent))
-            self->setInstallProblem(FirstRun::installFailedText(job, exitStatus));
+        else if (job.kind == TerminalJob::Kind::install && self->terminal_ == job)
+            self->setInstallProblem(FirstRun::afterInstallJob(job, exitStatus, true,
+                                                              FirstRun::isInstalled(self->app_->agentState(), job.agent),
+                                                              FirstRun::InstallPlace::firstRun)
+                                        .problem);
     });
 }
 
@@ -363,46 +367,45 @@ void FirstRunModel::connectAndFinish(const QString& typedKey) {
         const QSettings none;
         publisher = PublisherFactory::makePublisher(service, key, ServiceSettings::read(app_ ? app_->defaults() : none));
     }
-    std::shared_ptr<KeyStore> keys = keys_ ? keys_ : PublisherFactory::keyStore();
     auto* watcher = new QFutureWatcher<KeyCheck>(this);
-    connect(watcher, &QFutureWatcher<KeyCheck>::finished, this, [this, watcher, service] {
+    connect(watcher, &QFutureWatcher<KeyCheck>::finished, this, [this, watcher, service, key] {
         KeyCheck check = watcher->result();
         watcher->deleteLater();
-        if (!check.accounts) {
-            setPublisherMessage(check.problem, QStringLiteral("error"));
-            --connecting_;
-            emit connectingChanged();
-            return;
-        }
-        if (app_) app_->setDefaultPublisher(service);
-        setPublisherMessage(FirstRun::keyWorksMessage(*check.accounts), QStringLiteral("ok"));
-        // The message stays a moment so it can be read.
-        QTimer::singleShot(finishDelay_, this, [this] {
-            finishSetup();
-            --connecting_;
-            emit connectingChanged();
+        if (!check.accounts) return connectFailed(check.problem);
+        // The keyring is asked on the key thread: its unlock prompt may take a while.
+        const std::size_t accounts = *check.accounts;
+        std::shared_ptr<SessionKeyStore> keys = keys_ ? keys_ : PublisherFactory::sessionKeys();
+        keys->saveLater(key, rawValue(service), this, [this, service, accounts](std::optional<QString> failure) {
+            if (failure) return connectFailed(*failure);
+            if (app_) app_->setDefaultPublisher(service);
+            setPublisherMessage(FirstRun::keyWorksMessage(accounts), QStringLiteral("ok"));
+            // The message stays a moment so it can be read.
+            QTimer::singleShot(finishDelay_, this, [this] {
+                finishSetup();
+                --connecting_;
+                emit connectingChanged();
+            });
         });
     });
-    watcher->setFuture(QtConcurrent::run([publisher, keys, service, key]() -> KeyCheck {
+    watcher->setFuture(QtConcurrent::run([publisher, key]() -> KeyCheck {
         // A service that repeats the key in its answer must not get it shown.
         const auto withoutKey = [&key](QString text) {
             return text.replace(key, QString(key.size() > 0 ? 8 : 0, QChar(0x2022)));
         };
-        std::vector<PublisherAccount> accounts;
         try {
-            accounts = publisher->accounts();
+            return {publisher->accounts().size(), {}};
         } catch (const PublisherError& error) {
             return {std::nullopt, withoutKey(error.message())};
         } catch (const std::exception& error) {
             return {std::nullopt, withoutKey(QString::fromUtf8(error.what()))};
         }
-        try {
-            keys->save(key, rawValue(service));
-        } catch (const KeychainError& error) {
-            return {std::nullopt, error.message()};
-        }
-        return {accounts.size(), {}};
     }));
+}
+
+void FirstRunModel::connectFailed(const QString& problem) {
+    setPublisherMessage(problem, QStringLiteral("error"));
+    --connecting_;
+    emit connectingChanged();
 }
 
 void FirstRunModel::finishSetup() {

@@ -5,7 +5,7 @@
 // app model, the preset store and the key store; a new first run starts afresh.
 
 #include "FirstRun/FirstRunRules.h"
-#include "Publishing/KeyStore.h"
+#include "Publishing/SessionKeyStore.h"
 #include "Publishing/PublishingModel.h"
 
 #include <QObject>
@@ -73,7 +73,7 @@ public:
 
     void setToolSetup(FirstRun::ToolSetup setup) { tools_ = std::move(setup); toolsGiven_ = true; }
     void setPublisherMaker(PublisherMaker maker) { makePublisher_ = std::move(maker); }
-    void setKeyStore(std::shared_ptr<KeyStore> keys) { keys_ = std::move(keys); }
+    void setKeyStore(std::shared_ptr<KeyStore> keys) { keys_ = SessionKeyStore::over(std::move(keys)); }
     void setPollInterval(int ms) { poll_.setInterval(ms); }
     void setFinishDelay(int ms) { finishDelay_ = ms; }
 
@@ -164,6 +164,7 @@ private:
     void setInstallProblem(std::optional<QString> problem);
     void newRun();
     void setPublisherMessage(std::optional<QString> message, const QString& kind);
+    void connectFailed(const QString& problem);
     void updatePolling();
     void pollOnce();
     void refresh(std::function<void()> then);
@@ -187,7 +188,7 @@ private:
     FirstRun::ToolSetup tools_;
     bool toolsGiven_ = false;
     PublisherMaker makePublisher_;
-    std::shared_ptr<KeyStore> keys_;
+    std::shared_ptr<SessionKeyStore> keys_;
     QTimer poll_;
     bool polling_ = false;
     int finishDelay_ = 700;

@@ -82,7 +82,7 @@ QString runtimeNeededText(AgentKind agent) {
                           "This command installs both:");
 }
 
-QString installFailedText(const TerminalJob& job, std::optional<int> status) {
+QString installFailedText(const TerminalJob& job, std::optional<int> status, InstallPlace place) {
     const bool runtime = job.kind == TerminalJob::Kind::runtime;
     const QString what = runtime ? QStringLiteral("Node.js and npm didn't install")
                                  : displayName(job.agent) + QStringLiteral(" didn't install");
@@ -94,8 +94,25 @@ QString installFailedText(const TerminalJob& job, std::optional<int> status) {
                       : program + QStringLiteral(" finished, but the tool isn't where Vantrel looks for it");
     else if (*status == -1) how = program + QStringLiteral(" couldn't be started");
     else how = program + QStringLiteral(" ended with status ") + QString::number(*status);
-    return what + QStringLiteral(": ") + how +
-           QStringLiteral(". The terminal shows why. Try again, pick the other tool, or continue without an agent.");
+    const QString next = place == InstallPlace::firstRun
+                             ? QStringLiteral("Try again, pick the other tool, or continue without an agent.")
+                             : QStringLiteral("Try again, or install the other tool.");
+    return what + QStringLiteral(": ") + how + QStringLiteral(". The terminal shows why. ") + next;
+}
+
+InstallStep afterInstallJob(const TerminalJob& job, std::optional<int> status, bool npmFound, bool toolFound,
+                            InstallPlace place) {
+    switch (job.kind) {
+    case TerminalJob::Kind::runtime:
+        // Node.js and npm came: the tool's own install follows.
+        if (npmFound) return {TerminalJob{TerminalJob::Kind::install, job.agent}, std::nullopt};
+        return {std::nullopt, installFailedText(job, status, place)};
+    case TerminalJob::Kind::install:
+        if (toolFound) return {};
+        return {std::nullopt, installFailedText(job, status, place)};
+    case TerminalJob::Kind::signIn: break;
+    }
+    return {};
 }
 
 ContinueResult continueFromAgent(ToolState state, AgentKind choice) {

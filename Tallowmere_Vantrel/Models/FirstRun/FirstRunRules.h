@@ -66,9 +66,25 @@ QString terminalStatusText(const TerminalJob& job, AgentKind choice);
 
 // Why an install cannot start: the tool needs Node.js and npm.
 QString runtimeNeededText(AgentKind agent);
+// Where an install runs: the first-run page can go on without an agent,
+// Settings only offers another try or the other tool.
+enum class InstallPlace { firstRun, settings };
 // An install that ended without the tool, in words: what ran, how it ended
 // (`status` none: ended by a signal; -1: it never started), and what next.
-QString installFailedText(const TerminalJob& job, std::optional<int> status);
+QString installFailedText(const TerminalJob& job, std::optional<int> status,
+                          InstallPlace place = InstallPlace::firstRun);
+
+// What follows an install's job (the tool's, or Node.js and npm for it) once
+// it ended and the disk was looked at again: the job to run next in a fresh
+// pane, or why the install failed; neither when it worked.
+struct InstallStep {
+    std::optional<TerminalJob> next;
+    std::optional<QString> problem;
+    bool operator==(const InstallStep&) const = default;
+};
+// `npmFound`: npm is on PATH now; `toolFound`: the job's tool is installed now.
+InstallStep afterInstallJob(const TerminalJob& job, std::optional<int> status, bool npmFound, bool toolFound,
+                            InstallPlace place);
 
 // What Continue on the agent page does.
 struct ContinueResult {

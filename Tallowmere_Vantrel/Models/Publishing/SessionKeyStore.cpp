@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <future>
+
 namespace vantrel {
 SessionKeyStore::SessionKeyStore(std::shared_ptr<KeyStore> keyring)
     : keyring_(std::move(keyring)), worker_([this] { work(); }) {
@@ -80,9 +82,49 @@ std::optional<QString> SessionKeyStore::readThrough(const QString& account) cons
     return key;
 }
 
-std::optional<QString> SessionKeyStore::read(const QString& account) const { return readThrough(account); }
+void SessionKeyStore::onKeyThread(const std::function<void()>& call) const {
+    if (std::this_thread::get_id() == worker_.get_id()) return call();
+    auto finished = std::make_shared<std::promise<void>>();
+    auto answer = finished->get_future();
+    const_cast<SessionKeyStore*>(this)->enqueue([call, finished] {
+        try {
+            call();
+            finished->set_value();
+        } catch (...) {
+            finished->set_exception(std::current_exception());
+        }
+    });
+    answer.get();
+}
+
+std::optional<QString> SessionKeyStore::read(const QString& account) const {
+    if (auto remembered = known(account)) return *remembered;
+    std::optional<QString> key;
+    try {
+        onKeyThread([&] { key = readThrough(account); });
+    } catch (const std::future_error&) {
+        // The store closed before the keyring answered.
+        return std::nullopt;
+    }
+    return key;
+}
 
 void SessionKeyStore::save(const QString& value, const QString& account) {
+    try {
+        onKeyThread([&] { saveThrough(value, account); });
+    } catch (const std::future_error&) {
+        throw KeychainError(KeychainError::Reason::timedOut);
+    }
+}
+
+void SessionKeyStore::remove(const QString& account) {
+    try {
+        onKeyThread([&] { removeThrough(account); });
+    } catch (const std::future_error&) {
+    }
+}
+
+void SessionKeyStore::saveThrough(const QString& value, const QString& account) {
     try {
         keyring_->save(value, account);
     } catch (...) {
@@ -93,7 +135,7 @@ void SessionKeyStore::save(const QString& value, const QString& account) {
     remember(account, value);
 }
 
-void SessionKeyStore::remove(const QString& account) {
+void SessionKeyStore::removeThrough(const QString& account) {
     keyring_->remove(account);
     remember(account, std::nullopt);
 }
@@ -117,7 +159,7 @@ void SessionKeyStore::saveLater(const QString& value, const QString& account, QO
     enqueue([this, value, account, target, done = std::move(done)] {
         std::optional<QString> failure;
         try {
-            save(value, account);
+            saveThrough(value, account);
         } catch (const KeychainError& error) {
             failure = error.message();
         } catch (const std::exception& error) {
@@ -130,7 +172,7 @@ void SessionKeyStore::saveLater(const QString& value, const QString& account, QO
 void SessionKeyStore::removeLater(const QString& account, QObject* context, std::function<void()> done) {
     QPointer<QObject> target(context);
     enqueue([this, account, target, done = std::move(done)] {
-        remove(account);
+        removeThrough(account);
         if (done) deliver(target, done);
     });
 }

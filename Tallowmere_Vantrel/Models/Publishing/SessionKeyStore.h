@@ -31,7 +31,8 @@ public:
     static std::shared_ptr<SessionKeyStore> over(std::shared_ptr<KeyStore> store);
 
     // Blocking forms, for work already off the interface thread: a remembered
-    // key comes at once, anything else waits for the keyring.
+    // key comes at once, anything else waits for the keyring, asked on the key
+    // thread like every other call.
     std::optional<QString> read(const QString& account) const override;
     void save(const QString& value, const QString& account) override;
     void remove(const QString& account) override;
@@ -60,6 +61,10 @@ private:
     void enqueue(std::function<void()> job);
     void work();
     std::optional<QString> readThrough(const QString& account) const;
+    void saveThrough(const QString& value, const QString& account);
+    void removeThrough(const QString& account);
+    // Runs `call` on the key thread and waits for it; its exception comes along.
+    void onKeyThread(const std::function<void()>& call) const;
     void remember(const QString& account, std::optional<QString> key) const;
     void deliver(const QPointer<QObject>& context, std::function<void()> call) const;
 

@@ -164,9 +164,25 @@ QString SettingsModel::installCommandLine() const {
 }
 
 void SettingsModel::setInstall(std::optional<AgentKind> agent) {
-    if (agent == install_) return;
+    const bool runtime = agent && FirstRun::needsRuntime({TerminalJob::Kind::install, *agent}, tools());
+    if (agent == install_ && runtime == runtimeNeeded_) return;
     install_ = agent;
+    runtimeNeeded_ = runtime;
     emit installChanged();
+}
+
+QString SettingsModel::runtimeText() const { return needsRuntime() ? FirstRun::runtimeNeededText(*install_) : QString(); }
+
+QString SettingsModel::runtimeCommandLine() { return AgentInstaller::runtimeCommandLine(); }
+
+QString SettingsModel::terminalStatus() const {
+    return terminal_ ? FirstRun::terminalStatusText(*terminal_, terminal_->agent) : QString();
+}
+
+void SettingsModel::setInstallProblem(std::optional<QString> problem) {
+    if (problem == installProblem_) return;
+    installProblem_ = std::move(problem);
+    emit terminalChanged();
 }
 
 void SettingsModel::setNotice(const QString& notice) {
@@ -177,6 +193,7 @@ void SettingsModel::setNotice(const QString& notice) {
 
 void SettingsModel::setTerminal(std::optional<TerminalJob> job) {
     terminal_ = job;
+    installProblem_.reset();
     // A new pane, and so a new run, even for the same job.
     ++terminalRun_;
     emit terminalChanged();
@@ -184,13 +201,39 @@ void SettingsModel::setTerminal(std::optional<TerminalJob> job) {
 
 void SettingsModel::install(const QString& agent) {
     setNotice({});
+    // A failed install's pane gives way to the next one asked for.
+    if (installProblem_) setTerminal(std::nullopt);
     setInstall(agentFrom(agent));
 }
 
 void SettingsModel::confirmInstall() {
     if (!install_) return;
     const TerminalJob job{TerminalJob::Kind::install, *install_};
+    // npm may have gone since the command was shown: then its offer shows instead.
+    if (FirstRun::needsRuntime(job, tools())) {
+        setInstall(install_);
+        return;
+    }
     setInstall(std::nullopt);
+    setTerminal(job);
+}
+
+void SettingsModel::installRuntime() {
+    if (!needsRuntime()) return;
+    const TerminalJob job{TerminalJob::Kind::runtime, *install_};
+    setInstall(std::nullopt);
+    setTerminal(job);
+}
+
+void SettingsModel::retryInstall() {
+    if (!terminal_ || !installProblem_) return;
+    const TerminalJob job = *terminal_;
+    if (job.kind == TerminalJob::Kind::install && FirstRun::needsRuntime(job, tools())) {
+        // npm went meanwhile: its command is offered again.
+        setTerminal(std::nullopt);
+        setInstall(job.agent);
+        return;
+    }
     setTerminal(job);
 }
 
@@ -218,11 +261,41 @@ QVariantMap SettingsModel::terminalCommand() const {
     return {{QStringLiteral("program"), command->program}, {QStringLiteral("arguments"), command->arguments}};
 }
 
-void SettingsModel::terminalEnded() {
-    if (!terminal_) return;
-    terminal_.reset();
-    emit terminalChanged();
-    refresh();
+void SettingsModel::terminalEnded(const QVariant& status) {
+    if (!terminal_ || installProblem_) return;
+    const TerminalJob job = *terminal_;
+    const std::optional<int> exitStatus = status.isNull() ? std::nullopt : std::optional<int>(status.toInt());
+    if (job.kind == TerminalJob::Kind::runtime) {
+        const FirstRun::InstallStep step =
+            FirstRun::afterInstallJob(job, exitStatus, AgentInstaller::npmPath(tools().environment).has_value(), false,
+                                      FirstRun::InstallPlace::settings);
+        // From the event loop: the pane that reported the end goes away with its run.
+        QMetaObject::invokeMethod(this, [this, job, step] {
+            if (terminal_ != job) return;
+            if (step.next) setTerminal(step.next);
+            else setInstallProblem(step.problem);
+        }, Qt::QueuedConnection);
+        return;
+    }
+    if (job.kind == TerminalJob::Kind::signIn) {
+        terminal_.reset();
+        emit terminalChanged();
+        refresh();
+        return;
+    }
+    QPointer<SettingsModel> self(this);
+    refresh([self, job, exitStatus] {
+        if (!self || !self->app_ || self->terminal_ != job) return;
+        const FirstRun::InstallStep step =
+            FirstRun::afterInstallJob(job, exitStatus, true, FirstRun::isInstalled(self->app_->agentState(), job.agent),
+                                      FirstRun::InstallPlace::settings);
+        if (step.problem) {
+            self->setInstallProblem(step.problem);
+            return;
+        }
+        self->terminal_.reset();
+        emit self->terminalChanged();
+    });
 }
 
 void SettingsModel::makeDefault(const QString& agent) {

@@ -31,6 +31,15 @@ class SettingsModel : public QObject {
     Q_PROPERTY(QString installAgent READ installAgent NOTIFY installChanged)
     Q_PROPERTY(QString installName READ installName NOTIFY installChanged)
     Q_PROPERTY(QString installCommandLine READ installCommandLine NOTIFY installChanged)
+    // The install asked for cannot run for want of Node.js and npm: their command is offered instead.
+    Q_PROPERTY(bool needsRuntime READ needsRuntime NOTIFY installChanged)
+    Q_PROPERTY(QString runtimeText READ runtimeText NOTIFY installChanged)
+    Q_PROPERTY(QString runtimeCommandLine READ runtimeCommandLine CONSTANT)
+    // The line above the terminal, and whether its job is still running.
+    Q_PROPERTY(QString terminalStatus READ terminalStatus NOTIFY terminalChanged)
+    Q_PROPERTY(bool terminalBusy READ terminalBusy NOTIFY terminalChanged)
+    // Why the last install ended without its tool; empty while none failed.
+    Q_PROPERTY(QString installProblem READ installProblem NOTIFY terminalChanged)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
     Q_PROPERTY(int renderParallel READ renderParallel NOTIFY renderParallelChanged)
     Q_PROPERTY(QString episodesRootShown READ episodesRootShown NOTIFY foldersChanged)
@@ -62,6 +71,12 @@ public:
     QString installAgent() const;
     QString installName() const;
     QString installCommandLine() const;
+    bool needsRuntime() const { return install_ && runtimeNeeded_; }
+    QString runtimeText() const;
+    static QString runtimeCommandLine();
+    QString terminalStatus() const;
+    bool terminalBusy() const { return terminal_ && !installProblem_; }
+    QString installProblem() const { return installProblem_.value_or(QString()); }
     QString notice() const { return notice_; }
     int renderParallel() const;
     QString episodesRootShown() const;
@@ -75,16 +90,23 @@ public:
     Q_INVOKABLE void refresh();
     void refresh(std::function<void()> done);
 
-    // Install shows the command; only confirmInstall runs it.
+    // Install shows the command (or, without npm, the one that brings Node.js
+    // and npm); only confirmInstall, or installRuntime, runs it.
     Q_INVOKABLE void install(const QString& agent);
     Q_INVOKABLE void confirmInstall();
+    // Runs the Debian command for Node.js and npm in the terminal; the tool's install follows.
+    Q_INVOKABLE void installRuntime();
+    // Runs the failed install again in a fresh pane.
+    Q_INVOKABLE void retryInstall();
     Q_INVOKABLE void cancelInstall();
     // Runs the tool's log-in; a tool that isn't found gets a notice, never an install.
     Q_INVOKABLE void signIn(const QString& agent);
     // The command of the job shown now: {program, arguments}; empty without one.
     Q_INVOKABLE QVariantMap terminalCommand() const;
-    // The terminal's command ended: the pane goes and the agents are asked again.
-    Q_INVOKABLE void terminalEnded();
+    // The terminal's command ended with `status` (null: stopped by a signal;
+    // -1: never started). The agents are asked again; the pane goes, unless
+    // the install failed (it stays to show why) or another step follows.
+    Q_INVOKABLE void terminalEnded(const QVariant& status = QVariant());
 
     Q_INVOKABLE void makeDefault(const QString& agent);
     // Stores a model name from the menu.
@@ -116,6 +138,7 @@ private:
     void setTerminal(std::optional<FirstRun::TerminalJob> job);
     void setInstall(std::optional<AgentKind> agent);
     void setNotice(const QString& notice);
+    void setInstallProblem(std::optional<QString> problem);
     void readVersions(std::size_t index, std::function<void()> done);
     void readBRollPath();
 
@@ -125,6 +148,8 @@ private:
     std::optional<FirstRun::TerminalJob> terminal_;
     int terminalRun_ = 0;
     std::optional<AgentKind> install_;
+    bool runtimeNeeded_ = false;
+    std::optional<QString> installProblem_;
     QString notice_;
     QString brollPath_;
     bool linkTools_ = false;

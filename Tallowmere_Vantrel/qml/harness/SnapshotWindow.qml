@@ -37,7 +37,8 @@ ApplicationWindow {
     palette.dark: "#34343D"
     palette.shadow: "#000000"
     palette.highlight: "#FF6A3D"
-    palette.highlightedText: "#1C0902"
+    // Qt's controls mark a chosen row with a dark tint of the accent: light text on it.
+    palette.highlightedText: "#F4F4F5"
     palette.link: "#FF8F6B"
     palette.toolTipBase: "#24242B"
     palette.toolTipText: "#F4F4F5"

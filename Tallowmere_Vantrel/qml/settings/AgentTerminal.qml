@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Layouts
 import Vantrel
 
-// Under the agents: an install's command, shown before anything runs, and the
-// terminal running an install or sign-in. A new pane (and so a new run)
-// comes with each new run number; its end asks the agents again.
+// Under the agents: an install's command (or, without npm, the one that brings
+// Node.js and npm), shown before anything runs, and the terminal running an
+// install or sign-in. A new pane (and so a new run) comes with each new run
+// number; its end asks the agents again, and a failed install says why.
 ColumnLayout {
     id: root
     property SettingsModel model
@@ -28,21 +29,29 @@ ColumnLayout {
             width: parent.width - 24
             spacing: 8
             Text {
+                objectName: "installLead"
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
-                text: root.model ? "Installing " + root.model.installName + " runs this command:" : ""
+                text: !root.model ? ""
+                      : root.model.needsRuntime ? root.model.runtimeText
+                      : "Installing " + root.model.installName + " runs this command:"
                 font: Theme.fontSmallMedium
                 color: Theme.textPrimary
                 wrapMode: Text.Wrap
             }
-            Text {
-                objectName: "installCommand"
+            // Selectable, so it can also be copied into a terminal of one's own.
+            TextEdit {
+                objectName: root.model && root.model.needsRuntime ? "runtimeCommand" : "installCommand"
                 Layout.fillWidth: true
-                textFormat: Text.PlainText
-                text: root.model ? root.model.installCommandLine : ""
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: true
+                text: !root.model ? "" : root.model.needsRuntime ? root.model.runtimeCommandLine
+                                                                  : root.model.installCommandLine
                 font: Theme.fontMonoSmall
                 color: Theme.textSecondary
-                wrapMode: Text.WrapAnywhere
+                selectionColor: Theme.accent
+                wrapMode: TextEdit.WrapAnywhere
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -57,12 +66,45 @@ ColumnLayout {
                 }
                 VLButton {
                     objectName: "runInstall"
+                    visible: root.model && !root.model.needsRuntime
                     kind: "secondary"
                     size: "sm"
                     text: "Install"
                     onClicked: root.model.confirmInstall()
                 }
+                // sudo asks for the password in the pane.
+                VLButton {
+                    objectName: "runRuntimeButton"
+                    visible: root.model && root.model.needsRuntime
+                    kind: "secondary"
+                    size: "sm"
+                    text: "Run it here"
+                    onClicked: root.model.installRuntime()
+                }
             }
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        visible: root.model && root.model.hasTerminal
+        spacing: 8
+        Spinner {
+            objectName: "terminalSpinner"
+            visible: root.model && root.model.terminalBusy
+            size: 12
+            line: 2
+            color: Theme.accent
+            track: Theme.bgHover
+        }
+        Text {
+            objectName: "terminalStatus"
+            Layout.fillWidth: true
+            textFormat: Text.PlainText
+            text: root.model ? root.model.terminalStatus : ""
+            font: Theme.fontSmall
+            color: Theme.textSecondary
+            wrapMode: Text.Wrap
         }
     }
 
@@ -79,8 +121,24 @@ ColumnLayout {
                 height: 150
                 program: job.program || ""
                 arguments: job.arguments || []
-                onExited: root.model.terminalEnded()
+                onExited: (status) => root.model.terminalEnded(status)
             }
         }
+    }
+
+    HelpText {
+        objectName: "installProblem"
+        Layout.fillWidth: true
+        visible: root.model && root.model.installProblem !== ""
+        kind: "error"
+        text: root.model ? root.model.installProblem : ""
+    }
+    VLButton {
+        objectName: "retryInstallButton"
+        visible: root.model && root.model.installProblem !== ""
+        kind: "secondary"
+        size: "sm"
+        text: "Try again"
+        onClicked: root.model.retryInstall()
     }
 }

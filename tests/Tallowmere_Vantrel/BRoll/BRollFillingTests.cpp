@@ -3,6 +3,7 @@
 // what an edit made meanwhile keeps, and that the preview then shows it.
 #include "../AgentEpisodeFixtures.h"
 #include "../Editor/EditorEpisode.h"
+#include "../HeldKeyStore.h"
 #include "LoopbackHttpServer.h"
 
 #include "BRoll/BRollFilling.h"
@@ -54,6 +55,7 @@ struct Filling {
     test::EditorEpisode episode;
     LoopbackHttpServer server;
     std::shared_ptr<MemoryKeyStore> keys = std::make_shared<MemoryKeyStore>();
+    std::shared_ptr<KeyStore> keyring; // in place of `keys` when set
     fs::path own = episode.place.folder / "Own footage";
 
     Filling() { net::setLoopbackOnly(true); }
@@ -63,7 +65,7 @@ struct Filling {
                     fs::create_directories(own);
                     return qpath(own);
                 },
-                {keys, QString::fromStdString(server.url("/v1")), net::standardTransport()}};
+                {keyring ? keyring : keys, QString::fromStdString(server.url("/v1")), net::standardTransport()}};
     }
     void setPieces(const std::vector<BRoll>& pieces) {
         ClipPlan plan = episode.stored();
@@ -125,6 +127,31 @@ TEST(BRollFilling, WithoutKeyOrMatchNothingIsSentOrWritten) {
     for (int attempt = 0; attempt < 3; ++attempt) EXPECT_EQ(filling.run(), 0) << attempt;
     EXPECT_EQ(test::readFile(filling.episode.path / "clips.json"), before);
     EXPECT_FALSE(fs::exists(filling.episode.path / "broll" / "pexels-8.mp4"));
+}
+
+TEST(BRollFilling, TheKeyringIsAskedAwayFromTheInterfaceThread) {
+    Filling filling;
+    auto held = std::make_shared<test::HeldKeyStore>();
+    held->keys.save("a-key-that-is-long-enough", "pexels");
+    held->hold();
+    struct Release {
+        std::shared_ptr<test::HeldKeyStore> store;
+        ~Release() { store->release(); }
+    } release{held};
+    filling.keyring = held;
+    filling.server.queueJson("GET", "/v1/videos/search", 200, answer(filling.server, 12));
+    filling.server.queue("GET", "/files/12.mp4", videoFile(test::media("shots.mp4")));
+    filling.setPieces({piece("b1", "harbour at dawn")});
+
+    int filled = -1;
+    BRollLibrary::restoreMissing(filling.episode.controller(), filling.access(), [&](int count) { filled = count; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held->waiting() > 0; }, 5000));
+    EXPECT_EQ(filled, -1);
+    held->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filled >= 0; }, 20000));
+    EXPECT_EQ(filled, 1);
+    EXPECT_EQ(filling.stored()[0].file, "broll/pexels-12.mp4");
+    EXPECT_FALSE(held->calledOnInterfaceThread());
 }
 
 TEST(BRollFilling, AnEditMadeWhileItWaitsIsKept) {

@@ -3,9 +3,11 @@
 // stock key, search and download against a server on this machine; and the
 // panel as it looks.
 #include "../Editor/EditorEpisode.h"
+#include "../HeldKeyStore.h"
 #include "../ShownItems.h"
 #include "LoopbackHttpServer.h"
 #include "PngBytes.h"
+#include "WindowInput.h"
 
 #include "BRoll/BRollPanelModel.h"
 #include "EditorScreen/LinePlayback.h"
@@ -52,10 +54,10 @@ struct BRollScreen {
     BRollPanelModel* model = nullptr;
     std::vector<QString> opened;
 
-    // `videos` own videos, the first one the newest.
-    explicit BRollScreen(int videos = 2, bool withKey = false) {
+    // `videos` own videos, the first one the newest; `keyring` in place of the memory store.
+    explicit BRollScreen(int videos = 2, bool withKey = false, std::shared_ptr<KeyStore> keyring = {}) {
         net::setLoopbackOnly(true);
-        PublisherFactory::setKeyStore(keys);
+        PublisherFactory::setKeyStore(keyring ? keyring : keys);
         if (withKey) keys->save(goodKey, "pexels");
         fs::create_directories(own);
         for (int i = 0; i < videos; ++i) {
@@ -245,14 +247,42 @@ TEST(BRollPanelView, TheKeyIsCheckedTrimmedAndKeptOnlyInTheKeyStore) {
     }
     screen.panel()->setProperty("key", QStringLiteral("\t ") + goodKey + QStringLiteral(" \r\n"));
     screen.click("stockSaveKey");
-    EXPECT_EQ(screen.keys->read("pexels"), goodKey);
     EXPECT_EQ(screen.panel()->property("key").toString(), "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("stockSearch") != nullptr; }, 5000));
+    EXPECT_EQ(screen.keys->read("pexels"), goodKey);
     EXPECT_EQ(screen.text("brollMessage"), "<not shown>");
     EXPECT_NE(screen.item("stockSearch"), nullptr);
     EXPECT_EQ(screen.item("stockKey"), nullptr);
     // Nothing of the key is left in the settings.
     screen.episode.place.settings->sync();
     EXPECT_EQ(test::readFile(screen.episode.place.folder / "settings.ini").find(goodKey.toStdString()), std::string::npos);
+}
+
+TEST(BRollPanelView, KeepsTakingInputWhileTheKeyringWaits) {
+    auto held = std::make_shared<test::HeldKeyStore>();
+    held->keys.save(goodKey, "pexels");
+    held->hold();
+    BRollScreen screen(0, false, held);
+    // Let go before the screen closes its key thread, whatever happens.
+    struct Release {
+        std::shared_ptr<test::HeldKeyStore> store;
+        ~Release() { store->release(); }
+    } release{held};
+    ASSERT_NE(screen.model, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held->waiting() > 0; }, 5000));
+
+    // Until the keyring answers the panel offers the key field, and it takes typing.
+    QQuickItem* field = screen.item("stockKey");
+    ASSERT_NE(field, nullptr);
+    test::hands::click(screen.view.get(), field);
+    test::hands::type(screen.view.get(), "typed meanwhile");
+    EXPECT_EQ(screen.panel()->property("key").toString(), "typed meanwhile");
+    EXPECT_GT(held->waiting(), 0);
+
+    held->release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("stockSearch") != nullptr; }, 5000));
+    EXPECT_EQ(screen.item("stockKey"), nullptr);
+    EXPECT_FALSE(held->calledOnInterfaceThread());
 }
 
 TEST(BRollPanelView, StockResultsAreSearchedShownAndDownloadedAtThePlayhead) {

@@ -9,6 +9,7 @@
 #include "../PublishingFixtures.h"
 #include "../ShownItems.h"
 
+#include "MainWindowLoader.h"
 #include "Pipeline/EpisodeController.h"
 #include "Schedule/ScheduleTabModel.h"
 #include "Project/ProjectFolder.h"
@@ -21,6 +22,7 @@
 #include "Sending/SlotEditorModel.h"
 #include "SendingFixtures.h"
 
+#include <QQmlApplicationEngine>
 #include <QQmlEngine>
 #include <QThreadPool>
 #include <QTimer>
@@ -488,4 +490,60 @@ TEST(SendingView, AQuitMidSendLeavesTheUploadUnknownAndSendsNothingAgain) {
     ScheduleSender::of(&reopened)->scheduleTapped(std::nullopt);
     EXPECT_FALSE(ScheduleSender::of(&reopened)->sending());
     EXPECT_EQ(desk.uploads(), 1);
+}
+
+namespace {
+
+// The first shown item of that name in the window, its dialogs included.
+QQuickItem* shownInWindow(QQuickWindow* window, const QString& name) {
+    return shownItem(window->contentItem(), name);
+}
+
+} // namespace
+
+// Closing the main window while a clip is on its way asks first; staying
+// keeps the window and the send, which then ends with its receipt.
+TEST(SendingView, ClosingTheWindowMidSendAsksAndStayingKeepsTheSendGoing) {
+    SendingDesk desk({postAt("t", "alice|tiktok", Platform::tiktok, State::draft, 24 * 60),
+                      postAt("x", "alice|x", Platform::x, State::draft, 24 * 60)});
+    auto busy = test::LoopbackHttpServer::Reply::with(200, R"({"job_id":"job-9"})");
+    busy.gate = std::make_shared<std::atomic<bool>>(false);
+    desk.server.queue("POST", "/api/upload", busy);
+    // The service finishes whatever happens, so nothing waits on it at the end.
+    struct Open {
+        std::shared_ptr<std::atomic<bool>> gate;
+        ~Open() { *gate = true; }
+    } open{busy.gate};
+
+    desk.episode.model->setSetupComplete(true);
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = app::loadMainWindow(engine, desk.episode.model.get());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ScheduleSender* sender = ScheduleSender::of(desk.controller);
+    sender->scheduleTapped(std::vector<PublisherAccount>{accounts[0], accounts[1]});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk.uploads() == 1; }, 30000));
+
+    window->close();
+    QObject* question = window->findChild<QObject*>("quitDuringSend");
+    ASSERT_NE(question, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question->property("opened").toBool(); }, 5000));
+    EXPECT_EQ(question->property("title").toString(), "Clips are still being sent");
+    EXPECT_TRUE(window->isVisible());
+
+    QQuickItem* stay = shownInWindow(window, "keepSending");
+    ASSERT_NE(stay, nullptr);
+    test::hands::click(window, stay);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !question->property("visible").toBool(); }, 5000));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(sender->sending());
+
+    *busy.gate = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sender->sending(); }, 30000));
+    EXPECT_EQ(desk.uploads(), 1);
+    for (const auto& post : desk.episode.stored().posts) {
+        EXPECT_EQ(post.state, State::scheduled) << post.id;
+        EXPECT_EQ(post.providerPostId, "job-9") << post.id;
+    }
+    EXPECT_TRUE(window->isVisible());
 }

@@ -189,6 +189,10 @@ void LoopbackHttpServer::handle(int connection) {
         ::poll(watched, 2, int(reply.delay.count()));
         if (watched[0].revents || watched[1].revents) return;
     }
+    while (reply.gate && !*reply.gate) {
+        pollfd watched[2] = {{connection, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+        if (::poll(watched, 2, 20) > 0) return;
+    }
     if (reply.drop) return;
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
     for (const auto& [name, value] : reply.headers) out += name + ": " + value + "\r\n";

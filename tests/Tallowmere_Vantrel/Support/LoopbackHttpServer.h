@@ -4,10 +4,12 @@
 // runs on a thread of its own, so blocking clients can be tested from the test
 // thread, and it binds the loopback address only.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +29,9 @@ public:
         // Closes the connection once the request is read, without any answer
         // (a line that drops while the service works).
         bool drop = false;
+        // When set, answers only once it holds true (a service busy until the
+        // test lets it finish), unless the client gives up first.
+        std::shared_ptr<std::atomic<bool>> gate;
 
         static Reply with(int status, std::string body) {
             Reply reply;
