@@ -645,3 +645,64 @@ TEST(EpisodeView, DiscardingAnImportMovesItToTheTrash) {
     EXPECT_TRUE(fs::exists(s.episode.place.folder / "data" / "Trash" / "files" / "Talk" / "project.json"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.episode.model->selectionKind() == "library"; }, 3000));
 }
+
+// copy.json turned undecodable after the episode opened: the controller keeps
+// the last good copy, but the exporter can't write the Copy folder from the
+// file. The run says so, on the sheet and where the sheet is gone.
+TEST(EpisodeView, AnExportSaysItLeftOutTheCopyItCouldNotRead) {
+    ShownEpisode s;
+    ASSERT_NE(s.window, nullptr);
+    test::writeScenario(s.episode.path, "render", R"(
+while [ ! -e "$2/.release" ]; do sleep 0.05; done
+printf 'video %s' "$4" > "$2/renders/$4.mp4"
+printf '1\n00:00:00,000 --> 00:00:01,000\nHi\n' > "$2/renders/$4.srt"
+cp "$2/.manifest-after.json" "$2/renders/manifest.json"
+)");
+    EpisodeController& controller = s.episode.controller();
+    test::writeFile(s.episode.path / "copy.json", R"({"version": 1, "episode": {"titles": 7}, "clips": []})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.copyProblemText().isEmpty(); }, 5000));
+    std::vector<DoneNotifications::Notice> notices;
+    DoneNotifications::setPoster([&](const DoneNotifications::Notice& notice) { notices.push_back(notice); });
+    QGuiApplication::setDesktopFileName("tallowmere-vantrel-tests");
+    struct Restore {
+        ~Restore() {
+            QGuiApplication::setDesktopFileName({});
+            DoneNotifications::setPoster({});
+        }
+    } restore;
+    ExportRun::of(&controller)->setReveal([](const QString&) {});
+    test::TemporaryFolder destination;
+    const auto openSheet = [&] {
+        s.click("exportButton");
+        if (!QTest::qWaitFor([&] { return shown(s.window, "exportNow") != nullptr; }, 3000)) return false;
+        QObject* sheet = shown(s.window, "exportSheetLoader")->property("item").value<QObject*>();
+        auto* model = qobject_cast<ExportSheetModel*>(sheet->property("model").value<QObject*>());
+        model->setFolder(qpath(destination.path())); // what the folder chooser would hand over
+        return true;
+    };
+    const QString said = "Left out the Copy folder: copy.json couldn't be read at $.episode.titles: ";
+
+    // The sheet closed while clips render: the episode's line and the notice say it.
+    ASSERT_TRUE(openSheet());
+    test::hands::click(s.window, shown(s.window, "exportNow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "renderLine") != nullptr; }, 5000));
+    test::hands::click(s.window, shown(s.window, "cancelExport"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "exportNow") == nullptr; }, 3000));
+    test::writeFile(s.episode.path / ".release", "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(s.window, "exportLine").startsWith("Exported "); }, 30000));
+    EXPECT_TRUE(textOf(s.window, "exportLine").contains(" files to ")) << textOf(s.window, "exportLine").toStdString();
+    EXPECT_TRUE(textOf(s.window, "exportLine").contains(said)) << textOf(s.window, "exportLine").toStdString();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices.front().body.contains(said)) << notices.front().body.toStdString();
+    EXPECT_TRUE(fs::exists(destination / "talk-final-v2" / "Clips"));
+    EXPECT_FALSE(fs::exists(destination / "talk-final-v2" / "Copy"));
+
+    // Seen through on the sheet: the outcome, and beside it what was left out.
+    ASSERT_TRUE(openSheet());
+    EXPECT_EQ(shown(s.window, "exportLeftOut"), nullptr);
+    test::hands::click(s.window, shown(s.window, "exportNow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "doneExport") != nullptr; }, 30000));
+    EXPECT_TRUE(textOf(s.window, "exportResult").startsWith("Exported ")) << textOf(s.window, "exportResult").toStdString();
+    EXPECT_TRUE(textOf(s.window, "exportLeftOut").startsWith(said)) << textOf(s.window, "exportLeftOut").toStdString();
+    EXPECT_EQ(notices.size(), 1u);
+}
