@@ -7,6 +7,7 @@
 #include "Model/DocumentError.h"
 #include "Model/Preset.h"
 #include "Model/VantrelJSON.h"
+#include "Project/PlainFileName.h"
 #include "Project/ProjectInfo.h"
 #include "Project/SafeFileName.h"
 #include "Render/CutList.h"
@@ -123,7 +124,12 @@ std::vector<fs::path> exportEpisode(const ProjectFolder& project, const fs::path
         }
     }
 
-    if (options.fcpxml || options.premiere) {
+    // The timelines point at the source: only ever the episode's own file.
+    const bool sourceInFolder = isPlainFileName(info.source.file);
+    if ((options.fcpxml || options.premiere) && !sourceInFolder && leftOut)
+        leftOut->push_back("Left out the editing timelines: project.json names the source \"" + info.source.file +
+                           "\", which isn't a file in the episode folder.");
+    if ((options.fcpxml || options.premiere) && sourceInFolder) {
         if (auto transcript = readForPart<Transcript>(project.transcriptFile(), "the editing timelines", leftOut)) {
             const Style style = readIfPossible<Style>(project.styleFile()).value_or(Preset::bold().style);
             std::vector<TimelineClip> items;

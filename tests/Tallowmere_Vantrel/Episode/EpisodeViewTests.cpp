@@ -706,3 +706,39 @@ cp "$2/.manifest-after.json" "$2/renders/manifest.json"
     EXPECT_TRUE(textOf(s.window, "exportLeftOut").startsWith(said)) << textOf(s.window, "exportLeftOut").toStdString();
     EXPECT_EQ(notices.size(), 1u);
 }
+
+// project.json names its source outside the episode folder: the episode opens
+// with the document problem in its header, its clips still open in the
+// editor, and a mended file takes the problem away.
+TEST(EpisodeView, ASourceNameOutsideTheFolderIsADocumentProblem) {
+    for (const char* name : {"../elsewhere/source.mp4", "/tmp/elsewhere/source.mp4"}) {
+        SCOPED_TRACE(name);
+        EpisodePlace episode;
+        auto record = test::projectRecord("talk-final-v2", {{"transcribe", "done"}, {"plan", "done"}});
+        record["source"]["file"] = name;
+        test::writeJson(episode.path / "project.json", record);
+        episode.model->setSelection(SidebarItem::episode(episode.folder()));
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "projectProblem") != nullptr; }, 5000));
+        EXPECT_EQ(textOf(window, "projectProblem"),
+                  QStringLiteral("project.json couldn't be read at $.source.file: \"%1\" isn't a file in the episode folder")
+                      .arg(name));
+        EXPECT_EQ(shown(window, "projectProblem")->property("textFormat").toInt(), Qt::PlainText);
+        EXPECT_FALSE(episode.model->controller(episode.folder())->info().has_value());
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "clipCard") != nullptr; }, 5000));
+        test::hands::click(window, shown(window, "clipCard"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "editorLayout") != nullptr; }, 5000));
+        test::hands::settle();
+
+        record["source"]["file"] = "source.mp4";
+        test::writeJson(episode.path / "project.json", record);
+        EpisodeController* controller = episode.model->controller(episode.folder());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return controller->info().has_value(); }, 5000));
+        EXPECT_FALSE(controller->documentProblem(EpisodeController::Document::project).has_value());
+    }
+}

@@ -189,12 +189,6 @@ struct UnplayableSource {
     std::function<void(const std::filesystem::path& episode)> spoil;
 };
 
-void setSourceName(const std::filesystem::path& episode, const std::string& name) {
-    auto record = nlohmann::json::parse(test::readFile(episode / "project.json"));
-    record["source"]["file"] = name;
-    test::writeJson(episode / "project.json", record);
-}
-
 } // namespace
 
 TEST(ClipMakerView, OpensWithAStillWhenTheSourceCannotBePlayed) {
@@ -206,7 +200,6 @@ TEST(ClipMakerView, OpensWithAStillWhenTheSourceCannotBePlayed) {
              std::filesystem::copy_file(test::media("audio-only.m4a"), episode / "source.mp4",
                                         std::filesystem::copy_options::overwrite_existing);
          }},
-        {"named outside the folder", [](const auto& episode) { setSourceName(episode, "../elsewhere/source.mp4"); }},
     };
     for (const auto& source : cases) {
         SCOPED_TRACE(source.what);

@@ -211,3 +211,21 @@ TEST(Exporter, UnreadableCopyOrTranscriptIsLeftOutAndSaid) {
     (void)Exporter::exportEpisode(episode.project, episode.destination, {}, &leftOut);
     EXPECT_TRUE(leftOut.empty());
 }
+
+// project.json is the agent's to change: timelines never point outside the episode.
+TEST(Exporter, ASourceNamedOutsideTheEpisodeGetsNoTimelines) {
+    Episode episode("Show", {clip("c01", "Hook", {}, 1)});
+    Transcript transcript;
+    transcript.duration = 60;
+    transcript.words = {{"hello", 1.1, 1.5, {}, {}, {}}};
+    episode.project.save(transcript);
+    ProjectInfo info = episode.project.loadInfo();
+    info.source.file = "../../elsewhere/secret.mp4";
+    episode.project.save(info);
+
+    std::vector<std::string> leftOut;
+    const auto written = Exporter::exportEpisode(episode.project, episode.destination, {}, &leftOut);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(leftOut, std::vector<std::string>{"Left out the editing timelines: project.json names the source "
+                                                "\"../../elsewhere/secret.mp4\", which isn't a file in the episode folder."});
+}
