@@ -4,8 +4,10 @@
 #include "Export/TimelineExport.h"
 #include "Model/ClipPlan.h"
 #include "Model/CopyFile.h"
+#include "Model/DocumentError.h"
 #include "Model/Preset.h"
 #include "Model/VantrelJSON.h"
+#include "Project/PlainFileName.h"
 #include "Project/ProjectInfo.h"
 #include "Project/SafeFileName.h"
 #include "Render/CutList.h"
@@ -55,9 +57,31 @@ std::optional<T> readIfPossible(const fs::path& file) {
     }
 }
 
+// "copy.json couldn't be read at $.clips[0]: expected Array"
+std::string documentUnreadable(const fs::path& file, const std::exception& error) {
+    const std::string name = file.filename().string();
+    if (const auto* document = dynamic_cast<const DocumentError*>(&error))
+        return name + " couldn't be read at " + document->path() + ": " + document->reason();
+    return name + " couldn't be read: " + error.what();
+}
+
+// A part's document: none when missing; when it exists but doesn't read, the
+// part is left out and the reason noted.
+template <class T>
+std::optional<T> readForPart(const fs::path& file, const char* part, std::vector<std::string>* leftOut) {
+    if (!ProjectFolder::exists(file)) return std::nullopt;
+    try {
+        return VantrelJSON::read<T>(file);
+    } catch (const std::exception& error) {
+        if (leftOut) leftOut->push_back(std::string("Left out ") + part + ": " + documentUnreadable(file, error) + ".");
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
-std::vector<fs::path> exportEpisode(const ProjectFolder& project, const fs::path& to, const Options& options) {
+std::vector<fs::path> exportEpisode(const ProjectFolder& project, const fs::path& to, const Options& options,
+                                    std::vector<std::string>* leftOut) {
     const ProjectInfo info = project.loadInfo();
     const ClipPlan plan = VantrelJSON::read<ClipPlan>(project.clipsFile());
     const std::vector<Clip> clips = exportOrder(plan.clips);
@@ -90,7 +114,7 @@ std::vector<fs::path> exportEpisode(const ProjectFolder& project, const fs::path
     }
 
     if (options.copy) {
-        if (auto copy = readIfPossible<CopyFile>(project.copyFile())) {
+        if (auto copy = readForPart<CopyFile>(project.copyFile(), "the Copy folder", leftOut)) {
             fs::create_directories(folder / "Copy");
             for (const auto& [fileName, text] : copyTexts(*copy, clips)) {
                 const fs::path destination = folder / "Copy" / fileName;
@@ -100,8 +124,13 @@ std::vector<fs::path> exportEpisode(const ProjectFolder& project, const fs::path
         }
     }
 
-    if (options.fcpxml || options.premiere) {
-        if (auto transcript = readIfPossible<Transcript>(project.transcriptFile())) {
+    // The timelines point at the source: only ever the episode's own file.
+    const bool sourceInFolder = isPlainFileName(info.source.file);
+    if ((options.fcpxml || options.premiere) && !sourceInFolder && leftOut)
+        leftOut->push_back("Left out the editing timelines: project.json names the source \"" + info.source.file +
+                           "\", which isn't a file in the episode folder.");
+    if ((options.fcpxml || options.premiere) && sourceInFolder) {
+        if (auto transcript = readForPart<Transcript>(project.transcriptFile(), "the editing timelines", leftOut)) {
             const Style style = readIfPossible<Style>(project.styleFile()).value_or(Preset::bold().style);
             std::vector<TimelineClip> items;
             for (const auto& clip : clips)

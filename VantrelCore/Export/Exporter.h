@@ -7,6 +7,7 @@
 #include "Project/ProjectFolder.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace vantrel::Exporter {
@@ -21,7 +22,10 @@ struct Options {
 
 // Every file written into the export folder, in the order written. Throws the
 // file system's or the document reader's error; files already written stay.
+// A wanted part whose document exists but can't be read is left out, and
+// `leftOut`, when given, gets one sentence per such part saying why.
 std::vector<std::filesystem::path> exportEpisode(const ProjectFolder& project, const std::filesystem::path& to,
-                                                 const Options& options = {});
+                                                 const Options& options = {},
+                                                 std::vector<std::string>* leftOut = nullptr);
 
 } // namespace vantrel::Exporter

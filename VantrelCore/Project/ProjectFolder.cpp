@@ -1,4 +1,5 @@
 #include "Project/ProjectFolder.h"
+#include "Project/PlainFileName.h"
 
 #include "Media/VantrelError.h"
 #include "Model/ClipPlan.h"
@@ -44,9 +45,7 @@ fs::path ProjectFolder::thumbnailFile(std::string_view clipID) const { return re
 
 fs::path ProjectFolder::sourceFile(const ProjectInfo& info) const {
     const std::string& name = info.source.file;
-    const bool plain = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-                       name.find('\0') == std::string::npos;
-    if (!plain) throw VantrelError::missingFile(url_ / fs::path(name).filename());
+    if (!isPlainFileName(name)) throw VantrelError::missingFile(url_ / fs::path(name).filename());
     return url_ / name;
 }
 

@@ -9,6 +9,7 @@
 #include "Support/WindowInput.h"
 
 #include "Agents/AgentInstaller.h"
+#include "Analysis/VisualAnalysis.h"
 #include "App/AppFolders.h"
 #include "Clips/ClipHoverPreview.h"
 #include "Clips/ClipsTabModel.h"
@@ -30,6 +31,9 @@
 #include <QPointer>
 
 #include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <set>
 
 using namespace vantrel;
@@ -187,10 +191,13 @@ public:
     std::map<QString, QString> failures;
     std::set<QString> rendered;
     std::vector<QString> deleted;
+    QString where = QStringLiteral("/nowhere");
+    std::shared_ptr<const VisualAnalysis> parsed;
+    int analysisAsked = 0;
 
     void tell() { emit changed(); }
 
-    QString folder() const override { return QStringLiteral("/nowhere"); }
+    QString folder() const override { return where; }
     const ClipPlan& plan() const override { return clips; }
     std::vector<Clip> orderedClips() const override { return ClipOrder::apply(ClipOrder::byHook(clips.clips), clips.clips); }
     const std::optional<ProjectInfo>& info() const override { return project; }
@@ -209,7 +216,10 @@ public:
     std::map<AgentKind, AgentSignIn> agentStates() const override { return {}; }
     AgentRunner* agent() const override { return nullptr; }
     bool isSnapshot() const override { return false; }
-    std::shared_ptr<const VisualAnalysis> analysis() override { return nullptr; }
+    std::shared_ptr<const VisualAnalysis> analysis() override {
+        ++analysisAsked;
+        return parsed;
+    }
     std::optional<PosterCache::Poster> poster(const Clip& clip) override {
         const auto found = posters.find(clip.id);
         return found == posters.end() ? std::nullopt : std::optional(found->second);
@@ -661,6 +671,46 @@ TEST(ClipsTabView, AHoverPreviewBuildsOnlyAfterTheWaitAndGoesWithTheHover) {
     resting.setActive(false);
     QTest::qWait(1000);
     EXPECT_EQ(resting.player(), nullptr);
+}
+
+// analysis.json is a pipe nobody writes to: a preview that opened it would
+// wait forever. The preview takes the port's parsed analysis instead.
+TEST(ClipsTabView, AHoverPreviewUsesTheParsedAnalysisNotTheFile) {
+    test::TemporaryFolder folder;
+    fs::copy_file(test::media("video-30.mp4"), folder / "source.mp4");
+    ASSERT_EQ(::mkfifo((folder / "analysis.json").c_str(), 0600), 0);
+    struct Release {
+        fs::path pipe;
+        // Lets go of a reader still waiting, so no thread is left hanging.
+        ~Release() {
+            const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+        }
+    } release{folder / "analysis.json"};
+
+    FakeClipsPort port;
+    port.where = qpath(folder.path());
+    port.clips.clips = {clipOf("c01", 0.0, 2.4, 71, std::nullopt, "")};
+    port.words = test::timedTranscript(6);
+    ProjectInfo info;
+    info.title = "Talk";
+    info.source.file = "source.mp4";
+    info.source.duration = 3;
+    info.source.width = 640;
+    info.source.height = 360;
+    info.source.fps = 30;
+    port.project = info;
+    port.parsed = std::make_shared<const VisualAnalysis>();
+    ClipsTabModel tab;
+    tab.setPort(&port);
+
+    ClipHoverPreview preview;
+    preview.setTab(&tab);
+    preview.setClipId("c01");
+    preview.setActive(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.ready(); }, 20000));
+    EXPECT_GE(port.analysisAsked, 1);
+    preview.setActive(false);
 }
 
 TEST(ClipsTabView, TheEpisodeScreenShowsTheClipsTab) {

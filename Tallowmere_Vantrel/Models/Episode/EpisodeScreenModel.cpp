@@ -126,6 +126,11 @@ QString EpisodeScreenModel::exportLine() const {
     return ExportRun::of(controller_)->statusLine();
 }
 
+QString EpisodeScreenModel::projectProblem() const {
+    if (!controller_) return {};
+    return controller_->documentProblem(EpisodeController::Document::project).value_or(QString());
+}
+
 QString EpisodeScreenModel::details() const {
     if (!controller_) return {};
     std::optional<QDateTime> created;

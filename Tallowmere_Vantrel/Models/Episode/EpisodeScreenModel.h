@@ -40,6 +40,7 @@ class EpisodeScreenModel : public QObject {
     Q_PROPERTY(int statusTone READ statusTone NOTIFY episodeChanged)
     Q_PROPERTY(QString details READ details NOTIFY episodeChanged)
     Q_PROPERTY(QString exportLine READ exportLine NOTIFY episodeChanged)
+    Q_PROPERTY(QString projectProblem READ projectProblem NOTIFY episodeChanged)
     Q_PROPERTY(QString suggestedTitle READ suggestedTitle NOTIFY episodeChanged)
     Q_PROPERTY(QString suggestionAgent READ suggestionAgent NOTIFY episodeChanged)
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY episodeChanged)
@@ -79,6 +80,8 @@ public:
     QString details() const;
     // The episode's export, going or ended, while no export sheet shows it; empty without one.
     QString exportLine() const;
+    // Why project.json can't be used (which file, where it breaks); empty while it reads.
+    QString projectProblem() const;
     // Empty while no title is offered.
     QString suggestedTitle() const;
     // "Codex" for an episode of codex, else "Claude Code".

@@ -48,6 +48,12 @@ void EpisodeTimelineModel::setHighlighted(const QString& clipID) {
     emit layoutChanged();
 }
 
+double EpisodeTimelineModel::wheelScrolled(double contentX, double viewWidth, QPointF pixelDelta,
+                                           QPointF angleDelta) const {
+    return Timeline::wheelScrolled(contentX, contentWidth(), viewWidth, pixelDelta.x(), pixelDelta.y(), angleDelta.x(),
+                                   angleDelta.y());
+}
+
 bool EpisodeTimelineModel::shows() const {
     return controller_ && controller_->info() && controller_->transcript() && duration() > 0;
 }

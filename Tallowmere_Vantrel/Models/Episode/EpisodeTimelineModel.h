@@ -8,6 +8,7 @@
 #include "Episode/TimelineGeometry.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -86,6 +87,8 @@ public:
     Q_INVOKABLE void dragTo(double fromX, double toX);
     Q_INVOKABLE void endDrag();
     Q_INVOKABLE void clearSelection();
+    // The strip's left edge after a wheel or trackpad turn at `contentX`.
+    Q_INVOKABLE double wheelScrolled(double contentX, double viewWidth, QPointF pixelDelta, QPointF angleDelta) const;
 
 signals:
     void controllerChanged();

@@ -12,14 +12,19 @@
 
 #include <exception>
 #include <filesystem>
+#include <string>
 #include <variant>
 #include <vector>
 
 namespace vantrel {
 namespace {
 
-using ExportWritten = std::vector<std::filesystem::path>;
-// The exporter's list of files, or its error's message.
+// The exporter's list of files and what it had to leave out.
+struct ExportWritten {
+    std::vector<std::filesystem::path> files;
+    std::vector<std::string> leftOut;
+};
+// What the exporter wrote, or its error's message.
 using ExportRunOutcome = std::variant<ExportWritten, QString>;
 
 } // namespace
@@ -39,9 +44,11 @@ bool ExportRun::resultGood() const { return ExportTexts::isGood(result_); }
 
 QString ExportRun::statusLine() const {
     if (exporting_) return renderStatus_.isEmpty() ? ExportTexts::exportingText : renderStatus_;
+    QString line = result_;
     if (resultGood() && !writtenFolder_.isEmpty())
-        return ExportTexts::exportedToText(writtenFiles_, ExportTexts::folderLabel(writtenFolder_, QDir::homePath()));
-    return result_;
+        line = ExportTexts::exportedToText(writtenFiles_, ExportTexts::folderLabel(writtenFolder_, QDir::homePath()));
+    if (!leftOut_.isEmpty()) line += QLatin1Char(' ') + leftOut_;
+    return line;
 }
 
 bool ExportRun::start(const QString& folder, const Exporter::Options& options, bool renderFirst) {
@@ -91,23 +98,30 @@ void ExportRun::writeFolder(const QString& folder, const Exporter::Options& opti
             return;
         }
         const ExportWritten& written = std::get<ExportWritten>(outcome);
-        const QString where = written.empty() ? QString() : QString::fromStdString(written.front().parent_path().string());
-        end(ExportTexts::exportedText(written.size()), where, written.size());
+        const QString where =
+            written.files.empty() ? QString() : QString::fromStdString(written.files.front().parent_path().string());
+        QStringList leftOut;
+        for (const std::string& sentence : written.leftOut) leftOut << QString::fromStdString(sentence);
+        end(ExportTexts::exportedText(written.files.size()), where, written.files.size(), leftOut.join(QLatin1Char(' ')));
         if (!where.isEmpty() && reveal_) reveal_(where);
     });
     watcher->setFuture(QtConcurrent::run([project, destination, options]() -> ExportRunOutcome {
         try {
-            return Exporter::exportEpisode(project, destination, options);
+            ExportWritten written;
+            written.files = Exporter::exportEpisode(project, destination, options, &written.leftOut);
+            return written;
         } catch (const std::exception& error) {
             return QString::fromUtf8(error.what());
         }
     }));
 }
 
-void ExportRun::end(const QString& result, const QString& writtenFolder, std::size_t writtenFiles) {
+void ExportRun::end(const QString& result, const QString& writtenFolder, std::size_t writtenFiles,
+                    const QString& leftOut) {
     exporting_ = false;
     renderStatus_.clear();
     result_ = result;
+    leftOut_ = leftOut;
     writtenFolder_ = writtenFolder;
     writtenFiles_ = writtenFiles;
     emit changed();

@@ -31,9 +31,11 @@ public:
     QString result() const { return result_; }
     bool resultGood() const;
     QString renderStatus() const { return renderStatus_; }
+    // What the last run had to leave out and why ("Left out the Copy folder: …"); empty when nothing.
+    QString leftOut() const { return leftOut_; }
     // The folder the last good run wrote into; empty when it wrote no file.
     QString writtenFolder() const { return writtenFolder_; }
-    // What the episode's header says about the run: going, or its outcome and where it wrote.
+    // What the episode's header says about the run: going, or its outcome, where it wrote and what it left out.
     QString statusLine() const;
 
     // Starts a run unless one is going (false then); returns at once.
@@ -55,13 +57,15 @@ signals:
 private:
     explicit ExportRun(EpisodeController* controller);
     void writeFolder(const QString& folder, const Exporter::Options& options);
-    void end(const QString& result, const QString& writtenFolder = {}, std::size_t writtenFiles = 0);
+    void end(const QString& result, const QString& writtenFolder = {}, std::size_t writtenFiles = 0,
+             const QString& leftOut = {});
 
     EpisodeController* controller_;
     bool exporting_ = false;
     QString result_;
     QString renderStatus_;
     QString writtenFolder_;
+    QString leftOut_;
     std::size_t writtenFiles_ = 0;
     int watchers_ = 0;
     Reveal reveal_;

@@ -54,6 +54,7 @@ void ExportSheetModel::followRun(ExportRun* run) {
 bool ExportSheetModel::exporting() const { return run_ && run_->exporting(); }
 QString ExportSheetModel::result() const { return seesRun_ && run_ ? run_->result() : QString(); }
 bool ExportSheetModel::resultGood() const { return ExportTexts::isGood(result()); }
+QString ExportSheetModel::leftOut() const { return seesRun_ && run_ ? run_->leftOut() : QString(); }
 QString ExportSheetModel::renderStatus() const { return run_ ? run_->renderStatus() : QString(); }
 bool ExportSheetModel::exported() const {
     return seesRun_ && run_ && !run_->exporting() && run_->resultGood() && !run_->writtenFolder().isEmpty();

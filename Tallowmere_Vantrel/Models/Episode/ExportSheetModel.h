@@ -31,6 +31,7 @@ class ExportSheetModel : public QObject {
     Q_PROPERTY(bool exporting READ exporting NOTIFY runChanged)
     Q_PROPERTY(QString result READ result NOTIFY runChanged)
     Q_PROPERTY(bool resultGood READ resultGood NOTIFY runChanged)
+    Q_PROPERTY(QString leftOut READ leftOut NOTIFY runChanged)
     Q_PROPERTY(QString renderStatus READ renderStatus NOTIFY runChanged)
     Q_PROPERTY(bool exported READ exported NOTIFY runChanged)
 
@@ -65,6 +66,8 @@ public:
     // Only of a run this sheet has seen going: a fresh sheet shows no old outcome.
     QString result() const;
     bool resultGood() const;
+    // What the run this sheet has seen had to leave out; empty when nothing.
+    QString leftOut() const;
     QString renderStatus() const;
     // The run this sheet saw finished well and wrote files: it offers to show them.
     bool exported() const;

@@ -116,4 +116,16 @@ QString selectionQuote(const TimeSpan& selection, const Transcript& transcript) 
     return opening + said.join(QLatin1Char(' ')) + QStringLiteral("…”");
 }
 
+double wheelScrolled(double contentX, double contentWidth, double viewWidth, double pixelDx, double pixelDy,
+                     double angleDx, double angleDy) {
+    // Trackpads report points; wheels only eighths of a degree, 120 to a notch.
+    double delta = 0;
+    if (pixelDx != 0 || pixelDy != 0)
+        delta = pixelDx != 0 ? pixelDx : pixelDy;
+    else
+        delta = (angleDx != 0 ? angleDx : angleDy) / 120.0 * 60.0;
+    const double furthest = std::max(contentWidth - viewWidth, 0.0);
+    return std::clamp(contentX - delta, 0.0, furthest);
+}
+
 } // namespace vantrel::Timeline

@@ -39,6 +39,12 @@ double blockWidth(const TimeSpan& span, double width, double duration);  // at l
 double barWidth(const TimeSpan& span, double width, double duration);    // at least 2
 double highlightWidth(const TimeSpan& span, double width, double duration); // at least 6
 // 22 per lane + 48, and the selection highlight's 22 per lane + 34.
+// Where a wheel or trackpad turn leaves the zoomed strip's left edge: a
+// sideways move scrolls by its own amount, an upright one turns into a
+// sideways one (a mouse wheel's notch is 60 points); never past either end.
+double wheelScrolled(double contentX, double contentWidth, double viewWidth, double pixelDx, double pixelDy,
+                     double angleDx, double angleDy);
+
 double stripHeight(int lanes);
 double highlightHeight(int lanes);
 

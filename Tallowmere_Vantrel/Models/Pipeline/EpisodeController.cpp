@@ -4,7 +4,9 @@
 #include "Pipeline/EpisodeController.h"
 
 #include "App/AppModel.h"
+#include "Model/DocumentError.h"
 #include "Model/VantrelJSON.h"
+#include "Project/PlainFileName.h"
 #include "Pipeline/ChangeBatch.h"
 #include "Pipeline/ClipDisplayOrder.h"
 #include "Pipeline/EngineJob.h"
@@ -32,6 +34,17 @@ constexpr std::array<EpisodeController::Document, EpisodeController::documentCou
     EpisodeController::Document::schedule, EpisodeController::Document::postingPlan};
 
 std::size_t indexOf(EpisodeController::Document document) { return std::size_t(document); }
+
+// project.json as the screens may use it. The agent can change the file, so a
+// source that is not a file inside the episode folder makes the document bad
+// here, once, instead of failing in every reader of the source.
+ProjectInfo readProjectInfo(const std::filesystem::path& file) {
+    ProjectInfo info = VantrelJSON::read<ProjectInfo>(file);
+    if (!isPlainFileName(info.source.file))
+        throw DocumentError(DocumentError::Kind::corrupted, "$.source.file",
+                            "\"" + info.source.file + "\" isn't a file in the episode folder");
+    return info;
+}
 
 } // namespace
 
@@ -173,7 +186,7 @@ void EpisodeController::readDocument(Document document, bool force, TranscriptRe
     }
     try {
         switch (document) {
-        case Document::project: assign(info_, std::optional(VantrelJSON::read<ProjectInfo>(file))); break;
+        case Document::project: assign(info_, std::optional(readProjectInfo(file))); break;
         case Document::clips: assign(plan_, VantrelJSON::read<ClipPlan>(file)); break;
         case Document::copy: assign(copy_, std::optional(VantrelJSON::read<CopyFile>(file))); break;
         case Document::style:

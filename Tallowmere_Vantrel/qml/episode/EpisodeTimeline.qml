@@ -114,6 +114,13 @@ Rectangle {
                 ScrollBar.horizontal: ScrollBar {
                     policy: timelineModel.zoomed ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
                 }
+                // Drags select, so the strip scrolls by its bar, the wheel and the trackpad.
+                WheelHandler {
+                    objectName: "stripWheel"
+                    enabled: timelineModel.zoomed
+                    onWheel: event => strip.contentX = timelineModel.wheelScrolled(strip.contentX, strip.width,
+                                                                                 event.pixelDelta, event.angleDelta)
+                }
 
                 Item {
                     id: content

@@ -187,6 +187,17 @@ Item {
                     }
                     Item { Layout.fillWidth: true }
                 }
+                Text {
+                    objectName: "projectProblem"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 6
+                    visible: text !== ""
+                    text: screenModel.projectProblem
+                    textFormat: Text.PlainText
+                    font: Theme.fontSmall
+                    color: Theme.danger
+                    wrapMode: Text.Wrap
+                }
                 VLTabBar {
                     objectName: "tabBar"
                     Layout.fillWidth: true

@@ -168,6 +168,14 @@ Popup {
                 text: sheetModel.result
                 kind: sheetModel.resultGood ? "ok" : "error"
             }
+
+            HelpText {
+                objectName: "exportLeftOut"
+                Layout.fillWidth: true
+                visible: sheetModel.leftOut !== ""
+                text: sheetModel.leftOut
+                kind: "error"
+            }
         }
 
         Rectangle {

@@ -13,9 +13,11 @@
 #include "Episode/ExportRun.h"
 #include "Episode/ExportSheetModel.h"
 #include "Episode/ExportSheetTexts.h"
+#include "Library/EpisodeSummary.h"
 #include "Shell/DoneNotifications.h"
 #include "Model/CopyFile.h"
 #include "Pipeline/EpisodeController.h"
+#include "Playback/PosterCache.h"
 #include "Render/RenderInputs.h"
 
 #include <QDir>
@@ -27,6 +29,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -644,4 +647,219 @@ TEST(EpisodeView, DiscardingAnImportMovesItToTheTrash) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fs::exists(s.episode.path); }, 5000));
     EXPECT_TRUE(fs::exists(s.episode.place.folder / "data" / "Trash" / "files" / "Talk" / "project.json"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.episode.model->selectionKind() == "library"; }, 3000));
+}
+
+// copy.json turned undecodable after the episode opened: the controller keeps
+// the last good copy, but the exporter can't write the Copy folder from the
+// file. The run says so, on the sheet and where the sheet is gone.
+TEST(EpisodeView, AnExportSaysItLeftOutTheCopyItCouldNotRead) {
+    ShownEpisode s;
+    ASSERT_NE(s.window, nullptr);
+    test::writeScenario(s.episode.path, "render", R"(
+while [ ! -e "$2/.release" ]; do sleep 0.05; done
+printf 'video %s' "$4" > "$2/renders/$4.mp4"
+printf '1\n00:00:00,000 --> 00:00:01,000\nHi\n' > "$2/renders/$4.srt"
+cp "$2/.manifest-after.json" "$2/renders/manifest.json"
+)");
+    EpisodeController& controller = s.episode.controller();
+    test::writeFile(s.episode.path / "copy.json", R"({"version": 1, "episode": {"titles": 7}, "clips": []})");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller.copyProblemText().isEmpty(); }, 5000));
+    std::vector<DoneNotifications::Notice> notices;
+    DoneNotifications::setPoster([&](const DoneNotifications::Notice& notice) { notices.push_back(notice); });
+    QGuiApplication::setDesktopFileName("tallowmere-vantrel-tests");
+    struct Restore {
+        ~Restore() {
+            QGuiApplication::setDesktopFileName({});
+            DoneNotifications::setPoster({});
+        }
+    } restore;
+    ExportRun::of(&controller)->setReveal([](const QString&) {});
+    test::TemporaryFolder destination;
+    const auto openSheet = [&] {
+        s.click("exportButton");
+        if (!QTest::qWaitFor([&] { return shown(s.window, "exportNow") != nullptr; }, 3000)) return false;
+        QObject* sheet = shown(s.window, "exportSheetLoader")->property("item").value<QObject*>();
+        auto* model = qobject_cast<ExportSheetModel*>(sheet->property("model").value<QObject*>());
+        model->setFolder(qpath(destination.path())); // what the folder chooser would hand over
+        return true;
+    };
+    const QString said = "Left out the Copy folder: copy.json couldn't be read at $.episode.titles: ";
+
+    // The sheet closed while clips render: the episode's line and the notice say it.
+    ASSERT_TRUE(openSheet());
+    test::hands::click(s.window, shown(s.window, "exportNow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "renderLine") != nullptr; }, 5000));
+    test::hands::click(s.window, shown(s.window, "cancelExport"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "exportNow") == nullptr; }, 3000));
+    test::writeFile(s.episode.path / ".release", "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(s.window, "exportLine").startsWith("Exported "); }, 30000));
+    EXPECT_TRUE(textOf(s.window, "exportLine").contains(" files to ")) << textOf(s.window, "exportLine").toStdString();
+    EXPECT_TRUE(textOf(s.window, "exportLine").contains(said)) << textOf(s.window, "exportLine").toStdString();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices.front().body.contains(said)) << notices.front().body.toStdString();
+    EXPECT_TRUE(fs::exists(destination / "talk-final-v2" / "Clips"));
+    EXPECT_FALSE(fs::exists(destination / "talk-final-v2" / "Copy"));
+
+    // Seen through on the sheet: the outcome, and beside it what was left out.
+    ASSERT_TRUE(openSheet());
+    EXPECT_EQ(shown(s.window, "exportLeftOut"), nullptr);
+    test::hands::click(s.window, shown(s.window, "exportNow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "doneExport") != nullptr; }, 30000));
+    EXPECT_TRUE(textOf(s.window, "exportResult").startsWith("Exported ")) << textOf(s.window, "exportResult").toStdString();
+    EXPECT_TRUE(textOf(s.window, "exportLeftOut").startsWith(said)) << textOf(s.window, "exportLeftOut").toStdString();
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+// project.json names its source outside the episode folder: the episode opens
+// with the document problem in its header, its clips still open in the
+// editor, and a mended file takes the problem away.
+TEST(EpisodeView, ASourceNameOutsideTheFolderIsADocumentProblem) {
+    for (const char* name : {"../elsewhere/source.mp4", "/tmp/elsewhere/source.mp4"}) {
+        SCOPED_TRACE(name);
+        EpisodePlace episode;
+        auto record = test::projectRecord("talk-final-v2", {{"transcribe", "done"}, {"plan", "done"}});
+        record["source"]["file"] = name;
+        test::writeJson(episode.path / "project.json", record);
+        episode.model->setSelection(SidebarItem::episode(episode.folder()));
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "projectProblem") != nullptr; }, 5000));
+        EXPECT_EQ(textOf(window, "projectProblem"),
+                  QStringLiteral("project.json couldn't be read at $.source.file: \"%1\" isn't a file in the episode folder")
+                      .arg(name));
+        EXPECT_EQ(shown(window, "projectProblem")->property("textFormat").toInt(), Qt::PlainText);
+        EXPECT_FALSE(episode.model->controller(episode.folder())->info().has_value());
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "clipCard") != nullptr; }, 5000));
+        test::hands::click(window, shown(window, "clipCard"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "editorLayout") != nullptr; }, 5000));
+        test::hands::settle();
+
+        record["source"]["file"] = "source.mp4";
+        test::writeJson(episode.path / "project.json", record);
+        EpisodeController* controller = episode.model->controller(episode.folder());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return controller->info().has_value(); }, 5000));
+        EXPECT_FALSE(controller->documentProblem(EpisodeController::Document::project).has_value());
+    }
+}
+
+// The timeline needs both the transcript (lanes, snapping, the maker's saves)
+// and the project's length: without either it does not show.
+TEST(EpisodeView, TheTimelineShowsOnlyWithATranscriptAndProjectInfo) {
+    const std::pair<const char*, bool> cases[] = {{"both", true}, {"transcript.json", false}, {"project.json", false}};
+    for (const auto& [removed, shows] : cases) {
+        SCOPED_TRACE(removed);
+        EpisodePlace episode;
+        if (std::string(removed) != "both") fs::remove(episode.path / removed);
+        episode.model->setSelection(SidebarItem::episode(episode.folder()));
+        QQmlApplicationEngine engine;
+        QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "clipCard") != nullptr; }, 5000));
+        EpisodeController& controller = episode.controller();
+        test::hands::settle();
+        EXPECT_EQ(controller.transcript().has_value(), std::string(removed) != "transcript.json");
+        EXPECT_EQ(shown(window, "episodeTimeline") != nullptr, shows);
+    }
+}
+
+// An hour-long episode at 10 minutes per width: the wheel and a sideways
+// trackpad move scroll it, never past its ends.
+TEST(EpisodeView, TheZoomedTimelineScrollsWithTheWheelAndTrackpad) {
+    EpisodePlace episode;
+    auto record = test::projectRecord("talk-final-v2", {{"transcribe", "done"}, {"plan", "done"}});
+    record["source"]["duration"] = 3600.0;
+    test::writeJson(episode.path / "project.json", record);
+    episode.model->setSelection(SidebarItem::episode(episode.folder()));
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "zoomControl") != nullptr; }, 5000));
+    const auto tenMinutes = shownItems(shown(window, "zoomControl"), "segment_1");
+    ASSERT_EQ(tenMinutes.size(), 1u);
+    test::hands::click(window, tenMinutes.front());
+    QQuickItem* strip = shown(window, "strip");
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->property("contentWidth").toDouble() > strip->width() * 5; }, 3000));
+
+    const auto turn = [&](QPoint pixels, QPoint angle) {
+        const QPointF at = strip->mapToScene({strip->width() / 2, strip->height() / 2});
+        QWheelEvent event(at, QPointF(window->mapToGlobal(at.toPoint())), pixels, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QGuiApplication::sendEvent(window, &event);
+        test::hands::settle();
+        return strip->property("contentX").toDouble();
+    };
+    EXPECT_DOUBLE_EQ(turn({}, {0, -120}), 60);       // a wheel notch down moves later
+    EXPECT_DOUBLE_EQ(turn({-200, 0}, {0, 0}), 260);  // a trackpad swipe moves by its points
+    EXPECT_DOUBLE_EQ(turn({}, {0, 1200}), 0);        // never before the start
+    const double end = strip->property("contentWidth").toDouble() - strip->width();
+    EXPECT_DOUBLE_EQ(turn({-100000, 0}, {0, 0}), end);
+}
+
+// The folder chooser starts at the sheet's folder, whatever its name holds.
+TEST(EpisodeView, TheFolderChooserStartsAtAFolderWithSpacesAndHash) {
+    ShownEpisode s;
+    ASSERT_NE(s.window, nullptr);
+    test::TemporaryFolder destination;
+    const fs::path odd = destination / "My exports #2";
+    fs::create_directories(odd);
+    s.click("exportButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "exportNow") != nullptr; }, 3000));
+    QObject* sheet = shown(s.window, "exportSheetLoader")->property("item").value<QObject*>();
+    auto* model = qobject_cast<ExportSheetModel*>(sheet->property("model").value<QObject*>());
+    model->setFolder(qpath(odd));
+    QObject* chooser = sheet->findChild<QObject*>("folderChooser");
+    ASSERT_NE(chooser, nullptr);
+    const QUrl start = chooser->property("currentFolder").toUrl();
+    EXPECT_TRUE(start.isLocalFile()) << start.toString().toStdString();
+    EXPECT_EQ(start.toLocalFile(), qpath(odd));
+}
+
+// A clip without a current render is estimated from its length after its
+// cuts, which its drawn poster knows.
+TEST(EpisodeView, TheSizeEstimateUsesEachClipsLengthAfterItsCuts) {
+    ShownEpisode s;
+    ASSERT_NE(s.window, nullptr);
+    EpisodeController& controller = s.episode.controller();
+    fs::copy_file(test::media("long-index.mp4"), s.episode.path / "source.mp4");
+    auto record = test::projectRecord("talk-final-v2", {{"transcribe", "done"}, {"plan", "done"}});
+    record["source"]["duration"] = 30.0;
+    record["source"]["width"] = 160;
+    record["source"]["height"] = 128;
+    record["source"]["fps"] = 10.0;
+    test::writeJson(s.episode.path / "project.json", record);
+    ClipPlan plan = VantrelJSON::read<ClipPlan>(s.episode.path / "clips.json");
+    plan.clips[1].removed = {TimeSpan{7, 8}};
+    VantrelJSON::write(plan, s.episode.path / "clips.json");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller.plan().clips[1].removed.size() == 1; }, 5000));
+
+    // c01 is current (its manifest bytes); c02 and c03 are estimated from their posters.
+    std::optional<double> after[2];
+    const auto lengthAfterCuts = [&](const Clip& clip) -> std::optional<double> {
+        const auto poster = controller.posterCache()->poster(clip);
+        return poster ? std::optional(poster->duration) : std::nullopt;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        after[0] = lengthAfterCuts(controller.plan().clips[1]);
+        after[1] = lengthAfterCuts(controller.plan().clips[2]);
+        return after[0] && after[1];
+    }, 30000));
+    EXPECT_LT(*after[0], controller.plan().clips[1].duration() - 0.9);
+    const auto estimate = 1'000'000 + std::int64_t(*after[0] * ExportTexts::bytesPerSecond) +
+                          std::int64_t(*after[1] * ExportTexts::bytesPerSecond);
+
+    s.click("exportButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "exportNow") != nullptr; }, 3000));
+    const auto counts = shownItems(s.window->contentItem(), "optionCount");
+    ASSERT_EQ(counts.size(), 5u);
+    QString clipsCount;
+    for (QQuickItem* count : counts)
+        if (count->property("text").toString().startsWith("About ")) clipsCount = count->property("text").toString();
+    EXPECT_EQ(clipsCount, "About " + byteCountText(estimate));
 }

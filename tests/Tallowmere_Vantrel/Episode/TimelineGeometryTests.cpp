@@ -127,3 +127,24 @@ TEST(TimelineGeometry, TheSummaryQuotesTheFirstFourteenWords) {
     transcript.words[5].speaker.reset();
     EXPECT_EQ(selectionQuote({5, 6}, transcript), "“w5…”");
 }
+
+TEST(TimelineGeometry, AWheelOrTrackpadTurnScrollsWithinTheStrip) {
+    struct Case {
+        double from, pixelDx, pixelDy, angleDx, angleDy, expected;
+    };
+    // Content 3000 wide in a 1000-wide view: the left edge stays within 0 to 2000.
+    const Case cases[] = {
+        {0, 0, 0, 0, -120, 60},    // one wheel notch down: later
+        {500, 0, 0, 0, 240, 380},  // two notches up: earlier
+        {500, 0, 0, -120, 0, 560}, // a sideways wheel
+        {500, -30, -99, 0, -120, 530}, // a trackpad: its sideways points win
+        {500, 0, -40, 0, -120, 540},   // an upright trackpad move in points
+        {10, 0, 0, 0, 1200, 0},        // not before the start
+        {1990, -100, 0, 0, 0, 2000},   // nor past the end
+        {700, 0, 0, 0, 0, 700},        // no move
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(wheelScrolled(c.from, 3000, 1000, c.pixelDx, c.pixelDy, c.angleDx, c.angleDy), c.expected)
+            << c.from << " " << c.pixelDx << " " << c.pixelDy << " " << c.angleDx << " " << c.angleDy;
+    EXPECT_DOUBLE_EQ(wheelScrolled(0, 800, 1000, 0, 0, 0, -120), 0); // content narrower than the view
+}

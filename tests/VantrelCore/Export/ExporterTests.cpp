@@ -181,3 +181,51 @@ TEST(Exporter, BrokenDocumentsFailBeforeWritingAnything) {
     EXPECT_FALSE(fs::exists(episode.destination));
     EXPECT_FALSE(fs::exists(episode.project.url() / ".exported"));
 }
+
+// A wanted part whose document no longer reads is left out, and said so; the
+// rest is written, and a part not wanted is not reported.
+TEST(Exporter, UnreadableCopyOrTranscriptIsLeftOutAndSaid) {
+    Episode episode("Show", {clip("c01", "Hook", {}, 1)});
+    episode.render("c01");
+    test::writeFile(episode.project.copyFile(), R"({"version": 1, "episode": {"titles": 7}, "clips": []})");
+    test::writeFile(episode.project.transcriptFile(), "{not json");
+    test::writeFile(episode.project.thumbnailImageFile(), "png");
+
+    std::vector<std::string> leftOut;
+    const auto written = Exporter::exportEpisode(episode.project, episode.destination, {}, &leftOut);
+    EXPECT_EQ(episode.relative(written), (std::vector<std::string>{"Show/Clips/01 - Hook.mp4",
+                                                                   "Show/Captions/01 - Hook.srt", "Show/Thumbnail.png"}));
+    EXPECT_FALSE(fs::exists(episode.destination / "Show/Copy"));
+    ASSERT_EQ(leftOut.size(), 2u);
+    EXPECT_TRUE(leftOut[0].starts_with("Left out the Copy folder: copy.json couldn't be read at $.episode.titles: "))
+        << leftOut[0];
+    EXPECT_TRUE(leftOut[1].starts_with("Left out the editing timelines: transcript.json couldn't be read")) << leftOut[1];
+
+    leftOut.clear();
+    (void)Exporter::exportEpisode(episode.project, episode.destination, {true, true, false, false, false}, &leftOut);
+    EXPECT_TRUE(leftOut.empty());
+
+    // Missing documents are nothing to report: the sheet already says "Not written yet".
+    fs::remove(episode.project.copyFile());
+    fs::remove(episode.project.transcriptFile());
+    (void)Exporter::exportEpisode(episode.project, episode.destination, {}, &leftOut);
+    EXPECT_TRUE(leftOut.empty());
+}
+
+// project.json is the agent's to change: timelines never point outside the episode.
+TEST(Exporter, ASourceNamedOutsideTheEpisodeGetsNoTimelines) {
+    Episode episode("Show", {clip("c01", "Hook", {}, 1)});
+    Transcript transcript;
+    transcript.duration = 60;
+    transcript.words = {{"hello", 1.1, 1.5, {}, {}, {}}};
+    episode.project.save(transcript);
+    ProjectInfo info = episode.project.loadInfo();
+    info.source.file = "../../elsewhere/secret.mp4";
+    episode.project.save(info);
+
+    std::vector<std::string> leftOut;
+    const auto written = Exporter::exportEpisode(episode.project, episode.destination, {}, &leftOut);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(leftOut, std::vector<std::string>{"Left out the editing timelines: project.json names the source "
+                                                "\"../../elsewhere/secret.mp4\", which isn't a file in the episode folder."});
+}
