@@ -1,9 +1,12 @@
-// How fast the clip editor's preview follows an edit on a 1080p source,
-// through the clip session and the live preview engine, without a window:
-//  (a) a caption style change while paused, until the player has drawn the
-//      changed frame (goal 100 ms);
-//  (b) a trim that changes the cut list, until the new player has drawn its
-//      first frame (goal 300 ms).
+// How the clip editor's preview follows an edit on a 1080p source, through
+// the clip session and the live preview engine, without a window:
+//  (a) a cut edit (a trim of the start) while playing: how long the
+//      interface thread is held, by the edit's own call and by the longest
+//      single turn of the event loop until the new picture shows (goal 16 ms;
+//      the rebuild itself belongs off the interface thread), and the time to
+//      the new picture;
+//  (b) a caption colour change while paused, until the player has drawn the
+//      changed frame: median and 95th percentile (goal 100 ms).
 // The source is a recorded face (opencv-doc's Megamind.avi) scaled to
 // 1920 x 1080 with ffmpeg. Usage: bench_editor-preview [runs]
 
@@ -19,6 +22,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -101,12 +105,39 @@ double untilFrame(const QElapsedTimer& timer, Player player, quint64 after) {
     return -1;
 }
 
+// The value below which `share` of the sorted values fall.
+double percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, size_t(std::ceil(share * double(values.size())) - 1));
+    return values[at];
+}
+
+// Runs the event loop until `done`, or 5 s; the longest single turn of the loop in ms.
+template <class Done>
+double longestTurnUntil(Done done, bool* reached) {
+    QElapsedTimer overall;
+    overall.start();
+    double longest = 0;
+    *reached = false;
+    while (overall.elapsed() < 5000) {
+        QElapsedTimer turn;
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+        if (done()) {
+            *reached = true;
+            break;
+        }
+    }
+    return longest;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     const fs::path folder = fs::temp_directory_path() / ("vantrel-editor-preview-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     if (!bench::makeFaceSource1080p(folder / "source.mp4")) {
@@ -131,39 +162,64 @@ int main(int argc, char** argv) {
     }
 
     const char* colours[] = {"#FFD400", "#FFFFFF", "#22D3EE", "#F472B6"};
-    std::vector<double> styleTimes, trimTimes;
+    std::vector<double> editCalls, editTurns, editPictures, styleTimes;
     int failed = 0;
     for (int run = 0; run <= runs; ++run) {
-        // (a) A colour of the captions, paused at 2 s.
-        preview.player()->seek(2.0);
-        quint64 serial = 0;
+        // (a) A trim while playing from 1 s: a new cut list, a new composition.
+        preview.player()->seek(1.0);
+        preview.player()->play();
         QElapsedTimer settle;
         settle.start();
         untilFrame(settle, player, 0);
-        preview.player()->frame(&serial);
+        LivePlayer* before = preview.player();
+        const auto newPicture = [&] {
+            quint64 serial = 0;
+            return preview.player() && preview.player() != before && !preview.player()->frame(&serial).isNull() &&
+                   serial > 0;
+        };
         QElapsedTimer timer;
         timer.start();
+        session.trim(run % 2 == 0 ? 1.5 : 1.0, std::nullopt, false);
+        const double call = timer.nsecsElapsed() / 1e6;
+        bool reached = false;
+        const double turn = longestTurnUntil(newPicture, &reached);
+        const double picture = timer.nsecsElapsed() / 1e6;
+        if (!reached) ++failed;
+        else if (run > 0) {
+            editCalls.push_back(call);
+            editTurns.push_back(std::max(call, turn));
+            editPictures.push_back(picture);
+        }
+        if (preview.player()) preview.player()->pause();
+
+        // (b) A colour of the captions, paused at 2 s.
+        preview.player()->seek(2.0);
+        quint64 serial = 0;
+        settle.restart();
+        untilFrame(settle, player, 0);
+        preview.player()->frame(&serial);
+        timer.restart();
         session.setStyleField(StyleField::captionTextColor, std::string(colours[run % 4]));
         const double styled = untilFrame(timer, player, serial);
         if (styled < 0) ++failed;
         else if (run > 0) styleTimes.push_back(styled);
-
-        // (b) A trim of the start: a new cut list, a new player.
-        LivePlayer* before = preview.player();
-        timer.restart();
-        session.trim(run % 2 == 0 ? 1.5 : 1.0, std::nullopt, false);
-        const double trimmed = untilFrame(
-            timer, [&]() -> LivePlayer* { return preview.player() != before ? preview.player() : nullptr; }, 0);
-        if (trimmed < 0) ++failed;
-        else if (run > 0) trimTimes.push_back(trimmed);
     }
-    std::printf("editor preview on a 1920x1080 source, %d runs (median, slowest)\n", runs);
+    const auto slowest = [](const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); };
+    std::printf("editor preview on a 1920x1080 source, %d runs\n", runs);
+    if (!editCalls.empty()) {
+        std::printf("  (a) cut edit while playing, interface thread held by the edit's call: median %.1f ms, slowest %.1f ms"
+                    " (goal 16 ms)\n",
+                    bench::median(editCalls), slowest(editCalls));
+        std::printf("      longest interface-thread turn until the new picture: median %.1f ms, slowest %.1f ms"
+                    " (goal 16 ms)\n",
+                    bench::median(editTurns), slowest(editTurns));
+        std::printf("      edit -> new picture: median %.1f ms, slowest %.1f ms\n", bench::median(editPictures),
+                    slowest(editPictures));
+    }
     if (!styleTimes.empty())
-        std::printf("  (a) caption colour while paused -> changed frame: %.1f ms, %.1f ms (goal 100 ms)\n",
-                    bench::median(styleTimes), *std::max_element(styleTimes.begin(), styleTimes.end()));
-    if (!trimTimes.empty())
-        std::printf("  (b) trim changing the cut list -> new first frame: %.1f ms, %.1f ms (goal 300 ms)\n",
-                    bench::median(trimTimes), *std::max_element(trimTimes.begin(), trimTimes.end()));
+        std::printf("  (b) caption colour while paused -> changed frame: median %.1f ms, 95th percentile %.1f ms"
+                    " (goal 100 ms)\n",
+                    bench::median(styleTimes), percentile(styleTimes, 0.95));
     std::printf("  failed: %d\n", failed);
     fs::remove_all(folder);
     return failed == 0 ? 0 : 1;

@@ -15,6 +15,7 @@ SessionPreview::SessionPreview(const EpisodeDocuments& documents, MediaRoots roo
 
 SessionPreview::~SessionPreview() {
     ++*stillRun_;
+    ++*filmRun_;
     waitForStills();
     delete player_;
 }
@@ -68,13 +69,14 @@ void SessionPreview::build(const Clip& clip, const Style& style, const Transcrip
     error_.clear();
     try {
         const std::filesystem::path folder = documents_.folder();
-        LivePreview::Item item = LivePreview::composition(ProjectFolder(folder).sourceFile(info), box_, folder,
-                                                          clipWords(clip, transcript), roots_);
+        const std::filesystem::path source = ProjectFolder(folder).sourceFile(info);
+        LivePreview::Item item = LivePreview::composition(source, box_, folder, clipWords(clip, transcript), roots_);
         item_ = item;
         player_ = new LivePlayer(std::move(item), sound_, {}, this);
         const std::optional<double> at = moment ? scene_->cuts().outputTime(*moment) : std::nullopt;
         // A moment cut away: the same output time, within the new length.
         player_->seek(at.value_or(std::min(was, scene_->cuts().duration())));
+        startFilmstrip(source, clipWords(clip, transcript));
     } catch (const std::exception& error) {
         error_ = QString::fromUtf8(error.what());
     }

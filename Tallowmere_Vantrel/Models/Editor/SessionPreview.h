@@ -12,14 +12,17 @@
 #include "Render/ClipScene.h"
 
 #include <QFuture>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
 
 #include <atomic>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vantrel {
 
@@ -56,14 +59,22 @@ public:
     void reloadAnalysis();
     // The scene on show, none before the first build.
     std::shared_ptr<const ClipScene> scene() const { return scene_; }
+    // Stills of the composed clip along its length, overlays hidden, drawn
+    // off the interface thread after each build; the old ones stay until the
+    // new ones are all drawn.
+    const std::vector<QImage>& filmstrip() const { return filmstrip_; }
 
 signals:
     // A new player replaced the one before (the old one is deleted later).
     void playerChanged();
+    void filmstripChanged();
 
 private:
     const VisualAnalysis* analysis();
     void build(const Clip& clip, const Style& style, const Transcript& transcript, const ProjectInfo& info);
+    void startFilmstrip(const std::filesystem::path& source, std::vector<Transcript::Word> words);
+    void setFilmstrip(std::vector<QImage> stills);
+    void forgetFinishedRuns();
 
     const EpisodeDocuments& documents_;
     MediaRoots roots_;
@@ -73,7 +84,9 @@ private:
     LivePlayer* player_ = nullptr;
     std::optional<LivePreview::Item> item_; // the player's composition, for stills
     std::shared_ptr<std::atomic<int>> stillRun_ = std::make_shared<std::atomic<int>>(0);
-    QList<QFuture<void>> stills_;
+    std::shared_ptr<std::atomic<int>> filmRun_ = std::make_shared<std::atomic<int>>(0);
+    QList<QFuture<void>> stills_; // stills and filmstrips being drawn
+    std::vector<QImage> filmstrip_;
     QString error_;
     std::optional<std::optional<VisualAnalysis>> analysis_; // read once
 };

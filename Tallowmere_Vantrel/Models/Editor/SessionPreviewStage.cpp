@@ -27,8 +27,7 @@ void SessionPreview::still(double t, int maxWidth, int maxHeight, std::function<
     const int run = ++*stillRun_;
     auto current = stillRun_;
     QPointer<SessionPreview> self(this);
-    stills_.erase(std::remove_if(stills_.begin(), stills_.end(), [](const QFuture<void>& f) { return f.isFinished(); }),
-                  stills_.end());
+    forgetFinishedRuns();
     stills_.append(QtConcurrent::run([item = *item_, t, maxWidth, maxHeight, run, current, self, done = std::move(done)] {
         if (*current != run) return; // a newer still was asked for before this one began
         QImage image;
@@ -46,6 +45,11 @@ void SessionPreview::still(double t, int maxWidth, int maxHeight, std::function<
             },
             Qt::QueuedConnection);
     }));
+}
+
+void SessionPreview::forgetFinishedRuns() {
+    stills_.erase(std::remove_if(stills_.begin(), stills_.end(), [](const QFuture<void>& f) { return f.isFinished(); }),
+                  stills_.end());
 }
 
 void SessionPreview::waitForStills() {

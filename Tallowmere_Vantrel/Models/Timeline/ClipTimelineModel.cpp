@@ -43,6 +43,7 @@ void ClipTimelineModel::setStack(ClipEditorStack* stack) {
         disconnect(stack_, nullptr, this, nullptr);
         if (ClipSession* session = stack_->session()) disconnect(session, nullptr, this, nullptr);
         disconnect(&stack_->controller(), nullptr, this, nullptr);
+        disconnect(&stack_->preview(), nullptr, this, nullptr);
     }
     stack_ = stack;
     trim_.reset();
@@ -53,6 +54,7 @@ void ClipTimelineModel::setStack(ClipEditorStack* stack) {
             changed();
         });
         connect(&stack_->controller(), &EpisodeController::changed, this, &ClipTimelineModel::changed);
+        connect(&stack_->preview(), &SessionPreview::filmstripChanged, this, &ClipTimelineModel::changed);
         if (ClipSession* session = stack_->session()) {
             for (auto signal : {&ClipSession::clipChanged, &ClipSession::toolChanged, &ClipSession::selectionChanged,
                                 &ClipSession::timeChanged, &ClipSession::historyChanged})
@@ -121,6 +123,7 @@ void ClipTimelineModel::refresh() {
         in.clip = &clip;
         in.cuts = scene ? &scene->cuts() : nullptr;
         in.pages = scene ? &scene->pages() : nullptr;
+        in.stills = &stack_->preview().filmstrip();
         in.style = clip.effectiveStyle(episode.style());
         in.sourceLength = episode.info() ? episode.info()->source.duration : clip.end;
         in.selection = session->selection();

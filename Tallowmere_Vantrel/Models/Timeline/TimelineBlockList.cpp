@@ -19,6 +19,7 @@ QVariant TimelineBlockList::data(const QModelIndex& index, int role) const {
     case IndexRole: return row.index;
     case IdRole: return row.id;
     case ValueRole: return row.value;
+    case ImageRole: return row.image;
     default: return {};
     }
 }
@@ -27,7 +28,8 @@ QHash<int, QByteArray> TimelineBlockList::roleNames() const {
     return {{XRole, "blockX"},         {WidthRole, "blockWidth"}, {TextRole, "text"},
             {IconRole, "icon"},        {HelpRole, "help"},        {KindRole, "kind"},
             {SelectedRole, "selected"}, {ShowsContentRole, "showsContent"},
-            {IndexRole, "itemIndex"},  {IdRole, "itemId"},        {ValueRole, "value"}};
+            {IndexRole, "itemIndex"},  {IdRole, "itemId"},        {ValueRole, "value"},
+            {ImageRole, "image"}};
 }
 
 void TimelineBlockList::set(std::vector<TimelineBlock> rows) {

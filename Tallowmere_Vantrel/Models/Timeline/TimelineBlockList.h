@@ -4,6 +4,7 @@
 // playhead tick touches only the blocks that changed.
 
 #include <QAbstractListModel>
+#include <QImage>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,7 +23,8 @@ struct TimelineBlock {
     bool showsContent = true;
     int index = 0;  // the item's position in its list (parts: in the clip's parts)
     QString id{};   // B-roll and text overlays
-    double value = 0; // a mark's own number: a cut's anchor, a filmstrip cell's source time
+    double value = 0; // a mark's own number: a cut's anchor, a filmstrip cell's output time
+    QImage image{};   // a filmstrip cell's still; null until drawn
     bool operator==(const TimelineBlock&) const = default;
 };
 
@@ -34,7 +36,7 @@ class TimelineBlockList : public QAbstractListModel {
 
 public:
     enum Role { XRole = Qt::UserRole + 1, WidthRole, TextRole, IconRole, HelpRole, KindRole, SelectedRole,
-                ShowsContentRole, IndexRole, IdRole, ValueRole };
+                ShowsContentRole, IndexRole, IdRole, ValueRole, ImageRole };
 
     using QAbstractListModel::QAbstractListModel;
 

@@ -1,14 +1,12 @@
 #include "TimelineLayout.h"
 
+#include "Editor/FilmstripPosters.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace vantrel {
 namespace {
-
-// Cells of the filmstrip: about one per 80 points at the width on show.
-constexpr double filmstripCell = 80;
-constexpr int filmstripMost = 48;
 
 TimelineBlock blockAt(BlockFrame frame, BlockKind kind) {
     TimelineBlock block;
@@ -23,14 +21,17 @@ void layOutVideoRow(const TimelineSnapshot& in, TimelineLayout& out) {
     const Clip& clip = *in.clip;
     const double pps = out.geometry.pps;
     if (in.cuts) {
-        const int cells = std::clamp(int(std::ceil(out.geometry.clipWidth / filmstripCell)), 1, filmstripMost);
+        // One cell per still; the count the stills will have while none are drawn.
+        const bool drawn = in.stills && !in.stills->empty();
+        const int cells = drawn ? int(in.stills->size()) : filmstripPosterCount(out.outputDuration);
         const double cellWidth = out.geometry.clipWidth / cells;
         for (int i = 0; i < cells; ++i) {
             TimelineBlock cell;
             cell.x = cellWidth * i;
             cell.width = cellWidth;
             cell.index = i;
-            cell.value = in.cuts->sourceTime(out.outputDuration * (i + 0.5) / cells);
+            cell.value = out.outputDuration * (i + 0.5) / cells;
+            if (drawn) cell.image = (*in.stills)[std::size_t(i)];
             out.filmstrip.push_back(cell);
         }
     }

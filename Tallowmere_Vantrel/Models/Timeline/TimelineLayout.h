@@ -15,6 +15,7 @@
 #include "Render/CaptionPage.h"
 #include "Render/CutList.h"
 
+#include <QImage>
 #include <QMap>
 
 #include <optional>
@@ -41,6 +42,8 @@ struct TimelineSnapshot {
     const Clip* clip = nullptr;
     const CutList* cuts = nullptr;
     const std::vector<CaptionPage>* pages = nullptr;
+    // The filmstrip's stills of the composed clip, when drawn.
+    const std::vector<QImage>* stills = nullptr;
     Style style{}; // the clip's effective style
     double sourceLength = 0;
     EditorSelection selection{};
@@ -64,7 +67,7 @@ struct TimelineLayout {
     double outputDuration = 0;
     double playheadX = 0;
 
-    std::vector<TimelineBlock> filmstrip; // value: the cell's source time
+    std::vector<TimelineBlock> filmstrip; // value: the cell's output time; image: its still
     std::vector<TimelineBlock> outlines;  // index: the part
     std::vector<TimelineBlock> cutTicks;  // value: the anchor
     std::vector<TimelineBlock> restores;  // index: the part

@@ -1,7 +1,7 @@
 import QtQuick
 import Vantrel
 
-// The "Video" row: the filmstrip, an outline per live part, a tick per
+// The "Video" row: the filmstrip of the composed clip, an outline per live part, a tick per
 // automatic cut, a restore button per deleted part, story labels, the trim
 // preview and the two edge handles that trim the clip by dragging.
 Item {
@@ -19,15 +19,12 @@ Item {
         clip: true
         Repeater {
             model: root.timeline ? root.timeline.filmstrip : null
-            VideoFrame {
-                id: cell
+            FilmstripStill {
+                objectName: "filmstripStill" + itemIndex
                 x: blockX
                 width: blockWidth
                 height: 44
-                at: value
-                // A new time is a new address, so the cell loads the frame again.
-                url: root.timeline && root.timeline.sourceUrl.toString() !== ""
-                     ? root.timeline.sourceUrl + "#t=" + cell.at.toFixed(3) : ""
+                image: model.image
             }
         }
     }

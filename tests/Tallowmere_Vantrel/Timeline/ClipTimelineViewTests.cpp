@@ -116,7 +116,8 @@ TEST(ClipTimelineView, ShowsEveryRowOfTheOpenClip) {
               std::vector<QString>{"<i>Look</i> here"}) << "overlay text shown as it stands";
     EXPECT_EQ(test::shownTexts(window.root(), "totalReadout").front(),
               " / " + playheadLabel(window.model->outputDuration()));
-    VideoFrame::waitForLoads(); // the filmstrip's stills
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stack->preview().filmstrip().empty(); }, 15000))
+        << "the filmstrip's stills were never drawn";
     window.settle();
     window.grab("clip-timeline.png");
 }

@@ -79,8 +79,26 @@ TEST(TimelineLayout, EveryRowHasItsBlocks) {
     ASSERT_TRUE(out.hook);
     EXPECT_NEAR(out.hook->width, 298, 1e-9);
     EXPECT_EQ(out.hook->help, "Wait for <b>it</b>") << "the hook text, verbatim";
-    EXPECT_FALSE(out.filmstrip.empty());
-    EXPECT_NEAR(out.filmstrip.front().value, 10 + 4.0 / out.filmstrip.size() / 2, 1e-9);
+    // No stills drawn yet: as many empty cells as the clip's stills will be, at output times.
+    ASSERT_EQ(out.filmstrip.size(), 6u);
+    EXPECT_NEAR(out.filmstrip.front().value, 4.0 / 6 / 2, 1e-9);
+    EXPECT_TRUE(out.filmstrip.front().image.isNull());
+}
+
+TEST(TimelineLayout, TheFilmstripHasOneCellPerDrawnStill) {
+    Scene s;
+    std::vector<QImage> stills;
+    for (int i = 0; i < 7; ++i) {
+        stills.emplace_back(9, 16, QImage::Format_ARGB32);
+        stills.back().fill(QColor::fromHsv(i * 40, 255, 255));
+    }
+    s.in.stills = &stills;
+    const TimelineLayout out = s.layOut();
+    ASSERT_EQ(out.filmstrip.size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(out.filmstrip[i].image, stills[i]);
+        EXPECT_NEAR(out.filmstrip[i].x + out.filmstrip[i].width, out.geometry.clipWidth * double(i + 1) / 7, 1e-9);
+    }
 }
 
 TEST(TimelineLayout, ACaptionPageIsSelectedOnlyWhileThePlayheadIsInIt) {
