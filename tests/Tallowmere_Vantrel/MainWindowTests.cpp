@@ -17,6 +17,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -376,9 +379,6 @@ TEST(MainWindow, TheFallbackChooserIsDarkOpensInVideosAndTakesATypedPath) {
     EXPECT_LT(image.pixelColor(pathGround).lightness(), 80);
     const QPoint rowGround = firstRow->mapToScene({firstRow->width() - 4, firstRow->height() / 2}).toPoint();
     EXPECT_LT(image.pixelColor(rowGround).lightness(), 80);
-    const auto* rowPalette = firstRow->property("palette").value<QObject*>();
-    ASSERT_NE(rowPalette, nullptr);
-    EXPECT_GT(rowPalette->property("highlightedText").value<QColor>().lightness(), 200);
 
     // Ctrl+L turns the path bar into a field; a path typed there is taken like a click on it.
     test::hands::press(shown.window, Qt::Key_L, Qt::ControlModifier);

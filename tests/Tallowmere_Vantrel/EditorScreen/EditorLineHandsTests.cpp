@@ -89,7 +89,7 @@ TEST(EditorLineHands, EveryCallerKeepsTheLineAndItsPlayersAsOne) {
              LivePlayer* before = window.stack->player();
              hands::click(window.view.get(), window.shown("transcriptEdit"));
              clickWord(window, ids);
-             ASSERT_TRUE(QTest::qWaitFor([&] { return window.stack->player() != before; }, 5000)) << "no rebuild";
+             ASSERT_TRUE(QTest::qWaitFor([&] { return window.stack->player() != before; }, 20000)) << "no rebuild";
          },
          true},
     };

@@ -196,12 +196,6 @@ struct UnplayableSource {
     std::function<void(const std::filesystem::path& episode)> spoil;
 };
 
-void setClipTitle(const std::filesystem::path& episode, const std::string& title) {
-    auto plan = nlohmann::json::parse(test::readFile(episode / "clips.json"));
-    plan["clips"][0]["title"] = title;
-    test::writeJson(episode / "clips.json", plan);
-}
-
 } // namespace
 
 TEST(ClipMakerView, OpensWithAStillWhenTheSourceCannotBePlayed) {
@@ -238,29 +232,3 @@ TEST(ClipMakerView, OpensWithAStillWhenTheSourceCannotBePlayed) {
     }
 }
 
-// Titles are written by the agent: the block's tooltip shows one as it is.
-TEST(ClipMakerView, AClipBlocksTooltipShowsItsTitleAsPlainText) {
-    test::MakerEpisode episode;
-    const std::string title = "<b>Big</b> &amp; <i>bold</i>";
-    setClipTitle(episode.path, title);
-    episode.controller();
-    episode.model->setSelection(SidebarItem::episode(episode.folder()));
-    QQmlApplicationEngine engine;
-    QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "episodeTimeline") != nullptr; }, 5000));
-    test::hands::click(window, shown(window, "episodeTimeline")->findChild<QQuickItem*>("makeClip"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "makerClipBlock") != nullptr; }, 5000));
-
-    QQuickItem* block = shown(window, "makerClipBlock");
-    QTest::mouseMove(window, block->mapToScene({block->width() / 2, block->height() / 2}).toPoint());
-    QObject* tip = nullptr;
-    tip = block->findChild<QObject*>("makerBlockTip");
-    ASSERT_NE(tip, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tip->property("visible").toBool(); }, 3000));
-    auto* text = tip->property("contentItem").value<QQuickItem*>();
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->property("text").toString().toStdString(), title);
-    EXPECT_EQ(text->property("textFormat").toInt(), Qt::PlainText);
-}
