@@ -309,7 +309,7 @@ TEST(BRollPanelView, StockResultsAreSearchedShownAndDownloadedAtThePlayhead) {
     ASSERT_NE(field, nullptr);
     QQuickItem* input = field->findChild<QQuickItem*>("input");
     ASSERT_NE(input, nullptr);
-    input->forceActiveFocus();
+    test::hands::click(screen.view.get(), input);
     ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasActiveFocus(); }, 2000));
     QTest::keyClick(screen.view.get(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("stockTile_102") != nullptr; }, 20000));

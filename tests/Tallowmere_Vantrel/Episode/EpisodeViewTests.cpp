@@ -503,7 +503,7 @@ TEST(EpisodeView, TheTitleIsRenamedInPlaceAndBySuggestion) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.editing(); }, 2000));
     s.type("x"); // replaces the selected title
     shown(s.window, "titleInput")->setProperty("text", "\tNew <b>name</b>  ");
-    shown(s.window, "tabBar")->forceActiveFocus();
+    test::hands::press(s.window, Qt::Key_Tab); // the keys move on past the field
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.editing(); }, 2000));
     EXPECT_EQ(s.storedTitle(), "New <b>name</b>");
     ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(s.window, "episodeTitle") == "New <b>name</b>"; }, 3000));
