@@ -45,6 +45,15 @@ struct Screen {
         bool done = false;
         model.refreshAll([&] { done = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 15000));
+        // The keyring is read on its own thread; its answers may come after the accounts.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return keysShown(); }, 15000));
+    }
+    bool keysShown() const {
+        for (const QVariant& service : model.services()) {
+            const QVariantMap row = service.toMap();
+            if (keys->read(row["service"].toString()) && !row["hasKey"].toBool()) return false;
+        }
+        return true;
     }
     bool connect(const QString& service, const QString& key) {
         std::optional<bool> stored;
