@@ -1,6 +1,7 @@
 // GoogleTest main for the application tests: one QGuiApplication for the
 // whole program, offscreen unless the environment chose a platform.
 
+#include "ForkServer.h"
 #include "MainWindowLoader.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,10 @@
 Q_IMPORT_QML_PLUGIN(VantrelPlugin)
 
 int main(int argc, char** argv) {
+    // Under CTest this process may be the loaded program that forks each test.
+    const vantrel::test::ProgramArguments test = vantrel::test::serveForksWhenAsked(argc, argv);
+    argc = test.argc;
+    argv = test.argv;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Episodes opened by the tests run a stand-in engine, never the real one.
     setenv("VANTREL_ENGINE", VANTREL_TEST_SOURCE_DIR "/Tallowmere_Vantrel/fixtures/stand-in-engine", 1);
