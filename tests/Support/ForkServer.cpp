@@ -3,6 +3,7 @@
 #include "ForkProtocol.h"
 
 #include <poll.h>
+#include <sanitizer/lsan_interface.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/time.h>
@@ -212,6 +213,14 @@ ProgramArguments serveForksWhenAsked(int argc, char** argv) {
         }
         children.push_back({pid, connection, exitWatch, false});
     }
+}
+
+int endTestProgram(int status) {
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    _exit(status);
 }
 
 } // namespace vantrel::test

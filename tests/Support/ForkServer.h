@@ -14,4 +14,9 @@ struct ProgramArguments {
 // environment in place. Otherwise it returns the arguments it was given.
 ProgramArguments serveForksWhenAsked(int argc, char** argv);
 
+// Ends a test program once its tests ran: the leak check, then out without
+// tearing down the program's statics one by one (under the address checker
+// that costs more than a short test itself). Never returns.
+[[noreturn]] int endTestProgram(int status);
+
 } // namespace vantrel::test

@@ -30,12 +30,15 @@ int main(int argc, char** argv) {
     if (!mkdtemp(settingsFolder.data())) return 1;
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(settingsFolder));
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("TallowmereTests"));
-    QGuiApplication::setApplicationName(QStringLiteral("VantrelTests"));
-    vantrel::app::prepareLook();
-    const int status = RUN_ALL_TESTS();
+    int status = 0;
+    {
+        QGuiApplication app(argc, argv);
+        QGuiApplication::setOrganizationName(QStringLiteral("TallowmereTests"));
+        QGuiApplication::setApplicationName(QStringLiteral("VantrelTests"));
+        vantrel::app::prepareLook();
+        status = RUN_ALL_TESTS();
+    }
     std::error_code ignored;
     std::filesystem::remove_all(settingsFolder, ignored);
-    return status;
+    return vantrel::test::endTestProgram(status);
 }

@@ -87,8 +87,11 @@ TEST(EditorLineHands, EveryCallerKeepsTheLineAndItsPlayersAsOne) {
         {"a skipped word plays on in the rebuilt preview", false,
          [&](EditorWindow& window, const RowIds& ids) {
              LivePlayer* before = window.stack->player();
+             const std::size_t removedBefore = window.stack->session()->clip().removed.size();
              hands::click(window.view.get(), window.shown("transcriptEdit"));
+             ASSERT_TRUE(window.shown("transcriptEdit")->property("on").toBool()) << "the Edit button";
              clickWord(window, ids);
+             ASSERT_NE(window.stack->session()->clip().removed.size(), removedBefore) << "no word skipped";
              ASSERT_TRUE(QTest::qWaitFor([&] { return window.stack->player() != before; }, 20000)) << "no rebuild";
          },
          true},
