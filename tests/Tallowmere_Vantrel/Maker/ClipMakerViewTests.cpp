@@ -62,6 +62,12 @@ QQuickWindow* openOnEpisode(QQmlApplicationEngine& engine, test::MakerEpisode& e
     return window;
 }
 
+// The episode screen's model in the window; null when there is none.
+EpisodeScreenModel* episodeScreenOf(QQuickWindow* window) {
+    QQuickItem* screen = window ? shown(window, "episodeScreen") : nullptr;
+    return screen ? qobject_cast<EpisodeScreenModel*>(screen->property("screen").value<QObject*>()) : nullptr;
+}
+
 } // namespace
 
 TEST(ClipMakerView, MakesAClipOnWordEdgesFromTheTranscriptAndTheTimeline) {
@@ -69,8 +75,7 @@ TEST(ClipMakerView, MakesAClipOnWordEdgesFromTheTranscriptAndTheTimeline) {
     EpisodeController& controller = episode.controller();
     QQmlApplicationEngine engine;
     QQuickWindow* window = openOnEpisode(engine, episode, "episodeLayout");
-    ASSERT_NE(window, nullptr);
-    auto* screen = qobject_cast<EpisodeScreenModel*>(shown(window, "episodeScreen")->property("screen").value<QObject*>());
+    auto* screen = episodeScreenOf(window);
     ASSERT_NE(screen, nullptr);
 
     screen->makeClip(true, 2.1, 4.0);
@@ -154,8 +159,7 @@ TEST(ClipMakerView, TheWordMenuMovesTheStartAndOnlyCtrlEscapeLeavesWithoutSaving
     episode.controller();
     QQmlApplicationEngine engine;
     QQuickWindow* window = openOnEpisode(engine, episode, "episodeLayout");
-    ASSERT_NE(window, nullptr);
-    auto* screen = qobject_cast<EpisodeScreenModel*>(shown(window, "episodeScreen")->property("screen").value<QObject*>());
+    auto* screen = episodeScreenOf(window);
     ASSERT_NE(screen, nullptr);
 
     screen->makeClip(false);
@@ -261,8 +265,7 @@ TEST(ClipMakerView, HoveringAClipBlockShowsItsTitleAsWritten) {
     episode.controller();
     QQmlApplicationEngine engine;
     QQuickWindow* window = openOnEpisode(engine, episode, "episodeLayout");
-    ASSERT_NE(window, nullptr);
-    auto* screen = qobject_cast<EpisodeScreenModel*>(shown(window, "episodeScreen")->property("screen").value<QObject*>());
+    auto* screen = episodeScreenOf(window);
     ASSERT_NE(screen, nullptr);
     screen->makeClip(true, 2.1, 4.0); // the clip being made stays clear of c01's block
     // The sidebar slides away as the maker opens; the blocks are placed again
