@@ -151,15 +151,9 @@ int main(int argc, char** argv) {
     if (!sendRequest(connection, forks::encode(request))) runDirectly(program);
 
     int status = 0;
-    std::size_t got = 0;
-    while (got < sizeof status) {
-        const ssize_t more = read(connection, reinterpret_cast<char*>(&status) + got, sizeof status - got);
-        if (more < 0 && errno == EINTR) continue;
-        if (more <= 0) {
-            std::fprintf(stderr, "test-fork-launcher: the test program's server stopped before the test ended\n");
-            return 1;
-        }
-        got += static_cast<std::size_t>(more);
+    if (!forks::readFully(connection, reinterpret_cast<char*>(&status), sizeof status)) {
+        std::fprintf(stderr, "test-fork-launcher: the test program's server stopped before the test ended\n");
+        return 1;
     }
     endLike(status);
 }

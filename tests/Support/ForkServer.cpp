@@ -34,17 +34,6 @@ struct Child {
     bool abandoned = false;
 };
 
-bool readFully(int fd, char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t got = read(fd, data, size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        data += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 // The request and the three streams that came with it.
 bool receive(int connection, forks::Request& request, int (&streams)[3]) {
     std::uint64_t length = 0;
@@ -75,11 +64,11 @@ bool receive(int connection, forks::Request& request, int (&streams)[3]) {
     };
     if (passed != 3) return dropStreams();
     if (static_cast<std::size_t>(got) < sizeof length &&
-        !readFully(connection, reinterpret_cast<char*>(&length) + got, sizeof length - static_cast<std::size_t>(got)))
+        !forks::readFully(connection, reinterpret_cast<char*>(&length) + got, sizeof length - static_cast<std::size_t>(got)))
         return dropStreams();
     if (length > (64u << 20)) return dropStreams();
     std::string body(length, '\0');
-    if (!readFully(connection, body.data(), body.size()) || !forks::decode(body, request)) return dropStreams();
+    if (!forks::readFully(connection, body.data(), body.size()) || !forks::decode(body, request)) return dropStreams();
     return true;
 }
 
