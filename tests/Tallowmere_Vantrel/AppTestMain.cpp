@@ -1,6 +1,7 @@
 // GoogleTest main for the application tests: one QGuiApplication for the
 // whole program, offscreen unless the environment chose a platform.
 
+#include "ForkServer.h"
 #include "MainWindowLoader.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,10 @@
 Q_IMPORT_QML_PLUGIN(VantrelPlugin)
 
 int main(int argc, char** argv) {
+    // Under CTest this process may be the loaded program that forks each test.
+    const vantrel::test::ProgramArguments test = vantrel::test::serveForksWhenAsked(argc, argv);
+    argc = test.argc;
+    argv = test.argv;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Episodes opened by the tests run a stand-in engine, never the real one.
     setenv("VANTREL_ENGINE", VANTREL_TEST_SOURCE_DIR "/Tallowmere_Vantrel/fixtures/stand-in-engine", 1);
@@ -25,12 +30,15 @@ int main(int argc, char** argv) {
     if (!mkdtemp(settingsFolder.data())) return 1;
     for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, QString::fromStdString(settingsFolder));
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("TallowmereTests"));
-    QGuiApplication::setApplicationName(QStringLiteral("VantrelTests"));
-    vantrel::app::prepareLook();
-    const int status = RUN_ALL_TESTS();
+    int status = 0;
+    {
+        QGuiApplication app(argc, argv);
+        QGuiApplication::setOrganizationName(QStringLiteral("TallowmereTests"));
+        QGuiApplication::setApplicationName(QStringLiteral("VantrelTests"));
+        vantrel::app::prepareLook();
+        status = RUN_ALL_TESTS();
+    }
     std::error_code ignored;
     std::filesystem::remove_all(settingsFolder, ignored);
-    return status;
+    return vantrel::test::endTestProgram(status);
 }

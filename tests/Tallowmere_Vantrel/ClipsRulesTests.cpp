@@ -110,24 +110,28 @@ TEST(GridKeys, ArrowsSpaceReturnAndDeleteActOnTheFocusedClip) {
         GridKeys::Focus focus;
         GridKeys::Outcome outcome;
     };
+    const auto outcome = [](bool handled, GridKeys::Focus focus, std::optional<QString> open = {},
+                            std::optional<QString> confirmDelete = {}) {
+        return GridKeys::Outcome{handled, std::move(focus), std::move(open), std::move(confirmDelete)};
+    };
     const Case cases[] = {
-        {"down with nothing focused ends the first row", {K::down}, {}, {true, {"e", none}}},
-        {"right with nothing focused takes the first", {K::right}, {}, {true, {"a", none}}},
-        {"left with nothing focused takes the first", {K::left}, {}, {true, {"a", none}}},
-        {"up with nothing focused takes the first", {K::up}, {}, {true, {"a", none}}},
-        {"down moves a row and stops the preview", {K::down}, {"b", "b"}, {true, {"g", none}}},
-        {"down past the end stops at the last", {K::down}, {"f", none}, {true, {"g", none}}},
-        {"up past the start stops at the first", {K::up}, {"b", none}, {true, {"a", none}}},
-        {"a focused clip the filter hides moves like none", {K::right}, {"zz", none}, {true, {"a", none}}},
-        {"space with nothing focused focuses without preview", {K::space}, {}, {true, {"a", none}}},
-        {"space previews the focused clip", {K::space}, {"c", none}, {true, {"c", "c"}}},
-        {"a second space stops it", {K::space}, {"c", "c"}, {true, {"c", none}}},
-        {"return opens the focused clip", {K::enter}, {"c", none}, {true, {"c", none}, "c"}},
-        {"return with nothing focused is still handled", {K::enter}, {}, {true, {}}},
-        {"delete alone does nothing", {K::backspace}, {"c", none}, {false, {"c", none}}},
-        {"ctrl+delete asks", {K::forwardDelete, true}, {"c", none}, {true, {"c", none}, none, "c"}},
-        {"ctrl+backspace asks", {K::backspace, true}, {"c", none}, {true, {"c", none}, none, "c"}},
-        {"keys while typing pass on", {K::space, false, true}, {"c", none}, {false, {"c", none}}},
+        {"down with nothing focused ends the first row", {K::down}, {}, outcome(true, {"e", none})},
+        {"right with nothing focused takes the first", {K::right}, {}, outcome(true, {"a", none})},
+        {"left with nothing focused takes the first", {K::left}, {}, outcome(true, {"a", none})},
+        {"up with nothing focused takes the first", {K::up}, {}, outcome(true, {"a", none})},
+        {"down moves a row and stops the preview", {K::down}, {"b", "b"}, outcome(true, {"g", none})},
+        {"down past the end stops at the last", {K::down}, {"f", none}, outcome(true, {"g", none})},
+        {"up past the start stops at the first", {K::up}, {"b", none}, outcome(true, {"a", none})},
+        {"a focused clip the filter hides moves like none", {K::right}, {"zz", none}, outcome(true, {"a", none})},
+        {"space with nothing focused focuses without preview", {K::space}, {}, outcome(true, {"a", none})},
+        {"space previews the focused clip", {K::space}, {"c", none}, outcome(true, {"c", "c"})},
+        {"a second space stops it", {K::space}, {"c", "c"}, outcome(true, {"c", none})},
+        {"return opens the focused clip", {K::enter}, {"c", none}, outcome(true, {"c", none}, "c")},
+        {"return with nothing focused is still handled", {K::enter}, {}, outcome(true, {})},
+        {"delete alone does nothing", {K::backspace}, {"c", none}, outcome(false, {"c", none})},
+        {"ctrl+delete asks", {K::forwardDelete, true}, {"c", none}, outcome(true, {"c", none}, none, "c")},
+        {"ctrl+backspace asks", {K::backspace, true}, {"c", none}, outcome(true, {"c", none}, none, "c")},
+        {"keys while typing pass on", {K::space, false, true}, {"c", none}, outcome(false, {"c", none})},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GridKeys::press(c.press, ids, 5, c.focus, true), c.outcome) << c.what;
@@ -216,7 +220,9 @@ TEST(ProcessingRows, EachRowTakesTheFirstMatchingState) {
         EXPECT_EQ(row[2].detail, "Reading the transcript and checking frames");
         EXPECT_DOUBLE_EQ(*row[2].progress, p.bar) << p.clips;
         EXPECT_EQ(row[2].figure, p.figure);
-        if (p.clips > 0) EXPECT_EQ(row[3].state, "active") << "previews are never done while finding runs";
+        if (p.clips > 0) {
+            EXPECT_EQ(row[3].state, "active") << "previews are never done while finding runs";
+        }
     }
     ProcessingRows::Inputs running = found;
     running.planning = true;

@@ -383,14 +383,29 @@ TEST(ClipsTabView, OnlyTheRowsOnScreenBuildTheirCards) {
 TEST(ClipsTabView, KeysMoveTheFocusAndCtrlDeleteAsksBeforeTheClipGoes) {
     ClipsEpisode episode;
     TabWindow window(episode, {1100, 1000});
-    QQuickItem* scroller = window.root()->findChild<QQuickItem*>("clipsScroller");
-    ASSERT_NE(scroller, nullptr);
-    scroller->forceActiveFocus();
     const int columns = window.tab->columnCount();
     ASSERT_EQ(columns, 6);
+    // Tab brings the keyboard to the grid, as a user does; a click on a card
+    // would open its clip.
+    QQuickItem* grid = shownItem(window.root(), "clipGrid");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(test::hands::tabTo(window.view.get(), grid));
+    EXPECT_EQ(window.tab->focusedClip(), "");
+    EXPECT_TRUE(window.opened.empty());
 
     QTest::keyClick(window.view.get(), Qt::Key_Right);
     EXPECT_EQ(window.tab->focusedClip(), "c02");
+    window.settle();
+    const auto selectedCards = [&] {
+        std::vector<QString> ids;
+        for (QQuickItem* cell : test::shownItems(window.root(), "clipCell")) {
+            auto* loader = cell->findChild<QQuickItem*>("cardLoader");
+            QObject* card = loader ? loader->property("item").value<QObject*>() : nullptr;
+            if (card && card->property("selected").toBool()) ids.push_back(cell->property("card").toMap().value("clipId").toString());
+        }
+        return ids;
+    };
+    EXPECT_EQ(selectedCards(), std::vector<QString>{"c02"}) << "the keyboard's card is marked while the grid has the keys";
     QTest::keyClick(window.view.get(), Qt::Key_Space);
     EXPECT_EQ(window.tab->previewing(), "c02");
     QTest::keyClick(window.view.get(), Qt::Key_Down);

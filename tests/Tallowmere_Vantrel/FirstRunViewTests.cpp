@@ -101,10 +101,10 @@ struct Screen {
         QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
     QImage grab(const std::string& name) {
-        QTest::qWaitFor([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
             auto* page = qvariant_cast<QQuickItem*>(item("pageLoader")->property("item"));
             return page && page->opacity() == 1.0;
-        }, 15000);
+        }, 15000)) << "the page did not settle for " << name;
         QTest::qWait(50);
         const QImage image = view->grabWindow();
         EXPECT_TRUE(image.save(qpath(grabFolder() / name)));

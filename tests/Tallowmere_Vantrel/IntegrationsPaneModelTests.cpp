@@ -73,9 +73,12 @@ const PublisherAccount lake{"y1", Platform::youtube, "Lake", false, QStringLiter
 } // namespace
 
 TEST(IntegrationsPane, EachServiceBlockFollowsItsKeyAccountsAndErrors) {
-    Screen screen;
-    screen.keys->save("Qm4tVbx8Rz2LnwY6Kd3J-publora", "publora");
-    screen.keys->save("short-key", "uploadpost");
+    // Keys stored before the screen opens, as a user's keyring holds them: the
+    // screen remembers what it read, so a key put behind its back could be missed.
+    auto keyring = std::make_shared<MemoryKeyStore>();
+    keyring->save("Qm4tVbx8Rz2LnwY6Kd3J-publora", "publora");
+    keyring->save("short-key", "uploadpost");
+    Screen screen(keyring);
     screen.publisher(PublisherKind::publora)->list = {river, lake};
     screen.publisher(PublisherKind::uploadpost)->failure = "Upload-Post didn't accept the API key.";
     screen.app->setDefaultPublisher(PublisherKind::publora);

@@ -22,7 +22,9 @@ TEST(SettingsRules, MaskedKeysNeverShowMoreThanTheLastFourCharacters) {
     };
     for (const auto& [key, shown] : cases) {
         EXPECT_EQ(maskedKey(key), shown) << key.toStdString();
-        if (key.size() >= 8) EXPECT_FALSE(maskedKey(key).contains(key.left(5)));
+        if (key.size() >= 8) {
+            EXPECT_FALSE(maskedKey(key).contains(key.left(5)));
+        }
     }
 }
 

@@ -142,7 +142,7 @@ TEST_F(UploadPost, APartWayFailureKeepsEarlierProfilesAndLeavesNoBodyFile) {
     EXPECT_TRUE(server.requests().empty());
     EXPECT_TRUE(scratchFiles().isEmpty());
 
-    EXPECT_TRUE(client.publish(PublishRequest{clip(), {}, {}, at()}).receipts.empty());
+    EXPECT_TRUE(client.publish(PublishRequest{clip(), {}, {}, at(), {}}).receipts.empty());
     EXPECT_TRUE(server.requests().empty());
 }
 

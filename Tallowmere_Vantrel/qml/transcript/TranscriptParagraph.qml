@@ -56,12 +56,15 @@ Column {
         width: root.width - 32
         spacing: 0
         lineSpacing: 2
+        // Made by count, each slot reading its item: the marks change several
+        // times a second while the clip plays (the playing word), and the word
+        // under a held click must stay the same item, not be made again.
         Repeater {
-            model: root.items
+            model: root.items.length
             delegate: Loader {
                 id: slot
-                required property var modelData
                 required property int index
+                readonly property var modelData: root.items[index] || ({})
                 sourceComponent: modelData.kind === "pause" ? pauseItem : wordItem
                 visible: modelData.kind !== "pause" || modelData.inside
                 Component {

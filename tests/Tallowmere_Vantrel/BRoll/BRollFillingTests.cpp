@@ -77,7 +77,7 @@ struct Filling {
     int run() {
         int filled = -1;
         BRollLibrary::restoreMissing(episode.controller(), access(), [&](int count) { filled = count; });
-        QTest::qWaitFor([&] { return filled >= 0; }, 20000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return filled >= 0; }, 20000)) << "the filling never ended";
         return filled;
     }
     std::vector<BRoll> stored() const { return episode.stored().clips[0].broll; }

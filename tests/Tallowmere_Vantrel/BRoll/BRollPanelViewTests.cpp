@@ -120,7 +120,8 @@ struct BRollScreen {
     // Moves the playhead to an output time and waits until the session has it.
     void playheadAt(double seconds) {
         stack->player()->seek(seconds);
-        QTest::qWaitFor([&] { return std::abs(session().time() - seconds) < 0.02; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(session().time() - seconds) < 0.02; }, 5000))
+            << "the playhead did not reach " << seconds;
     }
     void grab(const std::string& name) {
         QTest::qWait(50);
@@ -238,7 +239,7 @@ TEST(BRollPanelView, TheKeyIsCheckedTrimmedAndKeptOnlyInTheKeyStore) {
     EXPECT_EQ(screen.item("stockSearch"), nullptr);
     const QString tooShort =
         QStringLiteral("That key looks too short. Copy it again from https://www.pexels.com/api/.");
-    for (const QString typed : {QString(), QStringLiteral("  0123456789abcdefghi  "), QStringLiteral("0123456789\x07" "bcdefghijk")}) {
+    for (const QString& typed : {QString(), QStringLiteral("  0123456789abcdefghi  "), QStringLiteral("0123456789\x07" "bcdefghijk")}) {
         screen.panel()->setProperty("key", typed);
         screen.click("stockSaveKey");
         EXPECT_EQ(screen.text("brollMessage"), tooShort) << typed.toStdString();

@@ -29,6 +29,20 @@ std::vector<QQuickItem*> wordsInsideClip(EditorWindow& window) {
     return inside;
 }
 
+// The last word inside the clip that the transcript shows now, well within its
+// list: while the clip plays the list scrolls after the playhead (the clip's
+// first words leave the view on a slow machine), and the top rows lie under
+// the Edit button's tooltip once the pointer has rested there.
+QQuickItem* shownWordInsideClip(EditorWindow& window) {
+    const QQuickItem* list = window.shown("transcriptList");
+    if (!list) return nullptr;
+    const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height())).adjusted(0, 40, 0, -40);
+    QQuickItem* last = nullptr;
+    for (QQuickItem* word : wordsInsideClip(window))
+        if (view.contains(word->mapToScene(QPointF(word->width() / 2, word->height() / 2)))) last = word;
+    return last;
+}
+
 // Which of the line's players runs: intro, clip, outro.
 struct Running {
     bool intro = false, clip = false, outro = false;
@@ -85,10 +99,18 @@ TEST(EditorLineHands, EveryCallerKeepsTheLineAndItsPlayersAsOne) {
          },
          false},
         {"a skipped word plays on in the rebuilt preview", false,
-         [&](EditorWindow& window, const RowIds& ids) {
+         [](EditorWindow& window, const RowIds&) {
              LivePlayer* before = window.stack->player();
+             const std::vector<TimeSpan> removedBefore = window.stack->session()->clip().removed;
              hands::click(window.view.get(), window.shown("transcriptEdit"));
-             clickWord(window, ids);
+             ASSERT_TRUE(window.shown("transcriptEdit")->property("on").toBool()) << "the Edit button";
+             window.settle();
+             QQuickItem* word = shownWordInsideClip(window);
+             ASSERT_NE(word, nullptr) << "no word of the clip in view";
+             hands::click(window.view.get(), word);
+             // A skip may join a span already removed: the spans change, not always their count.
+             ASSERT_TRUE(QTest::qWaitFor([&] { return window.stack->session()->clip().removed != removedBefore; }, 5000))
+                 << "no word skipped";
              ASSERT_TRUE(QTest::qWaitFor([&] { return window.stack->player() != before; }, 20000)) << "no rebuild";
          },
          true},

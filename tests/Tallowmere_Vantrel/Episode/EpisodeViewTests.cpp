@@ -447,7 +447,9 @@ struct ShownEpisode {
     ShownEpisode() {
         episode.model->setSelection(SidebarItem::episode(episode.folder()));
         window = app::loadMainWindow(engine, episode.model.get());
-        if (window) QTest::qWaitForWindowExposed(window);
+        if (window) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        }
     }
     std::string storedTitle() const {
         return VantrelJSON::read<ProjectInfo>(episode.path / "project.json").title;

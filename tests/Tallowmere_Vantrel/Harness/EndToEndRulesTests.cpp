@@ -47,32 +47,41 @@ TEST(EndToEndLink, ImporterPhasesAsStatusTexts) {
     video.choices = {LinkChoice{"1080p", 1080, "137", "140", 250'000'000, 10'264'232, "H.264"},
                      LinkChoice{"720p", 720, "22", std::nullopt, std::nullopt, std::nullopt, ""}};
     using P = LinkPhase;
+    const auto phaseOf = [](QString name, std::optional<LinkVideo> shown = {}, int64_t done = 0, int64_t total = 0,
+                          QString failure = {}, std::optional<QString> detail = {}) {
+        return P{std::move(name), std::move(shown), done, total, std::move(failure), std::move(detail)};
+    };
     const std::pair<P, QString> cases[] = {
-        {P{"idle"}, "idle"},
-        {P{"lookingUp"}, "looking up"},
-        {P{"gettingTools", {}, 31'000'000, 76'800'000}, "getting tools 30 of 76 MB"},
-        {P{"gettingTools", {}, 9'999'999, 77'000'000}, "getting tools 0 of 77 MB"},
-        {P{"ready", video},
+        {phaseOf("idle"), "idle"},
+        {phaseOf("lookingUp"), "looking up"},
+        {phaseOf("gettingTools", {}, 31'000'000, 76'800'000), "getting tools 30 of 76 MB"},
+        {phaseOf("gettingTools", {}, 9'999'999, 77'000'000), "getting tools 0 of 77 MB"},
+        {phaseOf("ready", video),
          "ready: A/B: Talk 100%1 \u00B7 YouTube \u00B7 671.0 s \u00B7 1080p H.264 137+140 260 MB, 720p  22 0 MB"},
         // Tens of percent: 31 % and 39 % read the same, 40 % is the next line.
-        {P{"downloading", video, 31, 100}, "downloading 30%"},
-        {P{"downloading", video, 39, 100}, "downloading 30%"},
-        {P{"downloading", video, 40, 100}, "downloading 40%"},
-        {P{"merging", video}, "merging"},
-        {P{"failed", {}, 0, 0, "Couldn't reach the site.", QStringLiteral("timed out")},
+        {phaseOf("downloading", video, 31, 100), "downloading 30%"},
+        {phaseOf("downloading", video, 39, 100), "downloading 30%"},
+        {phaseOf("downloading", video, 40, 100), "downloading 40%"},
+        {phaseOf("merging", video), "merging"},
+        {phaseOf("failed", {}, 0, 0, "Couldn't reach the site.", QStringLiteral("timed out")),
          "failed: Couldn't reach the site. [timed out]"},
-        {P{"failed", {}, 0, 0, "Couldn't reach the site.", std::nullopt}, "failed: Couldn't reach the site. []"},
+        {phaseOf("failed", {}, 0, 0, "Couldn't reach the site.", std::nullopt), "failed: Couldn't reach the site. []"},
     };
     for (const auto& [phase, text] : cases) EXPECT_EQ(linkStatusText(phase), text) << phase.phase.toStdString();
 
     video.duration = 2.5;
-    EXPECT_TRUE(linkStatusText(P{"ready", video}).contains(" 2.5 s "));
+    EXPECT_TRUE(linkStatusText(phaseOf("ready", video)).contains(" 2.5 s "));
     video.duration.reset();
-    EXPECT_TRUE(linkStatusText(P{"ready", video}).contains(" 0.0 s "));
+    EXPECT_TRUE(linkStatusText(phaseOf("ready", video)).contains(" 0.0 s "));
 }
 
 TEST(EndToEndLink, ExtraWordPicksByExactLabelElseTheFirst) {
-    const std::vector<LinkChoice> choices{LinkChoice{"4K"}, LinkChoice{"1080p"}, LinkChoice{"720p"}};
+    const auto choice = [](std::string label) {
+        LinkChoice made;
+        made.label = std::move(label);
+        return made;
+    };
+    const std::vector<LinkChoice> choices{choice("4K"), choice("1080p"), choice("720p")};
     EXPECT_EQ(pickChoice(choices, std::nullopt), 0);
     EXPECT_EQ(pickChoice(choices, QStringLiteral("1080p")), 1);
     EXPECT_EQ(pickChoice(choices, QStringLiteral("1080P")), 0);

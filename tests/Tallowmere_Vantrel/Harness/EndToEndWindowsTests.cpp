@@ -59,7 +59,9 @@ TEST(EndToEndScreenshots, EveryVisibleWindowUnderOneNumber) {
     second->hide();
     const int written = EndToEndWindows::screenshot("hidden", counter, output, log);
     EXPECT_EQ(counter, 8);
-    if (written == 0) EXPECT_FALSE(QFile::exists(output + "/08-hidden.png"));
+    if (written == 0) {
+        EXPECT_FALSE(QFile::exists(output + "/08-hidden.png"));
+    }
 }
 
 TEST(EndToEndScreenshots, ATerminalLeftOnScreenIsNoted) {

@@ -88,8 +88,12 @@ TEST_F(LinkRunTest, FromTheLinkToAReportedEpisode) {
         return std::find_if(log.begin(), log.end(), [&](const QString& line) { return line.contains(text); }) -
                log.begin();
     };
-    if (has(log, "s looking up")) EXPECT_LT(lineOf("s looking up"), lineOf("s ready: "));
-    if (has(log, "s merging")) EXPECT_GT(lineOf("s merging"), lineOf("s ready: "));
+    if (has(log, "s looking up")) {
+        EXPECT_LT(lineOf("s looking up"), lineOf("s ready: "));
+    }
+    if (has(log, "s merging")) {
+        EXPECT_GT(lineOf("s merging"), lineOf("s ready: "));
+    }
     EXPECT_TRUE(has(log, "Picked "));
     EXPECT_TRUE(has(log, "Episode \"A/B: Talk\" at ")) << log.join('\n').toStdString();
     EXPECT_TRUE(has(log, "sound true, awaiting setup true"));

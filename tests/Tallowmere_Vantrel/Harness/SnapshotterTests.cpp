@@ -96,7 +96,9 @@ TEST(SnapshotEpisodeState, ForcedWordAndAPauseThirtyEightMinutesOut) {
         EXPECT_EQ(controller.isTranscribing(), c.transcribing);
         EXPECT_EQ(controller.isPlanning(), c.planning);
         EXPECT_EQ(controller.isPaused(), c.paused);
-        if (c.paused) EXPECT_EQ(controller.pausedUntilDate(), now.addSecs(2280));
+        if (c.paused) {
+            EXPECT_EQ(controller.pausedUntilDate(), now.addSecs(2280));
+        }
     }
     // No variable: the episode keeps its own state.
     EpisodeController untouched(qpath(place.root() / "Pilot"), model.get());

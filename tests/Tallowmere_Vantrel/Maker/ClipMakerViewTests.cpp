@@ -4,7 +4,8 @@
 // picked in the transcript and an edge dragged on the timeline make a clip on
 // word edges of at least 3 s, which opens in the editor's place; a word's menu
 // moves the start; only Ctrl-Escape leaves; a source that can't be played
-// leaves a still on the stage.
+// leaves a still on the stage; a planned clip's block shows its title as
+// plain text when the pointer rests on it.
 
 #include "MakerEpisode.h"
 #include "../ShownItems.h"
@@ -232,3 +233,62 @@ TEST(ClipMakerView, OpensWithAStillWhenTheSourceCannotBePlayed) {
     }
 }
 
+
+namespace {
+
+// The shown text item anywhere in the window (popups included) whose text is `text`.
+QQuickItem* shownTextItem(QQuickWindow* window, const QString& text) {
+    std::function<QQuickItem*(QQuickItem*)> walk = [&](QQuickItem* item) -> QQuickItem* {
+        if (!item->isVisible()) return nullptr;
+        if (item->metaObject()->indexOfProperty("textFormat") >= 0 && item->property("text").toString() == text)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = walk(child)) return found;
+        return nullptr;
+    };
+    return walk(window->contentItem());
+}
+
+} // namespace
+
+TEST(ClipMakerView, HoveringAClipBlockShowsItsTitleAsWritten) {
+    // The agent writes the title; markup in it is shown as it stands.
+    const QString title = "<b>bold</b> & <i>x</i>";
+    test::MakerEpisode episode;
+    ClipPlan plan = episode.stored();
+    plan.clips.front().title = title.toStdString();
+    VantrelJSON::write(plan, episode.path / "clips.json");
+    episode.controller();
+    QQmlApplicationEngine engine;
+    QQuickWindow* window = openOnEpisode(engine, episode, "episodeLayout");
+    ASSERT_NE(window, nullptr);
+    auto* screen = qobject_cast<EpisodeScreenModel*>(shown(window, "episodeScreen")->property("screen").value<QObject*>());
+    ASSERT_NE(screen, nullptr);
+    screen->makeClip(true, 2.1, 4.0); // the clip being made stays clear of c01's block
+    // The sidebar slides away as the maker opens; the blocks are placed again
+    // once the timeline spans the window.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QQuickItem* timeline = shown(window, "makerTimeline");
+        QQuickItem* track = shown(window, "trackArea");
+        return shown(window, "sidebarSlot") == nullptr && timeline && track && timeline->mapToScene({0, 0}).x() == 0 &&
+               timeline->width() == window->width() && track->width() == timeline->width();
+    }, 5000));
+    QQuickItem* block = shown(window, "makerClipBlock");
+    ASSERT_NE(block, nullptr);
+    const QPoint on = test::hands::centreOf(block);
+    EXPECT_EQ(shownTextItem(window, title), nullptr);
+
+    // The pointer comes from the ruler above and rests on the block.
+    QTest::mouseMove(window, on - QPoint(0, 30));
+    test::hands::settle();
+    QTest::mouseMove(window, on);
+    QQuickItem* tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tip = shownTextItem(window, title)) != nullptr; }, 3000))
+        << "no tooltip came over the block";
+    EXPECT_EQ(tip->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_EQ(tip->property("text").toString(), title);
+
+    // It goes when the pointer leaves.
+    QTest::mouseMove(window, on - QPoint(0, 30));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTextItem(window, title) == nullptr; }, 3000));
+}

@@ -110,7 +110,7 @@ struct PanelScreen {
         const auto built = stack->session()->builtFrom();
         change();
         QTest::qWait(300); // overlays are drawn off the interface thread
-        if (rebuilds)
+        if (rebuilds) {
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
                     const auto& now = stack->session()->builtFrom();
@@ -119,6 +119,7 @@ struct PanelScreen {
                 },
                 10000))
                 << "the session built anew after the change";
+        }
         LivePlayer* player = stack->player();
         if (!player) return {};
         quint64 serial = 0;

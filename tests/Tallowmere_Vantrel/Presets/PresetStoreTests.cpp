@@ -168,8 +168,9 @@ TEST(PresetStore, DeletingTheDefaultMakesBoldTheDefault) {
         store->remove(c.removed);
         EXPECT_EQ(store->defaultPresetID(), c.after) << c.name;
         EXPECT_EQ(place.stored()["default_preset_id"], c.after.toStdString()) << c.name;
-        if (c.name != std::string("a starter that is the default"))
+        if (c.name != std::string("a starter that is the default")) {
             EXPECT_EQ(place.storedIDs(), c.left) << c.name;
+        }
     }
 }
 

@@ -31,7 +31,7 @@ public:
         bool drop = false;
         // When set, answers only once it holds true (a service busy until the
         // test lets it finish), unless the client gives up first.
-        std::shared_ptr<std::atomic<bool>> gate;
+        std::shared_ptr<std::atomic<bool>> gate{};
 
         static Reply with(int status, std::string body) {
             Reply reply;

@@ -132,6 +132,32 @@ TEST(TranscriptColumnView, AClickInEditModeSkipsTheWordInTheClipAndItsCaptions) 
     keepGrab(window.view.get(), "transcript-column-skipped.png");
 }
 
+// While the clip plays, the playing word moves on several times a second and
+// its paragraph's marks change: a click held across such a change still lands.
+TEST(TranscriptColumnView, AClickHeldWhileThePlayingWordMovesOnStillSkipsTheWord) {
+    PausedEpisode episode;
+    auto stack = episode.open();
+    ASSERT_NE(stack->player(), nullptr) << stack->playerError().toStdString();
+    ColumnWindow window(*stack);
+    window.click(window.root()->findChild<QQuickItem*>("transcriptEdit"));
+    ASSERT_TRUE(window.column->editMode());
+    QQuickItem* w3 = window.word("w3");
+    ASSERT_NE(w3, nullptr);
+    const QPoint centre = w3->mapToScene(QPointF(w3->width() / 2, w3->height() / 2)).toPoint();
+
+    QTest::mousePress(window.view.get(), Qt::LeftButton, Qt::NoModifier, centre);
+    for (const double at : {0.1, 0.6}) {
+        stack->player()->seek(at);
+        window.settle();
+    }
+    QTest::mouseRelease(window.view.get(), Qt::LeftButton, Qt::NoModifier, centre);
+    window.settle();
+
+    const auto removed = episode.stored().clip("c01")->removed;
+    ASSERT_EQ(removed.size(), 1u) << "the click was lost";
+    EXPECT_NEAR(removed[0].start, 1.0, 1e-9);
+}
+
 TEST(TranscriptColumnView, ADoubleClickRespellsTheWordInTheClip) {
     PausedEpisode episode;
     auto stack = episode.open();

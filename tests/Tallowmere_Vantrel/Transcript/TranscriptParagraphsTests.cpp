@@ -179,7 +179,9 @@ TEST(TranscriptParagraphs, TheTranscriptNearTheClipGivesWhatTheWholeOneGives) {
         const Transcript near = TranscriptLayout::nearby(t, clip).fixed(clip.fixes);
         const CutList nearCuts = TranscriptLayout::cutsFor(clip, style, near);
         // Between a story clip's parts the cut lists may differ; nothing is shown there.
-        if (!clip.isStory()) EXPECT_EQ(nearCuts, wholeCuts) << clip.start;
+        if (!clip.isStory()) {
+            EXPECT_EQ(nearCuts, wholeCuts) << clip.start;
+        }
         const auto got = TranscriptLayout::paragraphs(clip, near, &nearCuts);
         ASSERT_EQ(got.size(), expected.size()) << clip.start;
         for (std::size_t p = 0; p < got.size(); ++p) {
@@ -194,7 +196,9 @@ TEST(TranscriptParagraphs, TheTranscriptNearTheClipGivesWhatTheWholeOneGives) {
                 EXPECT_EQ(a.kind, b.kind);
                 EXPECT_EQ(a.span, b.span);
                 EXPECT_EQ(a.removed, b.removed) << clip.start << " #" << p << "." << i;
-                if (!a.isPause()) EXPECT_EQ(near.words[a.word].text, whole.words[b.word].text);
+                if (!a.isPause()) {
+                    EXPECT_EQ(near.words[a.word].text, whole.words[b.word].text);
+                }
             }
         }
     }

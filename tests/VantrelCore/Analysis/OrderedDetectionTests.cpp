@@ -68,7 +68,7 @@ TEST(OrderedDetection, HandsOnEveryPictureInStretchOrderOnTheCallingThread) {
                                    taken.emplace_back(stretch, milliseconds(frame.t));
                                });
     // One reader holds nothing ahead, as the pipeline runs it on two cores.
-    for (const auto [readers, ahead] : {std::pair{3, 1}, std::pair{1, 0}}) {
+    for (const auto& [readers, ahead] : {std::pair{3, 1}, std::pair{1, 0}}) {
         taken.clear();
         Readers read{stretches};
         detection.run(stretches.size(), readers, ahead, std::ref(read));
