@@ -14,6 +14,7 @@ public:
     void setLine(LinePlayback* line) { line_ = line; }
 
     void show(const Clip& clip, const Style& episodeStyle) override { preview_.show(clip, episodeStyle); }
+    void setOnShown(std::function<void()> shown) override { preview_.setOnShown(std::move(shown)); }
     void pause() override {
         if (line_) line_->pause();
         else preview_.pause();
@@ -40,7 +41,8 @@ ClipEditorStack::ClipEditorStack(EpisodeController& controller, std::string clip
       controller_(controller),
       automatedRun_(options.automatedRun),
       documents_(std::make_unique<ControllerDocuments>(controller)),
-      preview_(std::make_unique<SessionPreview>(*documents_, std::move(options.roots), options.sound)),
+      preview_(std::make_unique<SessionPreview>(*documents_, std::move(options.roots), options.sound, nullptr,
+                                                std::move(options.composer))),
       port_(std::make_unique<LinePort>(*preview_)),
       follower_(std::make_unique<TrackerFollower>()),
       stills_(std::make_unique<DecodedStills>()) {

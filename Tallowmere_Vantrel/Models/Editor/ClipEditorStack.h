@@ -42,6 +42,8 @@ public:
         bool automatedRun = false;
         // What such a run reads; the process's environment when empty.
         Automation::Environment environment;
+        // Lays the clip out for the preview; LivePreview::composition when empty.
+        SessionPreview::Composer composer;
     };
 
     // The controller must outlive the stack. The session opens on the tool

@@ -14,10 +14,12 @@ ClipSession::ClipSession(SessionPorts ports, std::string clipID, QObject* parent
         scope_ = EditScope::episode;
     }
     if (auto tool = Automation::openingTool(automated_, environment_)) tool_ = *tool;
+    player_.setOnShown([this] { previewShown(); });
     rebuild();
 }
 
 ClipSession::~ClipSession() {
+    player_.setOnShown(nullptr);
     if (ticks_) ticks_->stop();
     if (follower_ && following_) follower_->cancel();
 }
@@ -124,6 +126,14 @@ void ClipSession::rebuild(std::optional<Clip> clip, std::optional<Style> episode
     builtFrom_ = std::move(from);
     if (!opened_ && player_.hasPreview()) openFirstPreview();
     refreshStill();
+}
+
+void ClipSession::previewShown() {
+    // A build finished after its edit: the playhead may have moved to the new composition's time.
+    if (!opened_ && player_.hasPreview()) openFirstPreview();
+    setTime(player_.currentTime());
+    refreshStill();
+    emit previewChanged();
 }
 
 void ClipSession::rebuildIfChanged() {

@@ -200,8 +200,11 @@ signals:
     void followingChanged();
     void reframeNoteChanged();
     void stillChanged();
+    // The preview on show changed after the edit that asked for it returned.
+    void previewChanged();
 
 private:
+    void previewShown();
     // A save's outcome: shown when it failed, cleared when one worked.
     bool saved(const std::optional<std::string>& failure);
     void updateHistoryFlags(bool couldUndo, bool couldRedo);

@@ -62,6 +62,9 @@ public:
     // scene swapped in when only the look changed, else a new build that keeps
     // the playhead's source moment.
     virtual void show(const Clip& clip, const Style& episodeStyle) = 0;
+    // Called on the interface thread when a build that show() left running
+    // has landed (a new player, a swapped scene or a failure); none: nobody hears.
+    virtual void setOnShown(std::function<void()>) {}
     virtual void pause() = 0;
     // Whether a built preview plays; not before the first build or when the source can't play.
     virtual bool hasPreview() const = 0;

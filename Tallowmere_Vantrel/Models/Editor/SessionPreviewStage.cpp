@@ -17,9 +17,13 @@ std::vector<OverlayFrame> SessionPreview::overlayFrames(double t) const {
 }
 
 void SessionPreview::reloadAnalysis() {
-    analysis_.reset();
-    // No scene to restyle: the next show builds from the clip's start.
-    scene_.reset();
+    analysisRead_ = false;
+    // No scene to restyle: the next show builds from the clip's start; the
+    // scene on show stays with its player until then.
+    fromStart_ = true;
+    // A build under way reads the old analysis.
+    ++*buildRun_;
+    building_.reset();
 }
 
 void SessionPreview::still(double t, int maxWidth, int maxHeight, std::function<void(QImage)> done) {

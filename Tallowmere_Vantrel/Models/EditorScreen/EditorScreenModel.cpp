@@ -62,6 +62,7 @@ void EditorScreenModel::setStack(ClipEditorStack* stack) {
         connections_ = {
             connect(clip, &ClipSession::clipChanged, this, &EditorScreenModel::documentsChanged),
             connect(clip, &ClipSession::timeChanged, this, &EditorScreenModel::refreshOverlays),
+            connect(clip, &ClipSession::previewChanged, this, &EditorScreenModel::refreshOverlays),
             connect(clip, &ClipSession::selectionChanged, this, &EditorScreenModel::refreshOverlays),
             connect(clip, &ClipSession::reframingChanged, this, &EditorScreenModel::changed),
             connect(clip, &ClipSession::reframeCropChanged, this, &EditorScreenModel::changed),

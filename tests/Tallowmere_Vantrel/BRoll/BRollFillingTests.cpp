@@ -214,6 +214,8 @@ TEST(BRollFilling, APieceFilledFromTheStubShowsInTheNextComposedFrame) {
     ASSERT_EQ(filling.stored()[0].file, "broll/pexels-5.mp4");
     // The editor follows the documents as the editor screen does.
     stack->session()->rebuildIfChanged();
+    // New footage is composed off the interface thread; the old player goes when it lands.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !stack->preview().building(); }, 20000));
     const auto differing = [&](const QImage& frame) {
         if (frame.size() != before.size()) return 0;
         int count = 0;

@@ -3,6 +3,7 @@
 #include "EditorEpisode.h"
 
 #include <QSignalSpy>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,8 @@ TEST(ClipEditorStack, OpensTheClipWithAPlayerAndSavesAnEdit) {
     QSignalSpy players(stack.get(), &ClipEditorStack::playerChanged);
     stack->session()->trim(1.0, std::nullopt, false);
     EXPECT_DOUBLE_EQ(episode.stored().clip("c01")->start, 1.0);
-    EXPECT_EQ(players.count(), 1) << "a trim builds a new player";
+    // Built off the interface thread while the old player stays.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return players.count() == 1; }, 10000)) << "a trim builds a new player";
     ASSERT_NE(stack->player(), nullptr);
     EXPECT_NEAR(stack->player()->duration(), 2.0, 0.05);
     EXPECT_TRUE(stack->session()->canUndo());

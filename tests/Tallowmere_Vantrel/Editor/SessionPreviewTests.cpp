@@ -61,11 +61,13 @@ TEST(SessionPreview, ALookChangeSwapsTheSceneAndAnEditRebuildsAtTheSameMoment) {
     EXPECT_EQ(players.count(), 1);
     EXPECT_NEAR(preview.currentTime(), 1.0, 1e-6);
 
-    // A trim changes the kept spans: a new player, still at source 1.5 s.
+    // A trim changes the kept spans: a new player, built while the old one stays, still at source 1.5 s.
     Clip trimmed = episode.clip;
     trimmed.start = 1.0;
     preview.show(trimmed, look);
-    EXPECT_EQ(players.count(), 2);
+    EXPECT_EQ(preview.player(), first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return players.count() == 2; }, 10000));
+    EXPECT_FALSE(preview.building());
     ASSERT_NE(preview.player(), nullptr);
     EXPECT_NEAR(preview.cuts()->duration(), 2.0, 1e-6);
     EXPECT_NEAR(preview.currentTime(), 0.5, 0.05);

@@ -123,10 +123,11 @@ TEST(TranscriptColumnView, AClickInEditModeSkipsTheWordInTheClipAndItsCaptions) 
     const auto removed = episode.stored().clip("c01")->removed;
     ASSERT_EQ(removed.size(), 1u);
     EXPECT_NEAR(removed[0].start, 1.0, 1e-9);
+    // The new composition is built off the interface thread: the old player plays until it lands.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack->player() && !captionsHold(stack->player(), "w3"); }, 20000))
+        << "the preview composes from a scene without the word";
     LivePlayer* player = stack->player();
-    ASSERT_NE(player, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player->frame().isNull(); }, 10000));
-    EXPECT_FALSE(captionsHold(player, "w3")) << "the preview composes from a scene without the word";
     EXPECT_TRUE(captionsHold(player, "w4"));
     EXPECT_EQ(window.word("w3")->property("text").toString(), "w3") << "still shown, struck through";
     keepGrab(window.view.get(), "transcript-column-skipped.png");
