@@ -192,11 +192,12 @@ int main(int argc, char** argv) {
         }
         if (preview.player()) preview.player()->pause();
 
-        // (b) A colour of the captions, paused at 2 s.
-        preview.player()->seek(2.0);
+        // (b) A colour of the captions, paused at 2 s, once the seek's own frame is up.
         quint64 serial = 0;
+        preview.player()->frame(&serial);
+        preview.player()->seek(2.0);
         settle.restart();
-        untilFrame(settle, player, 0);
+        untilFrame(settle, player, serial);
         preview.player()->frame(&serial);
         timer.restart();
         session.setStyleField(StyleField::captionTextColor, std::string(colours[run % 4]));

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -178,6 +179,76 @@ TEST(PreviewVideo, AGrabShowsTheComposedFrameWithItsCaptions) {
     const double captions = cv::norm(bare, expected, cv::NORM_L1);
     ASSERT_GT(captions, 0);
     EXPECT_LT(cv::norm(expected, shown, cv::NORM_L1), captions / 4);
+}
+
+// Sound whose writes stop until the test lets them go, as with a stalled
+// sound server; it says when it is gone.
+class StalledOutput final : public AudioOutput {
+public:
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable change;
+        bool writing = false;
+        bool released = false;
+        bool gone = false;
+        void release() {
+            std::lock_guard hold(lock);
+            released = true;
+            change.notify_all();
+        }
+    };
+    explicit StalledOutput(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+    ~StalledOutput() override {
+        std::lock_guard hold(gate_->lock);
+        gate_->gone = true;
+        gate_->change.notify_all();
+    }
+    bool open() override { return true; }
+    bool write(const float*, int64_t) override {
+        std::unique_lock hold(gate_->lock);
+        gate_->writing = true;
+        gate_->change.notify_all();
+        gate_->change.wait(hold, [&] { return gate_->released; });
+        return true;
+    }
+    double latency() override { return 0; }
+    void flush() override {}
+
+private:
+    std::shared_ptr<Gate> gate_;
+};
+
+// Stopping a player joins its decoding and sound threads, which may be deep
+// in a seek or a write: the interface thread that lets a player go must not
+// wait for them, and the player must still end once they do.
+TEST(LivePlayer, LettingAPlayerGoNeverWaitsForItsThreads) {
+    using namespace std::chrono_literals;
+    auto gate = std::make_shared<StalledOutput::Gate>();
+    auto* player = new LivePlayer(LivePreview::plain(vantrel::test::media("flash-click.mp4")),
+                                  std::make_unique<StalledOutput>(gate));
+    player->play();
+    {
+        std::unique_lock hold(gate->lock);
+        ASSERT_TRUE(gate->change.wait_for(hold, 20s, [&] { return gate->writing; })) << "the sound never started";
+    }
+    // A player that waits for its threads still ends once the stall does.
+    std::thread stallEnds([gate] {
+        std::unique_lock hold(gate->lock);
+        gate->change.wait_for(hold, 10s, [&] { return gate->released; });
+        gate->released = true;
+        gate->change.notify_all();
+    });
+    delete player;
+    bool stalled = false;
+    {
+        std::lock_guard hold(gate->lock);
+        stalled = !gate->released;
+    }
+    EXPECT_TRUE(stalled) << "letting the player go waited for its sound thread";
+    gate->release();
+    stallEnds.join();
+    std::unique_lock hold(gate->lock);
+    EXPECT_TRUE(gate->change.wait_for(hold, 20s, [&] { return gate->gone; })) << "the player let go never ended";
 }
 
 // A PulseAudio server of the test's own, playing into a null sink.

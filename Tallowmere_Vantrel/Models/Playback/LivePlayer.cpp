@@ -1,6 +1,7 @@
 #include "Playback/LivePlayer.h"
 
 #include "Playback/BgraImage.h"
+#include "Playback/PlayerRetirement.h"
 #include "Playback/PulseAudioOutput.h"
 
 #include <QMetaObject>
@@ -8,19 +9,24 @@
 namespace vantrel {
 
 LivePlayer::LivePlayer(LivePreview::Item item, bool sound, PreviewPlayerOptions options, QObject* parent)
+    : LivePlayer(std::move(item), sound ? std::make_unique<PulseAudioOutput>() : nullptr, options, parent) {}
+
+LivePlayer::LivePlayer(LivePreview::Item item, std::unique_ptr<AudioOutput> output, PreviewPlayerOptions options,
+                       QObject* parent)
     : QObject(parent), muted_(options.muted) {
-    auto frames = [this](const cv::Mat& bgra, double) {
+    slot_->owner = this;
+    auto frames = [slot = slot_](const cv::Mat& bgra, double) {
         QImage image = imageOfBgra(bgra);
-        {
-            std::lock_guard lock(frameLock_);
-            frame_ = std::move(image);
-            ++serial_;
-        }
-        QMetaObject::invokeMethod(this, &LivePlayer::frameChanged, Qt::QueuedConnection);
+        std::lock_guard lock(slot->lock);
+        slot->frame = std::move(image);
+        ++slot->serial;
+        if (slot->owner) QMetaObject::invokeMethod(slot->owner, &LivePlayer::frameChanged, Qt::QueuedConnection);
     };
-    player_ = std::make_unique<PreviewPlayer>(std::move(item), frames,
-                                              sound ? std::make_unique<PulseAudioOutput>() : nullptr, options);
-    player_->setOnEnd([this] { QMetaObject::invokeMethod(this, &LivePlayer::ended, Qt::QueuedConnection); });
+    player_ = std::make_unique<PreviewPlayer>(std::move(item), frames, std::move(output), options);
+    player_->setOnEnd([slot = slot_] {
+        std::lock_guard lock(slot->lock);
+        if (slot->owner) QMetaObject::invokeMethod(slot->owner, &LivePlayer::ended, Qt::QueuedConnection);
+    });
     ticker_.setInterval(1000 / 30);
     ticker_.setTimerType(Qt::PreciseTimer);
     connect(&ticker_, &QTimer::timeout, this, &LivePlayer::tick);
@@ -28,8 +34,13 @@ LivePlayer::LivePlayer(LivePreview::Item item, bool sound, PreviewPlayerOptions 
 }
 
 LivePlayer::~LivePlayer() {
-    // Stops the player's threads before the frame slot goes.
-    player_.reset();
+    {
+        // The player's threads may still hand out a frame or its end; they go nowhere now.
+        std::lock_guard lock(slot_->lock);
+        slot_->owner = nullptr;
+    }
+    player_->pause();
+    retireInBackground(std::move(player_));
 }
 
 void LivePlayer::play() {
@@ -68,9 +79,9 @@ void LivePlayer::setMuted(bool muted) {
 }
 
 QImage LivePlayer::frame(quint64* serial) const {
-    std::lock_guard lock(frameLock_);
-    if (serial) *serial = serial_;
-    return frame_;
+    std::lock_guard lock(slot_->lock);
+    if (serial) *serial = slot_->serial;
+    return slot_->frame;
 }
 
 void LivePlayer::tick() {

@@ -32,6 +32,9 @@ public:
     // With `sound` the player opens the sound server (silent when there is
     // none); without, it opens nothing (the grid's muted hover preview).
     LivePlayer(LivePreview::Item item, bool sound, PreviewPlayerOptions options = {}, QObject* parent = nullptr);
+    // Sound to `output` (none: silent on the system clock).
+    LivePlayer(LivePreview::Item item, std::unique_ptr<AudioOutput> output, PreviewPlayerOptions options = {},
+               QObject* parent = nullptr);
     ~LivePlayer() override;
 
     Q_INVOKABLE void play() override;
@@ -66,9 +69,15 @@ signals:
 private:
     void tick();
 
-    mutable std::mutex frameLock_;
-    QImage frame_;
-    quint64 serial_ = 0;
+    // The newest frame, shared with the player's thread, which may outlive
+    // this object while it stops.
+    struct FrameSlot {
+        std::mutex lock;
+        QImage frame;
+        quint64 serial = 0;
+        LivePlayer* owner = nullptr; // none once let go
+    };
+    std::shared_ptr<FrameSlot> slot_ = std::make_shared<FrameSlot>();
     std::unique_ptr<PreviewPlayer> player_;
     QTimer ticker_;
     double time_ = 0;
