@@ -90,6 +90,15 @@ void EditorChecks::reframe() {
     ClipEditorStack* stack = editor();
     if (!stack) return;
     log_.write(liveDragLine(before_, during_, captionsHeight(*stack)));
+    // Following runs from the playhead to the end of its part: the shortest
+    // clip, played to its end, would leave nothing to follow.
+    stack->preview().seek(0);
+    after(0.5, &EditorChecks::openFraming);
+}
+
+void EditorChecks::openFraming() {
+    ClipEditorStack* stack = editor();
+    if (!stack) return;
     ClipSession& session = *stack->session();
     if (session.tool() != EditorTool::layout) session.setTool(EditorTool::layout);
     session.startReframing();

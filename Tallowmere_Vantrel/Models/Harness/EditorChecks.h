@@ -1,10 +1,10 @@
 #pragma once
 // The edits of the scripted run's editor checks, on the open editor of one
 // clip: two stored edits (the captions moved, a text overlay added), a live
-// drag of the captions let go without saving, a hand-set framing and
-// following the subject in it. It acts only through the editor's own
-// operations and writes what it sees to the run's log; the follow is given up
-// after a limit, as every other wait of the run.
+// drag of the captions let go without saving, a hand-set framing from the
+// clip's start and following the subject in it. It acts only through the
+// editor's own operations and writes what it sees to the run's log; the
+// follow is given up after a limit, as every other wait of the run.
 
 #include "Harness/EditorCheckRules.h"
 #include "Harness/EndToEndLog.h"
@@ -49,6 +49,7 @@ private:
     void dragStart();
     void dragLetGo();
     void reframe();
+    void openFraming();
     void follow();
     void followPoll();
     void reframed();

@@ -20,12 +20,13 @@ struct EditsRun {
     QString logFile = test::qpath(episode.place.folder / "out" / "run.log");
     QStringList shots;
 
-    // Runs the edits on c01 while it plays; false when they did not end in time.
-    bool run(int times = 1, EditorChecks::Options options = {.timeScale = 0.2}) {
+    // Runs the edits on c01 while it plays (or where it stands, without
+    // `play`); false when they did not end in time.
+    bool run(int times = 1, EditorChecks::Options options = {.timeScale = 0.2}, bool play = true) {
         EndToEndLog log(logFile);
         log.start();
         for (int i = 0; i < times; ++i) {
-            if (stack && stack->player()) stack->player()->play();
+            if (play && stack && stack->player()) stack->player()->play();
             EditorChecks checks([this] { return stack.get(); }, log, [this](const QString& name) { shots << name; },
                                 options);
             bool done = false;
@@ -79,6 +80,25 @@ TEST(EditorChecks, StoreTheEditsAndFollowTheHandSetFraming) {
                             .arg(edits.stack->session()->reframeNoteText()));
     EXPECT_EQ(edits.shots, (QStringList{"reframe", "reframed", "editor-c01"}));
     EXPECT_FALSE(edits.stack->player() && edits.stack->player()->playing()) << "paused for the drag";
+}
+
+// The shortest clip is played to its end before its edits: the framing
+// goes back to the clip's start, so the follow has the clip to run through.
+TEST(EditorChecks, AClipPlayedToItsEndIsFollowedFromItsStart) {
+    EditsRun edits;
+    LivePlayer* player = edits.stack->player();
+    ASSERT_NE(player, nullptr) << edits.stack->playerError().toStdString();
+    player->seek(player->duration());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edits.stack->session()->time() >= player->duration() - 0.05; }, 5000));
+    ASSERT_TRUE(edits.run(1, {.timeScale = 0.2}, false));
+
+    const Clip stored = *edits.episode.stored().clip("c01");
+    ASSERT_EQ(stored.crops.size(), 1u) << edits.texts().join('\n').toStdString();
+    const std::vector<CropOverride::Point>& path = stored.crops[0].path;
+    ASSERT_GE(path.size(), 3u) << edits.texts().join('\n').toStdString();
+    EXPECT_NEAR(path.front().t, stored.start, 0.1);
+    for (std::size_t i = 1; i < path.size(); ++i)
+        EXPECT_LT(path[i].t - path[i - 1].t, 1.0) << "followed all along, not held from the start to the end";
 }
 
 TEST(EditorChecks, FollowPastItsLimitIsStoppedAndASecondPassAddsAnotherText) {

@@ -2,9 +2,10 @@
 # Runs the built application's scripted episode run over a generated video
 # with the real engine and the stand-in agent signed in as Claude Code (in a
 # home of its own), and checks run.log: import, set-up, planning ending in
-# "Done", the editor checks (a clip opened, the edits, the live drag and the
-# reframe line), two clips rendered on demand and found on disk, no errors in
-# clips.json or copy.json after the edits, and "Finished" last. Other lines
+# "Done", the editor checks (a clip opened, playback at its pace, the edits,
+# the live drag, a hand-set framing that followed the moving test card), two
+# clips rendered on demand and found on disk, no errors in clips.json or
+# copy.json after the edits, and "Finished" last. Other lines
 # the run writes between these (status lines, playback) may come and go.
 # Usage: episode-run.sh <application> <engine> <stand-in agent> <video> <work folder>
 set -uo pipefail
@@ -62,19 +63,26 @@ done
 at_least() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 >= b + 0) }'; }
 playback=()
 for line in "${lines[@]}"; do
-  [[ $line =~ ^Playback\ c[0-9]+:\ at\ ([0-9.]+)\ of\ ([0-9.]+)\ s,\ playing\ (true|false)$ ]] &&
-    playback+=("${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]}")
+  [[ $line =~ ^Playback\ (c[0-9]+):\ at\ ([0-9.]+)\ of\ ([0-9.]+)\ s,\ playing\ (true|false)$ ]] &&
+    playback+=("${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} ${BASH_REMATCH[4]}")
 done
 (( ${#playback[@]} == 3 )) || fail "${#playback[@]} playback lines, expected one for each of the 3 test clips"
+read -r shortest _ <<< "${playback[1]}"
 for i in 0 1 2; do
-  read -r at length playing <<< "${playback[$i]}"
-  if (( i == 1 )); then
+  read -r id at length playing <<< "${playback[$i]}"
+  # The second test clip is the shortest; the first or third may be it too.
+  if [[ $id == "$shortest" ]]; then
     # The shortest clip plays to its end and stops there.
     [[ $playing == false ]] && at_least "$at" "$(awk -v l="$length" 'BEGIN { print l - 0.5 }')" ||
       fail "the shortest clip didn't play to its end: at $at of $length s, playing $playing"
   else
-    # 3 s of playing moves the playhead on by more than a second.
-    at_least "$at" 1 || fail "playback didn't advance: at $at of $length s"
+    # About 3 s of playing at about the clip's own pace: on by 2 s at least,
+    # and a clip longer than 4.5 s still playing, not run through at speed.
+    at_least "$at" 2 || fail "playback didn't advance at its pace: at $at of $length s"
+    if at_least "$length" 4.5; then
+      [[ $playing == true ]] && at_least 4.5 "$at" ||
+        fail "playback ran ahead of its pace: at $at of $length s after about 3 s, playing $playing"
+    fi
   fi
 done
 edits=$(printf '%s\n' "${lines[@]}" | grep -m1 '^After edits: ')
@@ -89,6 +97,32 @@ drag=$(printf '%s\n' "${lines[@]}" | grep -m1 '^Live drag: ')
 # The edits reached the episode's clips.json, not only the open editor.
 grep -q '"caption_y": 0.22' "$work"/out/Episodes/*/clips.json || fail "clips.json doesn't hold the captions' move"
 grep -q '"texts": \[$' "$work"/out/Episodes/*/clips.json || fail "clips.json holds no added text"
+# Every hand-set framing was followed: a follow that found nothing leaves no
+# framing or only the point it started from.
+reframes=0
+for line in "${lines[@]}"; do
+  [[ $line == "Reframe: "* ]] || continue
+  reframes=$((reframes + 1))
+  [[ $line =~ ^Reframe:\ ([0-9]+)\ hand-set\ framing,\ ([0-9]+)\ points\ followed\. ]] &&
+    (( BASH_REMATCH[1] >= 1 && BASH_REMATCH[2] >= 3 )) || fail "nothing was followed: $line"
+done
+(( reframes >= 1 )) || fail "no reframe line"
+# The video's test card moves right by 14 px a second across 320: the
+# followed crop's centre must go right with it (a third of its pace at least,
+# the path being smoothed) and keep its height, for a second or more.
+path=$(awk '
+  /"path": \[$/ { inside = 1; n = 0; next }
+  inside && /^ *\]/ { if (n) print t0, x0, y0, t, x, y; exit }
+  inside && /"t":/ { gsub(/,/, "", $2); t = $2 }
+  inside && /"x":/ { gsub(/,/, "", $2); x = $2 }
+  inside && /"y":/ { gsub(/,/, "", $2); y = $2; if (!n++) { t0 = t; x0 = x; y0 = y } }
+' "$work"/out/Episodes/*/clips.json)
+[[ -n $path ]] || fail "clips.json holds no followed path"
+read -r t0 x0 y0 t1 x1 y1 <<< "$path"
+awk -v t0="$t0" -v x0="$x0" -v y0="$y0" -v t1="$t1" -v x1="$x1" -v y1="$y1" 'BEGIN {
+  dy = y1 - y0; if (dy < 0) dy = -dy
+  exit !(t1 - t0 >= 1 && x1 - x0 >= (t1 - t0) * 14 / 320 / 3 && dy <= 0.05) }' ||
+  fail "the followed crop didn't move with the test card: centre ($x0, $y0) at $t0 s to ($x1, $y1) at $t1 s"
 
 # The file checks: both rendered clips have a render on disk.
 for id in "${rendered[@]}"; do
