@@ -59,10 +59,10 @@ struct ScopedEnv {
 };
 
 // The first item of that name under `item`, in the visual tree.
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
+QQuickItem* installerItem(QQuickItem* item, const QString& name) {
     if (item->objectName() == name) return item;
     for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
+        if (QQuickItem* found = installerItem(child, name)) return found;
     return nullptr;
 }
 
@@ -228,13 +228,13 @@ TEST(AgentChip, TheRunningApplicationShowsTheSignedInAgentFromTheUsersHome) {
     QQuickWindow* window = app::loadMainWindow(engine, model.get());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QQuickItem* chip = findItem(window->contentItem(), "agentChip");
+    QQuickItem* chip = installerItem(window->contentItem(), "agentChip");
     ASSERT_NE(chip, nullptr);
-    QQuickItem* state = findItem(chip, "state");
+    QQuickItem* state = installerItem(chip, "state");
     ASSERT_NE(state, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state->property("text").toString() == "Connected"; }, 20000))
         << state->property("text").toString().toStdString();
-    EXPECT_EQ(findItem(chip, "name")->property("text").toString(), "Claude Code");
+    EXPECT_EQ(installerItem(chip, "name")->property("text").toString(), "Claude Code");
     EXPECT_EQ(model->agentState().at(AgentKind::claude), AgentSignIn::signedIn(QString("max")));
     EXPECT_EQ(model->agentState().at(AgentKind::codex), AgentSignIn::notInstalled());
 

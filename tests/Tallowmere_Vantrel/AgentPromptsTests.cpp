@@ -114,7 +114,7 @@ TEST(PauseNote, ResumesAMinuteAfterTheResetOrAMinuteFromNow) {
     EXPECT_EQ(resumeWait(now, now + hours(24 * 60)), hours(24 * 60) + minutes(1));
 }
 
-Clip clip(const std::string& id, double start, double end, std::vector<TimeSpan> story = {}) {
+Clip promptClip(const std::string& id, double start, double end, std::vector<TimeSpan> story = {}) {
     Clip made;
     made.id = id;
     made.start = start;
@@ -127,7 +127,7 @@ TEST(SpanPass, FindsTheFirstUncoveredSpanInPlanOrder) {
     VisualAnalysis analysis;
     analysis.analysed = {{0, 10}, {50, 60}};
     ClipPlan plan;
-    plan.clips = {clip("c01", 1, 9.96), clip("c02", 12.0, 40.5), clip("c03", 12.0, 40.5)};
+    plan.clips = {promptClip("c01", 1, 9.96), promptClip("c02", 12.0, 40.5), promptClip("c03", 12.0, 40.5)};
     EXPECT_EQ(SpanPass::firstUncovered(plan, &analysis), (SpanPass::Uncovered{"c02", {12.0, 40.5}}));
     // Without an analysis there is nothing to extend.
     EXPECT_EQ(SpanPass::firstUncovered(plan, nullptr), std::nullopt);
@@ -136,7 +136,7 @@ TEST(SpanPass, FindsTheFirstUncoveredSpanInPlanOrder) {
 
     // A story clip: only its uncovered part.
     ClipPlan story;
-    story.clips = {clip("c04", 1, 58, {{1, 5}, {20, 25}, {52, 58}})};
+    story.clips = {promptClip("c04", 1, 58, {{1, 5}, {20, 25}, {52, 58}})};
     EXPECT_EQ(SpanPass::firstUncovered(story, &analysis), (SpanPass::Uncovered{"c04", {20, 25}}));
     analysis.analysed.push_back({19.97, 25.03});
     EXPECT_EQ(SpanPass::firstUncovered(story, &analysis), std::nullopt);

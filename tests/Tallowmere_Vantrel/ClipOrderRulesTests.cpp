@@ -11,7 +11,7 @@
 namespace vantrel {
 namespace {
 
-Clip clip(const std::string& id, std::optional<int> score = std::nullopt, ClipStatus status = ClipStatus::planned) {
+Clip orderClip(const std::string& id, std::optional<int> score = std::nullopt, ClipStatus status = ClipStatus::planned) {
     Clip made;
     made.id = id;
     made.hookScore = score;
@@ -25,7 +25,7 @@ std::vector<std::string> ids(const std::vector<Clip>& clips) {
     return result;
 }
 
-ProjectInfo infoWith(const std::string& planPhase, std::optional<std::vector<std::string>> order, int target = 15) {
+ProjectInfo orderInfo(const std::string& planPhase, std::optional<std::vector<std::string>> order, int target = 15) {
     auto info = VantrelJSON::fromJson<ProjectInfo>(test::projectRecord("Talk", {{"plan", planPhase}}));
     info.clipOrder = std::move(order);
     info.plan.targetCount = target;
@@ -34,8 +34,8 @@ ProjectInfo infoWith(const std::string& planPhase, std::optional<std::vector<std
 
 TEST(ClipDisplayOrder, ByHookWhilePlanningThenTheStoredOrder) {
     ClipPlan plan;
-    plan.clips = {clip("c01", 6), clip("c02", 9), clip("c03")};
-    const auto stored = infoWith("done", std::vector<std::string>{"c03", "gone", "c01"});
+    plan.clips = {orderClip("c01", 6), orderClip("c02", 9), orderClip("c03")};
+    const auto stored = orderInfo("done", std::vector<std::string>{"c03", "gone", "c01"});
     EXPECT_EQ(ids(ClipDisplayOrder::ordered(plan, stored, true)), (std::vector<std::string>{"c02", "c01", "c03"}));
     EXPECT_EQ(ids(ClipDisplayOrder::ordered(plan, std::nullopt, false)), (std::vector<std::string>{"c02", "c01", "c03"}));
     const auto shown = ClipDisplayOrder::ordered(plan, stored, false);
@@ -47,7 +47,7 @@ TEST(ClipDisplayOrder, ByHookWhilePlanningThenTheStoredOrder) {
 TEST(ClipDisplayOrder, TheStoredOrderIsSettledAndWrittenOnlyWhenItChanges) {
     using Order = std::optional<std::vector<std::string>>;
     ClipPlan plan;
-    plan.clips = {clip("c01", 3), clip("c02", 5), clip("c03", 9), clip("c04", 1), clip("c05", 8)};
+    plan.clips = {orderClip("c01", 3), orderClip("c02", 5), orderClip("c03", 9), orderClip("c04", 1), orderClip("c05", 8)};
     struct Case {
         const char* what;
         std::optional<ProjectInfo> info;
@@ -56,16 +56,16 @@ TEST(ClipDisplayOrder, TheStoredOrderIsSettledAndWrittenOnlyWhenItChanges) {
     };
     const Case cases[] = {
         {"no project info", std::nullopt, false, true, std::nullopt},
-        {"while planning", infoWith("done", std::nullopt), true, true, std::nullopt},
-        {"plan step not done", infoWith("running", std::nullopt), false, false, std::nullopt},
-        {"first order: the first search by hook, then the rest", infoWith("done", std::nullopt, 3), false, false,
+        {"while planning", orderInfo("done", std::nullopt), true, true, std::nullopt},
+        {"plan step not done", orderInfo("running", std::nullopt), false, false, std::nullopt},
+        {"first order: the first search by hook, then the rest", orderInfo("done", std::nullopt, 3), false, false,
          Order({"c03", "c02", "c01", "c04", "c05"})},
         {"a deleted clip drops out, a new one goes last",
-         infoWith("done", std::vector<std::string>{"c02", "c09", "c01", "c03", "c04"}), false, false,
+         orderInfo("done", std::vector<std::string>{"c02", "c09", "c01", "c03", "c04"}), false, false,
          Order({"c02", "c01", "c03", "c04", "c05"})},
-        {"already settled", infoWith("done", std::vector<std::string>{"c02", "c01", "c03", "c04", "c05"}), false,
+        {"already settled", orderInfo("done", std::vector<std::string>{"c02", "c01", "c03", "c04", "c05"}), false,
          false, std::nullopt},
-        {"resort after a search", infoWith("done", std::vector<std::string>{"c01", "c02", "c03", "c04", "c05"}),
+        {"resort after a search", orderInfo("done", std::vector<std::string>{"c01", "c02", "c03", "c04", "c05"}),
          false, true, Order({"c03", "c05", "c02", "c01", "c04"})},
     };
     for (const Case& c : cases)
@@ -74,15 +74,15 @@ TEST(ClipDisplayOrder, TheStoredOrderIsSettledAndWrittenOnlyWhenItChanges) {
 
 TEST(ClipEdits, AnEditKeepsTheStoredStatusAndComesBackWhenRemoved) {
     ClipPlan stored;
-    stored.clips = {clip("c01", 1, ClipStatus::rendered), clip("c02")};
-    Clip edited = clip("c01", 7, ClipStatus::planned);
+    stored.clips = {orderClip("c01", 1, ClipStatus::rendered), orderClip("c02")};
+    Clip edited = orderClip("c01", 7, ClipStatus::planned);
     edited.hook = "new hook";
     ClipEdits::replace(stored, edited);
     ASSERT_EQ(ids(stored.clips), (std::vector<std::string>{"c01", "c02"}));
     EXPECT_EQ(stored.clips[0].hook, "new hook");
     EXPECT_EQ(stored.clips[0].status, ClipStatus::rendered);
 
-    Clip removedMeanwhile = clip("c07", 2, ClipStatus::rendered);
+    Clip removedMeanwhile = orderClip("c07", 2, ClipStatus::rendered);
     ClipEdits::replace(stored, removedMeanwhile);
     EXPECT_EQ(ids(stored.clips), (std::vector<std::string>{"c01", "c02", "c07"}));
     EXPECT_EQ(stored.clips[2].status, ClipStatus::planned);
@@ -97,7 +97,7 @@ TEST(ClipEdits, AClipMadeByHandTakesTheNextFreeIdAndItsFirstWords) {
     const Case cases[] = {{{"c01", "c02", "c04"}, "c05"}, {{"c02"}, "c03"}, {{}, "c01"}};
     for (const Case& c : cases) {
         ClipPlan stored;
-        for (const auto& id : c.existing) stored.clips.push_back(clip(id));
+        for (const auto& id : c.existing) stored.clips.push_back(orderClip(id));
         EXPECT_EQ(ClipEdits::madeClip(stored, transcript, std::nullopt, 1, 2).id, c.id);
     }
     // Ten words from 1.05 s to 5.9 s: snapped to word edges, eight words for the hook.
@@ -144,8 +144,8 @@ TEST(ClipEdits, AHandMadeHookIsCutAtSixtyCharactersNeverInsideOne) {
 
 TEST(ClipEdits, StyleResetsTouchStatusesAndPatches) {
     ClipPlan stored;
-    stored.clips = {clip("c01", 1, ClipStatus::rendered), clip("c02", 1, ClipStatus::failed),
-                    clip("c03", 1, ClipStatus::rendering)};
+    stored.clips = {orderClip("c01", 1, ClipStatus::rendered), orderClip("c02", 1, ClipStatus::failed),
+                    orderClip("c03", 1, ClipStatus::rendering)};
     stored.clips[1].style = StylePatch{};
     ClipPlan stale = stored;
     EXPECT_TRUE(ClipEdits::markRendersStale(stale));

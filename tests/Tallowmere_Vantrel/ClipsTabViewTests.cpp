@@ -47,7 +47,7 @@ QQuickItem* shownItem(QQuickItem* root, const QString& name) {
     return items.empty() ? nullptr : items.front();
 }
 
-Clip clipOf(const std::string& id, double start, double end, int hook, std::optional<LayoutMode> layout,
+Clip gridClip(const std::string& id, double start, double end, int hook, std::optional<LayoutMode> layout,
             const std::string& title) {
     Clip clip;
     clip.id = id;
@@ -86,11 +86,11 @@ struct ClipsEpisode {
         VantrelJSON::write(test::timedTranscript(6), path / "transcript.json");
         ClipPlan plan;
         plan.preset = "bold";
-        plan.clips = {clipOf("c01", 0.0, 2.4, 71, LayoutMode::split, "Why rent <b>keeps</b> rising"),
-                      clipOf("c02", 0.5, 1.4, 93, std::nullopt, ""),
-                      clipOf("c03", 1.0, 2.9, 64, LayoutMode::screenshare, "The first hire"),
-                      clipOf("c04", 0.0, 1.0, 88, LayoutMode::autoLayout, "Numbers that matter"),
-                      clipOf("c05", 1.5, 2.5, 50, LayoutMode::split, "A strong opinion")};
+        plan.clips = {gridClip("c01", 0.0, 2.4, 71, LayoutMode::split, "Why rent <b>keeps</b> rising"),
+                      gridClip("c02", 0.5, 1.4, 93, std::nullopt, ""),
+                      gridClip("c03", 1.0, 2.9, 64, LayoutMode::screenshare, "The first hire"),
+                      gridClip("c04", 0.0, 1.0, 88, LayoutMode::autoLayout, "Numbers that matter"),
+                      gridClip("c05", 1.5, 2.5, 50, LayoutMode::split, "A strong opinion")};
         plan.clips[1].story = {StoryPart{0.5, 0.9, std::nullopt}, StoryPart{1.0, 1.4, std::nullopt}};
         plan.ideas = {"Rent prices", " ", "First hires"};
         VantrelJSON::write(plan, path / "clips.json");
@@ -136,13 +136,13 @@ struct ClipsEpisode {
 };
 
 // The tab alone in a window of the episode screen's size.
-struct TabWindow {
+struct ClipsTabWindow {
     QQmlEngine engine;
     std::unique_ptr<QQuickView> view;
     ClipsTabModel* tab = nullptr;
     std::vector<QString> opened;
 
-    explicit TabWindow(ClipsEpisode& episode, QSize size = {1100, 1000}) {
+    explicit ClipsTabWindow(ClipsEpisode& episode, QSize size = {1100, 1000}) {
         engine.addImportPath(QStringLiteral("qrc:/"));
         view = std::make_unique<QQuickView>(&engine, nullptr);
         view->setResizeMode(QQuickView::SizeRootObjectToView);
@@ -158,7 +158,7 @@ struct TabWindow {
         QObject::connect(tab, &ClipsTabModel::openRequested, [this](const QString& id) { opened.push_back(id); });
         settle();
     }
-    ~TabWindow() {
+    ~ClipsTabWindow() {
         view.reset();
         VideoFrame::waitForLoads();
     }
@@ -244,7 +244,7 @@ TEST(ClipsTabView, TheGridShowsEveryClipWithItsFactsAndFollowsFilterAndSort) {
     ClipsEpisode episode;
     FakeClipsPort port;
     port.clips = episode.controller->plan();
-    TabWindow window(episode);
+    ClipsTabWindow window(episode);
     window.tab->setPort(&port);
     window.settle();
     QQuickItem* root = window.root();
@@ -321,7 +321,7 @@ TEST(ClipsTabView, TheGridShowsEveryClipWithItsFactsAndFollowsFilterAndSort) {
 // breaks; the last good plan stays on screen until the file reads again.
 TEST(ClipsTabView, AClipsFileThatNoLongerDecodesIsNamedWithWhereItBreaks) {
     ClipsEpisode episode;
-    TabWindow window(episode);
+    ClipsTabWindow window(episode);
     EXPECT_EQ(shownItem(window.root(), "clipsDocumentProblem"), nullptr);
     const std::string good = test::readFile(episode.path / "clips.json");
     nlohmann::json broken = nlohmann::json::parse(good);
@@ -359,7 +359,7 @@ TEST(ClipsTabView, OnlyTheRowsOnScreenBuildTheirCards) {
     ClipsEpisode episode;
     FakeClipsPort port;
     addNumberedClips(port, 200);
-    TabWindow window(episode, {1100, 900});
+    ClipsTabWindow window(episode, {1100, 900});
     window.tab->setPort(&port);
     window.settle();
     const int columns = window.tab->columnCount();
@@ -382,7 +382,7 @@ TEST(ClipsTabView, OnlyTheRowsOnScreenBuildTheirCards) {
 
 TEST(ClipsTabView, KeysMoveTheFocusAndCtrlDeleteAsksBeforeTheClipGoes) {
     ClipsEpisode episode;
-    TabWindow window(episode, {1100, 1000});
+    ClipsTabWindow window(episode, {1100, 1000});
     const int columns = window.tab->columnCount();
     ASSERT_EQ(columns, 6);
     // Tab brings the keyboard to the grid, as a user does; a click on a card
@@ -457,7 +457,7 @@ TEST(ClipsTabView, ArrowKeysScrollTheFocusedCardIntoView) {
     ClipsEpisode episode;
     FakeClipsPort port;
     addNumberedClips(port, 60);
-    TabWindow window(episode, {1100, 700});
+    ClipsTabWindow window(episode, {1100, 700});
     window.tab->setPort(&port);
     window.settle();
     auto* scroller = window.root()->findChild<QQuickItem*>("clipsScroller");
@@ -484,7 +484,7 @@ TEST(ClipsTabView, ArrowKeysScrollTheFocusedCardIntoView) {
 // Tab goes round every control of the tab, pass after pass.
 TEST(ClipsTabView, TabReachesEveryControlOnEveryPass) {
     ClipsEpisode episode;
-    TabWindow window(episode, {1100, 1000});
+    ClipsTabWindow window(episode, {1100, 1000});
     QQuickWindow* shownWindow = window.view.get();
     const std::vector<const char*> stops = {"askMode", "askField", "ideaChip", "layoutFilter", "sortSelect", "clipGrid"};
     for (int pass = 0; pass < 2; ++pass) {
@@ -504,7 +504,7 @@ TEST(ClipsTabView, TabReachesEveryControlOnEveryPass) {
 // The request field is one line: Shift-Return adds no hidden line break.
 TEST(ClipsTabView, ShiftReturnInTheRequestFieldAddsNoLineBreak) {
     ClipsEpisode episode;
-    TabWindow window(episode, {1100, 1000});
+    ClipsTabWindow window(episode, {1100, 1000});
     QQuickItem* field = shownItem(window.root(), "askField");
     ASSERT_NE(field, nullptr);
     window.click(field);
@@ -516,7 +516,7 @@ TEST(ClipsTabView, ShiftReturnInTheRequestFieldAddsNoLineBreak) {
 
 TEST(ClipsTabView, AskingForMoreClipsRunsTheAgentWhoseLinesShowUntilStopped) {
     ClipsEpisode episode;
-    TabWindow window(episode);
+    ClipsTabWindow window(episode);
     QQuickItem* root = window.root();
     AgentRunner* runner = episode.port->agent();
     ASSERT_NE(runner, nullptr);
@@ -576,7 +576,7 @@ TEST(ClipsTabView, AskingForMoreClipsRunsTheAgentWhoseLinesShowUntilStopped) {
 
 TEST(ClipsTabView, TheProcessingFaceShowsStepsCardsPlaceholdersAndThePausedBanner) {
     ClipsEpisode episode;
-    TabWindow window(episode);
+    ClipsTabWindow window(episode);
     QQuickItem* root = window.root();
 
     episode.controller->setForcedState(QStringLiteral("planning"));
@@ -635,7 +635,7 @@ TEST(ClipsTabView, AnEpisodeWithoutClipsOffersToGetThem) {
     ClipsEpisode episode;
     VantrelJSON::write(ClipPlan{}, episode.path / "clips.json");
     episode.controller->reload();
-    TabWindow window(episode);
+    ClipsTabWindow window(episode);
     QQuickItem* root = window.root();
     ASSERT_NE(shownItem(root, "emptyState"), nullptr);
     EXPECT_EQ(shownItem(root, "layoutFilter"), nullptr);
@@ -705,7 +705,7 @@ TEST(ClipsTabView, AHoverPreviewUsesTheParsedAnalysisNotTheFile) {
 
     FakeClipsPort port;
     port.where = qpath(folder.path());
-    port.clips.clips = {clipOf("c01", 0.0, 2.4, 71, std::nullopt, "")};
+    port.clips.clips = {gridClip("c01", 0.0, 2.4, 71, std::nullopt, "")};
     port.words = test::timedTranscript(6);
     ProjectInfo info;
     info.title = "Talk";

@@ -35,7 +35,7 @@ void writeCandidates(const std::filesystem::path& folder, const std::vector<std:
 }
 
 // An episode folder whose source is a copy of a generated video of `duration` seconds.
-std::filesystem::path episode(const test::TemporaryFolder& root, const std::string& name, double duration = 3.0) {
+std::filesystem::path coverEpisode(const test::TemporaryFolder& root, const std::string& name, double duration = 3.0) {
     const auto folder = root / name;
     auto record = test::projectRecord(name, {});
     record["source"]["duration"] = duration;
@@ -59,14 +59,14 @@ TEST(CoverChoice, FirstWorkingChoiceWins) {
     test::TemporaryFolder root;
     using K = CoverChoice::Kind;
 
-    const auto thumb = episode(root, "Thumbnail");
+    const auto thumb = coverEpisode(root, "Thumbnail");
     writeImage(thumb / "thumbnail" / "thumbnail.png", Qt::red);
     writeImage(thumb / "thumbnail" / "a.jpg", Qt::green, "JPG");
     writeCandidates(thumb, {{0.9, "a.jpg"}});
     EXPECT_EQ(chooseCover(qpath(thumb)).kind, K::thumbnail);
 
     // A thumbnail.png that is no image falls through; of equal best scores the first listed.
-    const auto tied = episode(root, "Tied");
+    const auto tied = coverEpisode(root, "Tied");
     test::writeFile(tied / "thumbnail" / "thumbnail.png", "not a picture");
     writeImage(tied / "thumbnail" / "low.jpg", Qt::blue, "JPG");
     writeImage(tied / "thumbnail" / "first.jpg", Qt::green, "JPG");
@@ -78,7 +78,7 @@ TEST(CoverChoice, FirstWorkingChoiceWins) {
     EXPECT_FALSE(chosen.image.isNull());
 
     // The best candidate's image is missing: the video still, not the second best.
-    const auto missing = episode(root, "Missing", 1000);
+    const auto missing = coverEpisode(root, "Missing", 1000);
     writeImage(missing / "thumbnail" / "second.jpg", Qt::yellow, "JPG");
     writeCandidates(missing, {{0.9, "gone.jpg"}, {0.5, "second.jpg"}});
     const CoverChoice still = chooseCover(qpath(missing));
@@ -87,7 +87,7 @@ TEST(CoverChoice, FirstWorkingChoiceWins) {
     EXPECT_EQ(still.stillTime, 60.0);
 
     // Unreadable candidates.json counts as none.
-    const auto broken = episode(root, "Broken", 30);
+    const auto broken = coverEpisode(root, "Broken", 30);
     test::writeFile(broken / "thumbnail" / "candidates.json", "[{");
     EXPECT_EQ(chooseCover(qpath(broken)), (CoverChoice{K::still, qpath(broken / "source.mp4"), 4.5, {}}));
 
@@ -104,7 +104,7 @@ TEST(CoverChoice, NamesFromDocumentsStayInsideTheFolder) {
     test::TemporaryFolder root;
     // A picture outside the episode that a hostile candidates.json points at.
     writeImage(root / "secret.png", Qt::red);
-    const auto folder = episode(root, "Hostile");
+    const auto folder = coverEpisode(root, "Hostile");
     writeCandidates(folder, {{0.9, "../../secret.png"}});
     const CoverChoice choice = chooseCover(qpath(folder));
     EXPECT_EQ(choice.kind, CoverChoice::Kind::still);
@@ -125,7 +125,7 @@ TEST(CoverChoice, StillTimeIsFifteenPercentAtMostAMinute) {
 TEST(CoverStills, GrabbedOnceThenReadFromTheCache) {
     StillFolder stills;
     test::TemporaryFolder root;
-    const auto folder = episode(root, "Still");
+    const auto folder = coverEpisode(root, "Still");
     const QString source = qpath(folder / "source.mp4");
 
     const QImage first = coverStill(source, 0.45);
@@ -182,7 +182,7 @@ TEST(CoverImageItem, LoadsOffThreadAndPaintsScaledToFill) {
     for (int y = 0; y < 100; ++y)
         for (int x = 100; x < 200; ++x) picture.setPixel(x, y, qRgb(0, 0, 255));
     ASSERT_TRUE(picture.save(qpath(thumb / "thumbnail" / "thumbnail.png")));
-    const auto video = episode(root, "Video");
+    const auto video = coverEpisode(root, "Video");
 
     struct Case {
         std::filesystem::path folder;

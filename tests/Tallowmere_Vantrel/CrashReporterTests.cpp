@@ -21,7 +21,7 @@ using namespace vantrel;
 
 namespace {
 
-QJsonObject frame(const QString& binary, qint64 offset, QJsonArray below = {}) {
+QJsonObject stackFrame(const QString& binary, qint64 offset, QJsonArray below = {}) {
     QJsonObject object{{"binaryName", binary}, {"offsetIntoBinaryTextSegment", offset}};
     if (!below.isEmpty()) object.insert("subFrames", below);
     return object;
@@ -107,9 +107,9 @@ QByteArray crashAChild(const QString& folder) {
 TEST(CrashReport, TitleSignatureAndFramesComeFromTheAttributedThread) {
     // Thread 0 is a bystander; thread 1 crashed in a system library called from our code.
     const QByteArray calls = tree({
-        stack(false, {frame("tallowmere-vantrel", 1)}),
-        stack(true, {frame("libc.so.6", 100, {QJsonObject{{"subFrames", QJsonArray{frame("tallowmere-vantrel", 200)}}},
-                                             frame("libQt6Core.so.6", 300)})}),
+        stack(false, {stackFrame("tallowmere-vantrel", 1)}),
+        stack(true, {stackFrame("libc.so.6", 100, {QJsonObject{{"subFrames", QJsonArray{stackFrame("tallowmere-vantrel", 200)}}},
+                                             stackFrame("libQt6Core.so.6", 300)})}),
     });
     const auto report = CrashReport::make({std::nullopt, 11, "", calls}, facts);
     ASSERT_TRUE(report);
@@ -124,7 +124,7 @@ TEST(CrashReport, TitleSignatureAndFramesComeFromTheAttributedThread) {
 
 TEST(CrashReport, LongStacksExceptionsAndVersions) {
     QJsonArray roots;
-    for (int i = 0; i < 55; ++i) roots.append(frame("libx.so", i));
+    for (int i = 0; i < 55; ++i) roots.append(stackFrame("libx.so", i));
     const QByteArray calls = tree({stack(false, roots)});
 
     const auto report = CrashReport::make({1, 6, "17", calls}, facts);

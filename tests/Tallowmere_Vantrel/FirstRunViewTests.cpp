@@ -43,7 +43,7 @@ std::vector<QQuickItem*> visibleItems(QQuickItem* root, const QString& name) {
 }
 
 // Every text shown on screen, and whether they are all plain text.
-QStringList shownTexts(QQuickItem* root, bool* allPlain = nullptr) {
+QStringList firstRunTexts(QQuickItem* root, bool* allPlain = nullptr) {
     QStringList texts;
     if (allPlain) *allPlain = true;
     std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
@@ -58,21 +58,21 @@ QStringList shownTexts(QQuickItem* root, bool* allPlain = nullptr) {
     return texts;
 }
 
-std::filesystem::path grabFolder() {
+std::filesystem::path firstRunGrabs() {
     const std::filesystem::path folder = test::binFolder().parent_path() / "grabs";
     std::filesystem::create_directories(folder);
     return folder;
 }
 
 // The first-run screen in a window of the main window's size.
-struct Screen {
+struct FirstRunScreen {
     test::ModelPlace place;
     std::unique_ptr<AppModel> app;
     QQmlEngine engine;
     std::unique_ptr<QQuickView> view;
     FirstRunModel* model = nullptr;
 
-    explicit Screen(std::function<void(AppModel&)> prepare = {}) {
+    explicit FirstRunScreen(std::function<void(AppModel&)> prepare = {}) {
         app = place.makeModel();
         if (prepare) prepare(*app);
     }
@@ -107,7 +107,7 @@ struct Screen {
         }, 15000)) << "the page did not settle for " << name;
         QTest::qWait(50);
         const QImage image = view->grabWindow();
-        EXPECT_TRUE(image.save(qpath(grabFolder() / name)));
+        EXPECT_TRUE(image.save(qpath(firstRunGrabs() / name)));
         return image;
     }
 };
@@ -119,14 +119,14 @@ void answerSignIn(AppModel& app, std::map<AgentKind, AgentSignIn> states) {
     });
 }
 
-void expectTexts(Screen& screen, const QStringList& wanted) {
+void expectTexts(FirstRunScreen& screen, const QStringList& wanted) {
     // The page has faded in.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QQuickItem* page = qvariant_cast<QQuickItem*>(screen.item("pageLoader")->property("item"));
         return page && page->opacity() == 1.0;
     }, 15000));
     bool plain = false;
-    const QStringList texts = shownTexts(screen.view->rootObject(), &plain);
+    const QStringList texts = firstRunTexts(screen.view->rootObject(), &plain);
     for (const QString& text : wanted) EXPECT_TRUE(texts.contains(text)) << text.toStdString();
     EXPECT_TRUE(plain);
 }
@@ -134,7 +134,7 @@ void expectTexts(Screen& screen, const QStringList& wanted) {
 } // namespace
 
 TEST(FirstRunView, EachPageShowsItsTextsAndIsGrabbed) {
-    Screen screen([](AppModel& app) {
+    FirstRunScreen screen([](AppModel& app) {
         answerSignIn(app, {{AgentKind::claude, AgentSignIn::signedIn()}, {AgentKind::codex, AgentSignIn::notInstalled()}});
     });
     screen.show(0);
@@ -211,7 +211,7 @@ TEST(FirstRunView, EachPageShowsItsTextsAndIsGrabbed) {
 }
 
 TEST(FirstRunView, TheKeyFieldMasksTheKey) {
-    Screen screen;
+    FirstRunScreen screen;
     screen.show(3);
     QQuickItem* field = screen.item("keyField");
     ASSERT_NE(field, nullptr);
@@ -220,7 +220,7 @@ TEST(FirstRunView, TheKeyFieldMasksTheKey) {
     ASSERT_NE(input, nullptr);
     EXPECT_EQ(input->property("echoMode").toInt(), 2); // TextInput.Password
     EXPECT_NE(input->property("displayText").toString(), "pk-masked-123");
-    EXPECT_FALSE(shownTexts(screen.view->rootObject()).join(' ').contains("pk-masked-123"));
+    EXPECT_FALSE(firstRunTexts(screen.view->rootObject()).join(' ').contains("pk-masked-123"));
 }
 
 // The whole first run, end to end: run inside a keyring session by the test below.
@@ -262,7 +262,7 @@ TEST(FirstRunInside, EndToEnd) {
     server.queueJson("GET", "/api/v1/platform-connections", 200,
                      R"({"connections":[{"platformId":"tiktok-1","username":"river"}]})");
 
-    Screen screen([&](AppModel& app) {
+    FirstRunScreen screen([&](AppModel& app) {
         app.setSignInCheck([places, environment](AgentKind agent, std::function<void(AgentSignIn)> done) {
             AgentInstaller::signInStatus(agent, places, environment, std::move(done));
         });
@@ -342,7 +342,7 @@ TEST(FirstRunView, KeepsTakingInputWhileTheKeyringWaits) {
         }
     } restore{held};
 
-    Screen screen([&](AppModel& app) {
+    FirstRunScreen screen([&](AppModel& app) {
         answerSignIn(app, {});
         app.defaults().setValue("services/publoraBase", QString::fromStdString(server.url("/api/v1")));
     });
@@ -418,7 +418,7 @@ struct StandInDesktop {
             AgentInstaller::signInStatus(agent, places, environment, std::move(done));
         });
     }
-    void showAgentPage(Screen& screen) {
+    void showAgentPage(FirstRunScreen& screen) {
         screen.show(1);
         screen.model->setToolSetup(FirstRun::ToolSetup{places, "2.1.346", "0.172.0", environment});
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("installButton") != nullptr; }, 15000));
@@ -438,7 +438,7 @@ TEST(FirstRunView, WithoutNpmTheAgentPageInstallsNodeInThePaneAndThenTheTool) {
                     "echo 'Setting up npm'\n");
     desktop.environment.insert("NPM_BODY", QString::fromStdString(desktop.workingNpm()));
     TerminalPane::setBaseEnvironment(desktop.environment);
-    Screen screen([&](AppModel& app) { desktop.checkSignInWithStandIns(app); });
+    FirstRunScreen screen([&](AppModel& app) { desktop.checkSignInWithStandIns(app); });
     desktop.showAgentPage(screen);
 
     screen.click("installButton", 0);
@@ -470,7 +470,7 @@ TEST(FirstRunView, AFailedInstallSaysWhyStopsTheSpinnerAndLetsTheUserGoOn) {
     desktop.program("npm", "echo run >> \"$(/usr/bin/dirname \"$0\")/npm-runs\"\n"
                            "echo 'npm ERR! 404 Not Found - GET https://registry.npmjs.org/@anthropic-ai%2fclaude-code'\n"
                            "exit 1\n");
-    Screen screen([&](AppModel& app) { desktop.checkSignInWithStandIns(app); });
+    FirstRunScreen screen([&](AppModel& app) { desktop.checkSignInWithStandIns(app); });
     desktop.showAgentPage(screen);
 
     screen.click("installButton", 0);

@@ -22,14 +22,14 @@ public:
     void save(const QString&, const QString&) override { throw KeychainError(KeychainError::Reason::denied); }
 };
 
-struct Screen {
+struct IntegrationsScreen {
     test::ModelPlace place;
     std::unique_ptr<AppModel> app = place.makeModel();
     std::shared_ptr<MemoryKeyStore> keys;
     std::map<PublisherKind, std::shared_ptr<FakePublisher>> publishers;
     IntegrationsPaneModel model;
 
-    explicit Screen(std::shared_ptr<MemoryKeyStore> store = std::make_shared<MemoryKeyStore>()) : keys(store) {
+    explicit IntegrationsScreen(std::shared_ptr<MemoryKeyStore> store = std::make_shared<MemoryKeyStore>()) : keys(store) {
         model.setServices(keys, [this](PublisherKind kind, const QString&, const ServiceSettings&) {
             return publisher(kind);
         });
@@ -78,7 +78,7 @@ TEST(IntegrationsPane, EachServiceBlockFollowsItsKeyAccountsAndErrors) {
     auto keyring = std::make_shared<MemoryKeyStore>();
     keyring->save("Qm4tVbx8Rz2LnwY6Kd3J-publora", "publora");
     keyring->save("short-key", "uploadpost");
-    Screen screen(keyring);
+    IntegrationsScreen screen(keyring);
     screen.publisher(PublisherKind::publora)->list = {river, lake};
     screen.publisher(PublisherKind::uploadpost)->failure = "Upload-Post didn't accept the API key.";
     screen.app->setDefaultPublisher(PublisherKind::publora);
@@ -116,7 +116,7 @@ TEST(IntegrationsPane, EachServiceBlockFollowsItsKeyAccountsAndErrors) {
 }
 
 TEST(IntegrationsPane, TheKeyFormConnectsAndOneFormIsOpenAtATime) {
-    Screen screen;
+    IntegrationsScreen screen;
     screen.model.openForm("publora");
     screen.model.setKeyText("typed");
     screen.model.openForm("postiz"); // the other form closes, the field starts empty
@@ -152,7 +152,7 @@ TEST(IntegrationsPane, TheKeyFormConnectsAndOneFormIsOpenAtATime) {
 }
 
 TEST(IntegrationsPane, RemovingAKeyAsksFirst) {
-    Screen screen;
+    IntegrationsScreen screen;
     screen.keys->save("up-key", "uploadpost");
     screen.model.setAppModel(nullptr);
     screen.model.setAppModel(screen.app.get()); // a new screen reads the store again
@@ -174,7 +174,7 @@ TEST(IntegrationsPane, RemovingAKeyAsksFirst) {
 }
 
 TEST(IntegrationsPane, TheStockKeyNeedsTwentyCharactersAndAFailedSaveSaysSo) {
-    Screen screen;
+    IntegrationsScreen screen;
     EXPECT_EQ(screen.model.stockKeyShown(), "");
     EXPECT_EQ(screen.model.stockLinkTitle(), "Get a free key at pexels.com/api");
 
@@ -202,7 +202,7 @@ TEST(IntegrationsPane, TheStockKeyNeedsTwentyCharactersAndAFailedSaveSaysSo) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.keys->read("pexels"); }, 5000));
     EXPECT_EQ(screen.model.stockKeyShown(), "");
 
-    Screen refusing(std::make_shared<RefusingStore>());
+    IntegrationsScreen refusing(std::make_shared<RefusingStore>());
     refusing.model.addStockKey();
     refusing.model.setStockText("12345678901234567890");
     refusing.model.saveStockKey();
@@ -214,7 +214,7 @@ TEST(IntegrationsPane, TheStockKeyNeedsTwentyCharactersAndAFailedSaveSaysSo) {
 }
 
 TEST(IntegrationsPane, ScreenshotModeShowsTheSampleKeyForTheDefaultService) {
-    Screen screen;
+    IntegrationsScreen screen;
     auto sample = std::make_shared<FakePublisher>(PublisherKind::publora);
     sample->list = {river};
     PublisherFactory::setOverride(sample);

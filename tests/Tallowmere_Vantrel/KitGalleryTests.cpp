@@ -78,7 +78,7 @@ Gallery openScene(const char* qml = nullptr) {
     return g;
 }
 
-::testing::AssertionResult near(const QColor& actual, const char* expected, int tolerance = 3) {
+::testing::AssertionResult nearColour(const QColor& actual, const char* expected, int tolerance = 3) {
     const QColor want(QString::fromLatin1(expected));
     if (std::abs(actual.red() - want.red()) <= tolerance && std::abs(actual.green() - want.green()) <= tolerance &&
         std::abs(actual.blue() - want.blue()) <= tolerance)
@@ -136,7 +136,7 @@ TEST(KitGallery, GrabsToPngWithEveryComponentInTheTokensColours) {
         {"windowBar", 2, 51.5, "#23232A"},      // window bar rule
         {"colorPicker", 4, 150, "#24242B"},     // picker background
     };
-    for (const Sample& s : samples) EXPECT_TRUE(near(g.at(s.item, s.x, s.y), s.colour)) << s.item;
+    for (const Sample& s : samples) EXPECT_TRUE(nearColour(g.at(s.item, s.x, s.y), s.colour)) << s.item;
 
     // The mark: the frame band in accent at its left side and along its
     // bottom; the emblem's stem in accent; beside the stem, where it crosses
@@ -144,11 +144,11 @@ TEST(KitGallery, GrabsToPngWithEveryComponentInTheTokensColours) {
     QQuickItem* logo = g.item("logoLarge");
     ASSERT_NE(logo, nullptr);
     const double unit = logo->width() / 32;
-    EXPECT_TRUE(near(g.at("logoLarge", 2 * unit, 16 * unit), "#FF6A3D", 30));
-    EXPECT_TRUE(near(g.at("logoLarge", 27 * unit, 24 * unit), "#FF6A3D", 30));
-    EXPECT_TRUE(near(g.at("logoLarge", 19.5 * unit, 28 * unit), "#FF6A3D", 30));
-    EXPECT_TRUE(near(g.at("logoLarge", 21.9 * unit, 24 * unit), "#09090B", 10));
-    EXPECT_TRUE(near(g.at("logoLarge", 17.1 * unit, 24 * unit), "#09090B", 10));
+    EXPECT_TRUE(nearColour(g.at("logoLarge", 2 * unit, 16 * unit), "#FF6A3D", 30));
+    EXPECT_TRUE(nearColour(g.at("logoLarge", 27 * unit, 24 * unit), "#FF6A3D", 30));
+    EXPECT_TRUE(nearColour(g.at("logoLarge", 19.5 * unit, 28 * unit), "#FF6A3D", 30));
+    EXPECT_TRUE(nearColour(g.at("logoLarge", 21.9 * unit, 24 * unit), "#09090B", 10));
+    EXPECT_TRUE(nearColour(g.at("logoLarge", 17.1 * unit, 24 * unit), "#09090B", 10));
 }
 
 TEST(KitGallery, ADroppedFileLightsTheDropZoneAndReachesItsOwner) {

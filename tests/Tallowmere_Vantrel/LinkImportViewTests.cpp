@@ -28,17 +28,17 @@ using namespace vantrel;
 
 namespace {
 
-const QString ytdlpName = LinkTools::ytdlpAssetName();
+const QString viewYtdlpName = LinkTools::ytdlpAssetName();
 
-std::vector<QQuickItem*> shown(QQuickWindow* window, const char* name) {
+std::vector<QQuickItem*> importItems(QQuickWindow* window, const char* name) {
     std::vector<QQuickItem*> found;
     for (QQuickItem* item : window->findChildren<QQuickItem*>(name))
         if (item->isVisible() && item->width() > 0) found.push_back(item);
     return found;
 }
 
-QString textOf(QQuickWindow* window, const char* name) {
-    const auto items = shown(window, name);
+QString importText(QQuickWindow* window, const char* name) {
+    const auto items = importItems(window, name);
     return items.empty() ? QString() : items.front()->property("text").toString();
 }
 
@@ -46,8 +46,8 @@ QString textOf(QQuickWindow* window, const char* name) {
 void installStandInTools(test::ModelPlace& place) {
     const QString tools = test::qpath(place.folder / "support" / "Tools");
     QDir().mkpath(tools);
-    QFile::copy(test::qpath(test::sourceFile("fixtures/standin-ytdlp")), tools + "/" + ytdlpName);
-    QFile::setPermissions(tools + "/" + ytdlpName, QFile::permissions(tools + "/" + ytdlpName) | QFile::ExeOwner);
+    QFile::copy(test::qpath(test::sourceFile("fixtures/standin-ytdlp")), tools + "/" + viewYtdlpName);
+    QFile::setPermissions(tools + "/" + viewYtdlpName, QFile::permissions(tools + "/" + viewYtdlpName) | QFile::ExeOwner);
     test::writeFile(place.folder / "support" / "Tools" / "deno", "#!/bin/sh\necho 'deno 2.1.4'\n");
     QFile::setPermissions(tools + "/deno", QFile::permissions(tools + "/deno") | QFile::ExeOwner);
     place.settings->setValue("tools.updatedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
@@ -86,14 +86,14 @@ TEST(LinkImportView, PanelCardAndChipThroughALookUp) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
         // Idle: the field and the rights line for installed tools.
-        ASSERT_EQ(shown(window, "linkField").size(), 1u);
-        EXPECT_EQ(textOf(window, "rightsLine"), "Only import videos you own or have the rights to use.");
+        ASSERT_EQ(importItems(window, "linkField").size(), 1u);
+        EXPECT_EQ(importText(window, "rightsLine"), "Only import videos you own or have the rights to use.");
 
         // A failure shows its message; the site's text stays plain.
         links.setLink("ftp://example.com/a");
         links.lookUp();
         QTest::qWait(50);
-        EXPECT_EQ(textOf(window, "failureMessage"),
+        EXPECT_EQ(importText(window, "failureMessage"),
                   "That doesn't look like a link. Copy the address of the video's page and paste it here.");
         ASSERT_TRUE(window->grabWindow().save(test::qpath(out / "link-failed.png")));
 
@@ -101,31 +101,31 @@ TEST(LinkImportView, PanelCardAndChipThroughALookUp) {
         links.lookUp();
         ASSERT_TRUE(QTest::qWaitFor([&] { return links.phase() == LinkImporter::Phase::ready; }, 20000));
         QTest::qWait(100);
-        ASSERT_EQ(shown(window, "linkImportCard").size(), 1u);
-        EXPECT_TRUE(shown(window, "linkField").empty());
-        EXPECT_EQ(textOf(window, "videoTitle"), "<b>Bold</b> talk");
-        EXPECT_EQ(textOf(window, "videoSubtitle"), "YouTube \u00B7 Chan \u00B7 0:02");
-        EXPECT_EQ(shown(window, "downloadButton").size(), 1u);
+        ASSERT_EQ(importItems(window, "linkImportCard").size(), 1u);
+        EXPECT_TRUE(importItems(window, "linkField").empty());
+        EXPECT_EQ(importText(window, "videoTitle"), "<b>Bold</b> talk");
+        EXPECT_EQ(importText(window, "videoSubtitle"), "YouTube \u00B7 Chan \u00B7 0:02");
+        EXPECT_EQ(importItems(window, "downloadButton").size(), 1u);
         const QString png = test::qpath(out / "link-ready.png");
         ASSERT_TRUE(window->grabWindow().save(png));
         EXPECT_EQ(QImage(png).size(), QSize(1280, 800));
 
         // No chip on the library; elsewhere it asks for a size.
-        EXPECT_TRUE(shown(window, "linkImportChip").empty());
+        EXPECT_TRUE(importItems(window, "linkImportChip").empty());
         model->select("settings");
         QTest::qWait(100);
-        ASSERT_EQ(shown(window, "linkImportChip").size(), 1u);
-        EXPECT_EQ(textOf(window, "chipLabel"), "Pick a size to download");
+        ASSERT_EQ(importItems(window, "linkImportChip").size(), 1u);
+        EXPECT_EQ(importText(window, "chipLabel"), "Pick a size to download");
         ASSERT_TRUE(window->grabWindow().save(test::qpath(out / "link-chip.png")));
 
         // A finished import shows everywhere; a click opens its episode.
         links.setFinished(LinkImporter::Finished{"Talk", test::qpath(place.root() / "Talk")});
         model->select("library");
         QTest::qWait(100);
-        ASSERT_EQ(shown(window, "linkImportChip").size(), 1u);
-        EXPECT_EQ(textOf(window, "chipLabel"), "Downloaded \u00B7 Set up");
-        EXPECT_EQ(textOf(window, "chipTitle"), "Talk");
-        QQuickItem* chip = shown(window, "linkImportChip").front();
+        ASSERT_EQ(importItems(window, "linkImportChip").size(), 1u);
+        EXPECT_EQ(importText(window, "chipLabel"), "Downloaded \u00B7 Set up");
+        EXPECT_EQ(importText(window, "chipTitle"), "Talk");
+        QQuickItem* chip = importItems(window, "linkImportChip").front();
         QTest::mouseClick(window, Qt::LeftButton, {}, chip->mapToScene({10, 10}).toPoint());
         QTest::qWait(100);
         EXPECT_FALSE(links.finished());
@@ -185,19 +185,19 @@ TEST(LinkImportView, TheCardInEachBusyPhaseAndTheFocusRequest) {
         QTest::qWait(50);
         model->importFromLink();
         ASSERT_TRUE(QTest::qWaitFor([&] { return links.focusHandled() == links.focusRequest(); }, 5000));
-        ASSERT_EQ(shown(window, "linkField").size(), 1u);
+        ASSERT_EQ(importItems(window, "linkField").size(), 1u);
         QQuickItem* focused = window->activeFocusItem();
         ASSERT_NE(focused, nullptr);
-        EXPECT_TRUE(shown(window, "linkField").front()->isAncestorOf(focused)) << "the field's input takes the typing";
+        EXPECT_TRUE(importItems(window, "linkField").front()->isAncestorOf(focused)) << "the field's input takes the typing";
 
         // Getting the tools: the release server holds its answer back.
-        server.queue("GET", "/yt-dlp/yt-dlp/releases/latest/download/" + ytdlpName.toStdString(),
+        server.queue("GET", "/yt-dlp/yt-dlp/releases/latest/download/" + viewYtdlpName.toStdString(),
                      {200, "x", {}, std::chrono::milliseconds(1500)});
         links.setLink("https://example.com/watch/ok");
         links.lookUp();
         ASSERT_EQ(links.phase(), LinkImporter::Phase::gettingTools);
         grab(window, "link-tools.png");
-        EXPECT_TRUE(textOf(window, "toolsText").endsWith(" of 77 MB. Only the first time."));
+        EXPECT_TRUE(importText(window, "toolsText").endsWith(" of 77 MB. Only the first time."));
         links.reset();
         installStandInTools(place);
 
@@ -206,7 +206,7 @@ TEST(LinkImportView, TheCardInEachBusyPhaseAndTheFocusRequest) {
         links.lookUp();
         ASSERT_TRUE(QTest::qWaitFor([&] { return links.phase() == LinkImporter::Phase::lookingUp; }, 5000));
         grab(window, "link-lookup.png");
-        EXPECT_EQ(shown(window, "linkImportCard").size(), 1u);
+        EXPECT_EQ(importItems(window, "linkImportCard").size(), 1u);
         links.reset();
 
         // Downloading, with the site's picture.
@@ -217,13 +217,13 @@ TEST(LinkImportView, TheCardInEachBusyPhaseAndTheFocusRequest) {
         links.download();
         ASSERT_TRUE(QTest::qWaitFor([&] { return links.done() > 0; }, 20000));
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            const auto pictures = shown(window, "linkThumbPicture");
+            const auto pictures = importItems(window, "linkThumbPicture");
             return !pictures.empty() && pictures.front()->property("status").toInt() == 1; // Image.Ready
         }, 20000)) << "the thumbnail came through the provider";
         grab(window, "link-downloading.png");
-        EXPECT_FALSE(textOf(window, "downloadDetail").isEmpty());
+        EXPECT_FALSE(importText(window, "downloadDetail").isEmpty());
         const QImage downloading(test::qpath(out / "link-downloading.png"));
-        const QQuickItem* picture = shown(window, "linkThumbPicture").front();
+        const QQuickItem* picture = importItems(window, "linkThumbPicture").front();
         const QPointF middle = picture->mapToScene(QPointF(picture->width() / 2, picture->height() * 0.3));
         const qreal scale = downloading.width() / window->width();
         EXPECT_EQ(downloading.pixelColor((middle * scale).toPoint()), QColor(0x3A, 0x7B, 0xD5));
@@ -237,7 +237,7 @@ TEST(LinkImportView, TheCardInEachBusyPhaseAndTheFocusRequest) {
         links.download();
         ASSERT_TRUE(QTest::qWaitFor([&] { return links.phase() == LinkImporter::Phase::merging; }, 20000));
         grab(window, "link-merging.png");
-        EXPECT_EQ(shown(window, "linkImportCard").size(), 1u);
+        EXPECT_EQ(importItems(window, "linkImportCard").size(), 1u);
         links.reset();
         release = true;
     }

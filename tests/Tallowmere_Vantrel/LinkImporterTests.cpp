@@ -25,9 +25,9 @@ using Phase = LinkImporter::Phase;
 
 namespace {
 
-const QString ytdlpName = LinkTools::ytdlpAssetName();
+const QString importerYtdlpName = LinkTools::ytdlpAssetName();
 
-const QString signedIn = QStringLiteral(
+const QString signedInCookies = QStringLiteral(
     "This video needs you to be signed in, so it can't be fetched from a link. Download it from the site, then drop "
     "the file here.");
 
@@ -40,8 +40,8 @@ protected:
         support = qpath(folder / "data");
         tools = support + "/Tools";
         QDir().mkpath(tools);
-        QFile::copy(qpath(test::sourceFile("fixtures/standin-ytdlp")), tools + "/" + ytdlpName);
-        QFile::setPermissions(tools + "/" + ytdlpName, QFile::permissions(tools + "/" + ytdlpName) | QFile::ExeOwner);
+        QFile::copy(qpath(test::sourceFile("fixtures/standin-ytdlp")), tools + "/" + importerYtdlpName);
+        QFile::setPermissions(tools + "/" + importerYtdlpName, QFile::permissions(tools + "/" + importerYtdlpName) | QFile::ExeOwner);
         test::writeFile(folder / "data" / "Tools" / "deno", "#!/bin/sh\necho 'deno 2.1.4 (x)'\n");
         QFile::setPermissions(tools + "/deno", QFile::permissions(tools + "/deno") | QFile::ExeOwner);
         settingsFile = qpath(folder / "settings.ini");
@@ -149,7 +149,7 @@ TEST_F(LinkImporterTest, FailuresReachTheUser) {
         {"http://localhost/video", "", notALink, ""},
         {"https://a.b/c d", "", notALink, ""},
         {"https://user:pw@example.com/ok", "", notALink, ""},
-        {"https://example.com/private", "", signedIn,
+        {"https://example.com/private", "", signedInCookies,
          "[site] abc: Private video. Sign in if you've been granted access"},
         {"https://example.com/playlist", "", "That's a link to a playlist. Paste the link to one video.", ""},
         {"https://example.com/ok", "fail-both",
@@ -231,7 +231,7 @@ TEST_F(LinkImporterTest, CancelInEveryBusyPhaseEndsQuietly) {
 
     // Getting the tools: the release server holds its answer back.
     QDir(tools).removeRecursively();
-    server.queue("GET", "/yt-dlp/yt-dlp/releases/latest/download/" + ytdlpName.toStdString(),
+    server.queue("GET", "/yt-dlp/yt-dlp/releases/latest/download/" + importerYtdlpName.toStdString(),
                  {200, "x", {}, std::chrono::milliseconds(1500)});
     lookUp("https://example.com/ok");
     EXPECT_EQ(importer.phase(), Phase::gettingTools);
@@ -294,7 +294,7 @@ TEST_F(LinkImporterTest, ToolsComeFromTheReleaseBaseSetLater) {
     lookUp("https://example.com/ok");
     ASSERT_TRUE(waitFor(Phase::failed));
     EXPECT_EQ(server.routes(),
-              (std::vector<std::string>{"GET /yt-dlp/yt-dlp/releases/latest/download/" + ytdlpName.toStdString()}));
+              (std::vector<std::string>{"GET /yt-dlp/yt-dlp/releases/latest/download/" + importerYtdlpName.toStdString()}));
 }
 
 TEST_F(LinkImporterTest, StartUpCleanUpAndNames) {

@@ -8,7 +8,7 @@ namespace {
 
 using Postiz = ServiceStub;
 
-PublisherAccount account(const QString& id, Platform platform) { return {id, platform, id, true, std::nullopt}; }
+PublisherAccount postizAccount(const QString& id, Platform platform) { return {id, platform, id, true, std::nullopt}; }
 
 } // namespace
 
@@ -62,7 +62,7 @@ TEST(PostizRules, EveryChannelGetsAReceiptEvenWithoutAPostId) {
         {"42|x", Json::object(), "@1741942800"}, // not an array
     };
     for (const auto& [id, reply, postId] : cases)
-        EXPECT_EQ(PostizClient::receipt(account(QString::fromStdString(id), Platform::x), reply, 1741942800, "m"),
+        EXPECT_EQ(PostizClient::receipt(postizAccount(QString::fromStdString(id), Platform::x), reply, 1741942800, "m"),
                   (PublishReceipt{QString::fromStdString(id), QString::fromStdString(postId), "m"}))
             << id;
 
@@ -92,7 +92,7 @@ TEST_F(Postiz, UploadsOnceThenSchedulesOnePostForEveryChannel) {
     server.queueJson("POST", "/public/v1/posts", 200, R"([{"integration":"42","postId":"p-42"}])");
     PublishRequest request;
     request.clipFile = clip();
-    request.accounts = {account("42|tiktok-business", Platform::tiktok), account("9|youtube", Platform::youtube)};
+    request.accounts = {postizAccount("42|tiktok-business", Platform::tiktok), postizAccount("9|youtube", Platform::youtube)};
     request.text = {{Platform::tiktok, {std::nullopt, "Tik words"}}, {Platform::youtube, {"A", "YT words"}}};
     request.at = at().addMSecs(700);
     const PostizClient client("pz-key", base("/public/v1"), environment());
@@ -131,7 +131,7 @@ TEST_F(Postiz, FailuresLeaveNoBodyFileAndNoReceipts) {
     const PostizClient client("pz-key", base("/public/v1"), environment());
     PublishRequest request;
     request.clipFile = clip();
-    request.accounts = {account("42|x", Platform::x)};
+    request.accounts = {postizAccount("42|x", Platform::x)};
     request.at = at();
 
     server.queueJson("POST", "/public/v1/upload", 200, R"({"id":"up-1"})");

@@ -8,7 +8,7 @@ namespace {
 
 using Publora = ServiceStub;
 
-PublisherAccount account(const QString& id, Platform platform) { return {id, platform, "@" + id, true, std::nullopt}; }
+PublisherAccount publoraAccount(const QString& id, Platform platform) { return {id, platform, "@" + id, true, std::nullopt}; }
 
 } // namespace
 
@@ -99,8 +99,8 @@ TEST_F(Publora, PublishesOnePostPerPlatformAndUploadsWithoutTheKey) {
 
     PublishRequest request;
     request.clipFile = clip();
-    request.accounts = {account("instagram-1", Platform::instagram), account("tiktok-1", Platform::tiktok),
-                        account("tiktok-2", Platform::tiktok)};
+    request.accounts = {publoraAccount("instagram-1", Platform::instagram), publoraAccount("tiktok-1", Platform::tiktok),
+                        publoraAccount("tiktok-2", Platform::tiktok)};
     request.text = {{Platform::tiktok, {std::nullopt, "Tik caption"}}, {Platform::youtube, {"Title", "YT caption"}}};
     request.at = at();
     const PubloraClient client("pk-123", base("/api/v1"), environment());
@@ -148,7 +148,7 @@ TEST_F(Publora, APartWayFailureKeepsTheReceiptsAlreadyScheduled) {
 
     PublishRequest request;
     request.clipFile = clip();
-    request.accounts = {account("tiktok-1", Platform::tiktok), account("instagram-1", Platform::instagram)};
+    request.accounts = {publoraAccount("tiktok-1", Platform::tiktok), publoraAccount("instagram-1", Platform::instagram)};
     request.at = at();
     const PubloraClient client("pk", base("/api/v1"), environment());
     const PublishResult result = client.publish(request);
@@ -160,7 +160,7 @@ TEST_F(Publora, RefusesUploadAddressesThatArentSafeAndIdsThatArentOne) {
     const PubloraClient client("pk", base("/api/v1"), environment());
     PublishRequest request;
     request.clipFile = clip();
-    request.accounts = {account("tiktok-1", Platform::tiktok)};
+    request.accounts = {publoraAccount("tiktok-1", Platform::tiktok)};
     request.at = at();
     for (const std::string address : {"http://192.0.2.7/upload", "file:///tmp/stolen.mp4", "not a url", ""}) {
         server.clear();
@@ -200,7 +200,7 @@ TEST_F(Publora, ACompleteMediaThatFailsAnyWayStillSchedulesThePost) {
         server.queueJson("PUT", "/api/v1/update-post/pg-1", 200, "{}");
         PublishRequest request;
         request.clipFile = clip();
-        request.accounts = {account("tiktok-1", Platform::tiktok)};
+        request.accounts = {publoraAccount("tiktok-1", Platform::tiktok)};
         request.at = at();
         const PublishResult result = PubloraClient("pk", base("/api/v1"), environment()).publish(request);
         EXPECT_EQ(result.error, std::nullopt) << label;
@@ -215,7 +215,7 @@ TEST_F(Publora, ACompleteMediaThatFailsAnyWayStillSchedulesThePost) {
 TEST_F(Publora, ALostCreatePostGoesOutOnceAndItsRetryCarriesTheSameKey) {
     PublishRequest request;
     request.clipFile = clip();
-    request.accounts = {account("tiktok-1", Platform::tiktok)};
+    request.accounts = {publoraAccount("tiktok-1", Platform::tiktok)};
     request.at = at();
     request.retryKey = "posts-a";
     const PubloraClient client("pk", base("/api/v1"), environment());

@@ -31,14 +31,14 @@ using vantrel::test::qpath;
 
 namespace {
 
-std::filesystem::path grabFolder() {
+std::filesystem::path settingsGrabs() {
     const std::filesystem::path folder = test::binFolder().parent_path() / "grabs";
     std::filesystem::create_directories(folder);
     return folder;
 }
 
 // Every text on screen (popups included), and whether all are plain text.
-QStringList shownTexts(QQuickItem* root, bool* allPlain) {
+QStringList settingsTexts(QQuickItem* root, bool* allPlain) {
     QStringList texts;
     *allPlain = true;
     std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
@@ -88,14 +88,14 @@ struct Shown {
     }
     void expectTexts(const QStringList& wanted) {
         bool plain = false;
-        const QStringList texts = shownTexts(view->contentItem(), &plain);
+        const QStringList texts = settingsTexts(view->contentItem(), &plain);
         for (const QString& text : wanted) EXPECT_TRUE(texts.contains(text)) << text.toStdString();
         EXPECT_TRUE(plain);
     }
     QImage grab(const std::string& name) {
         QTest::qWait(50);
         const QImage image = view->grabWindow();
-        EXPECT_TRUE(image.save(qpath(grabFolder() / name)));
+        EXPECT_TRUE(image.save(qpath(settingsGrabs() / name)));
         return image;
     }
 };

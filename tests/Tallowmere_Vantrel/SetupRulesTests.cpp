@@ -14,7 +14,7 @@ namespace {
 
 using namespace SetupRules;
 
-ProjectInfo infoWith(double minLength, double maxLength, std::optional<TimeSpan> timeframe = std::nullopt,
+ProjectInfo setupInfo(double minLength, double maxLength, std::optional<TimeSpan> timeframe = std::nullopt,
                      double duration = 3600) {
     ProjectInfo info;
     info.title = "Deep talk";
@@ -41,11 +41,11 @@ TEST(SetupRules, FirstFillTakesTheRowsInsideTheStoredBounds) {
         double to;
     };
     const Case cases[] = {
-        {"Auto's own bounds: only Auto, though rows 2 and 3 fit", infoWith(15, 90), {0}, 0, 3600},
-        {"10 to 90 s: the three short rows", infoWith(10, 90), {1, 2, 3}, 0, 3600},
-        {"20 to 50 s: no row fits, so Auto", infoWith(20, 50), {0}, 0, 3600},
-        {"everything", infoWith(0, 900), {1, 2, 3, 4, 5, 6, 7}, 0, 3600},
-        {"a stored stretch", infoWith(30, 60, TimeSpan{60, 600}), {2}, 60, 600},
+        {"Auto's own bounds: only Auto, though rows 2 and 3 fit", setupInfo(15, 90), {0}, 0, 3600},
+        {"10 to 90 s: the three short rows", setupInfo(10, 90), {1, 2, 3}, 0, 3600},
+        {"20 to 50 s: no row fits, so Auto", setupInfo(20, 50), {0}, 0, 3600},
+        {"everything", setupInfo(0, 900), {1, 2, 3, 4, 5, 6, 7}, 0, 3600},
+        {"a stored stretch", setupInfo(30, 60, TimeSpan{60, 600}), {2}, 60, 600},
         {"no project.json: the fallback 30 to 90 s", std::nullopt, {2, 3}, 0, 0},
     };
     for (const Case& c : cases) {
@@ -62,11 +62,11 @@ TEST(SetupRules, FirstFillTakesTheRowsInsideTheStoredBounds) {
 
 TEST(SetupRules, FirstFillKeepsAStoredLayoutEvenWhenNotOffered) {
     for (const LayoutMode mode : {LayoutMode::split, LayoutMode::four}) {
-        ProjectInfo info = infoWith(30, 90);
+        ProjectInfo info = setupInfo(30, 90);
         info.plan.layout = mode;
         EXPECT_EQ(firstFill(info, {}, {}, AgentKind::claude).layout, mode);
     }
-    EXPECT_EQ(firstFill(infoWith(30, 90), {}, {}, AgentKind::claude).layout, LayoutMode::autoLayout);
+    EXPECT_EQ(firstFill(setupInfo(30, 90), {}, {}, AgentKind::claude).layout, LayoutMode::autoLayout);
     EXPECT_EQ(layoutHelp(LayoutMode::four), layoutHelp(LayoutMode::autoLayout));
     EXPECT_EQ(layoutHelp(LayoutMode::screenshare), "Screen shows the shared screen with the speaker's camera.");
 }
@@ -118,7 +118,7 @@ TEST(SetupRules, TheStoredRequestSpansTheChosenRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const PlanRequest request = requestFor(infoWith(30, 60, TimeSpan{1, 2}), c.lengths, c.layout, c.from, c.to);
+        const PlanRequest request = requestFor(setupInfo(30, 60, TimeSpan{1, 2}), c.lengths, c.layout, c.from, c.to);
         EXPECT_EQ(request.minLength, c.minLength);
         EXPECT_EQ(request.maxLength, c.maxLength);
         EXPECT_EQ(request.timeframe, c.timeframe);
@@ -206,7 +206,7 @@ TEST(SetupRules, TheSourceDetailLine) {
         {"an endless frame rate", HUGE_VAL, 0, std::nullopt, "1920 × 1080 · Zero KB"},
     };
     for (const Case& c : cases) {
-        ProjectInfo info = infoWith(30, 90);
+        ProjectInfo info = setupInfo(30, 90);
         info.source.fps = c.fps;
         EXPECT_EQ(sourceDetails(info, c.size, c.speakers), QString::fromUtf8(c.expected)) << c.name;
     }

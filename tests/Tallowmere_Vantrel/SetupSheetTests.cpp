@@ -180,7 +180,7 @@ TEST(SetupSheet, TheDetailLineMeasuresTheSourceFileThroughLinks) {
 
 // --- The views ------------------------------------------------------------------
 
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
+QQuickItem* sheetItem(QQuickItem* root, const QString& name) {
     std::function<QQuickItem*(QQuickItem*)> walk = [&](QQuickItem* item) -> QQuickItem* {
         if (item->objectName() == name && item->isVisible()) return item;
         for (QQuickItem* child : item->childItems())
@@ -241,7 +241,7 @@ TEST(SetupScreen, ADroppedVideoOpensTheSheetAndGetClipsStartsThePipeline) {
     QQuickItem* root = window->contentItem();
 
     // The generated video dropped on the library.
-    QQuickItem* library = findItem(root, "libraryView");
+    QQuickItem* library = sheetItem(root, "libraryView");
     ASSERT_NE(library, nullptr);
     const auto videos = place.folder / "drops";
     fs::create_directories(videos);
@@ -257,7 +257,7 @@ TEST(SetupScreen, ADroppedVideoOpensTheSheetAndGetClipsStartsThePipeline) {
     QCoreApplication::sendEvent(window, &drop);
 
     QQuickItem* sheetView = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheetView = findItem(root, "importSetupView")) != nullptr; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheetView = sheetItem(root, "importSetupView")) != nullptr; }, 30000))
         << model->episodeProblemText().toStdString();
     auto* sheet = sheetView->property("sheet").value<SetupSheet*>();
     ASSERT_NE(sheet, nullptr);
@@ -270,43 +270,43 @@ TEST(SetupScreen, ADroppedVideoOpensTheSheetAndGetClipsStartsThePipeline) {
     // Every section is on screen, the texts from files as plain text.
     for (const char* name : {"sourceCard", "sourceStill", "rangeCard", "filmstrip", "rangeSlider", "titleField",
                              "presetSelect", "lengthChips", "layoutSegments", "agentMenu", "privacyLine", "getClips"})
-        EXPECT_NE(findItem(root, name), nullptr) << name;
+        EXPECT_NE(sheetItem(root, name), nullptr) << name;
     for (const char* name : {"sourceName", "sourceDetails", "rangeText", "privacyLine"})
-        EXPECT_EQ(findItem(root, name)->property("textFormat").toInt(), Qt::PlainText) << name;
-    EXPECT_EQ(findItem(root, "sourceName")->property("text").toString(), "Weekly chat.mp4");
+        EXPECT_EQ(sheetItem(root, name)->property("textFormat").toInt(), Qt::PlainText) << name;
+    EXPECT_EQ(sheetItem(root, "sourceName")->property("text").toString(), "Weekly chat.mp4");
 
     // The filmstrip's stills and the transcription's end arrive; then the grab.
-    auto* strip = findItem(root, "stillStrip");
+    auto* strip = sheetItem(root, "stillStrip");
     ASSERT_NE(strip, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return strip->property("framesLoaded").toInt() == 24; }, 60000));
     // The import asks for 30 to 90 s; "Under 30s" joins them, "60s to 90s" leaves.
     EXPECT_EQ(sheet->lengthList(), (QVariantList{2, 3}));
-    click(window, findItem(root, "lengthChip1"));
-    click(window, findItem(root, "lengthChip3"));
+    click(window, sheetItem(root, "lengthChip1"));
+    click(window, sheetItem(root, "lengthChip3"));
     EXPECT_EQ(sheet->lengthList(), (QVariantList{1, 2}));
     sheet->setFrom(1);
     // A failure shows in the banner, its text as plain text.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isPipelineRunning(); }, 30000));
     controller->setProblem(QStringLiteral("Transcription stopped: <b>No sound</b>"));
-    QQuickItem* banner = findItem(root, "problemBanner");
+    QQuickItem* banner = sheetItem(root, "problemBanner");
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->property("text").toString(), "Transcription stopped: <b>No sound</b>");
-    EXPECT_NE(findItem(root, "stoppedChip"), nullptr);
+    EXPECT_NE(sheetItem(root, "stoppedChip"), nullptr);
     QTest::qWait(100);
     const QImage grabbed = window->grabWindow();
     ASSERT_TRUE(grabbed.save(qpath(place.folder / "setup-sheet.png")));
     if (const char* keep = std::getenv("VANTREL_KEEP_GRABS")) grabbed.save(QString::fromUtf8(keep) + "/setup-sheet.png");
 
     // "Try again" clears it and starts over.
-    click(window, findItem(root, "tryAgain"));
+    click(window, sheetItem(root, "tryAgain"));
     EXPECT_EQ(controller->problem(), std::nullopt);
-    EXPECT_EQ(findItem(root, "problemBanner"), nullptr);
-    EXPECT_NE(findItem(root, "transcribingStatus"), nullptr);
+    EXPECT_EQ(sheetItem(root, "problemBanner"), nullptr);
+    EXPECT_NE(sheetItem(root, "transcribingStatus"), nullptr);
 
     // Codex isn't installed: refused inline, nothing stored.
     sheet->chooseAgent("codex");
-    click(window, findItem(root, "getClips"));
-    QQuickItem* refusal = findItem(root, "refusal");
+    click(window, sheetItem(root, "getClips"));
+    QQuickItem* refusal = sheetItem(root, "refusal");
     ASSERT_NE(refusal, nullptr);
     EXPECT_EQ(refusal->property("text").toString(),
               "Codex isn't installed on this computer. Install it in Settings, or pick another agent.");
@@ -314,7 +314,7 @@ TEST(SetupScreen, ADroppedVideoOpensTheSheetAndGetClipsStartsThePipeline) {
 
     // With Claude Code the choices are stored, the sheet goes and the pipeline runs.
     sheet->chooseAgent("claude");
-    click(window, findItem(root, "getClips"));
+    click(window, sheetItem(root, "getClips"));
     EXPECT_FALSE(fs::exists(folder / ".awaiting-setup"));
     EXPECT_FALSE(controller->awaitingSetup());
     const auto stored = VantrelJSON::read<ProjectInfo>(folder / "project.json");
@@ -322,8 +322,8 @@ TEST(SetupScreen, ADroppedVideoOpensTheSheetAndGetClipsStartsThePipeline) {
     EXPECT_EQ(stored.plan.maxLength, 60);
     ASSERT_TRUE(stored.plan.timeframe);
     EXPECT_EQ(stored.plan.timeframe->start, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return findItem(root, "importSetupView") == nullptr; }, 5000));
-    EXPECT_NE(findItem(root, "episodeScreen"), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetItem(root, "importSetupView") == nullptr; }, 5000));
+    EXPECT_NE(sheetItem(root, "episodeScreen"), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isPipelineRunning() && !controller->isAnalysing(); }, 30000));
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 using UploadPost = ServiceStub;
 
-PublisherAccount account(const QString& id, Platform platform) { return {id, platform, id, true, std::nullopt}; }
+PublisherAccount uploadPostAccount(const QString& id, Platform platform) { return {id, platform, id, true, std::nullopt}; }
 
 std::vector<std::pair<std::string, std::string>> fields(const std::vector<FormPart>& parts) {
     std::vector<std::pair<std::string, std::string>> out;
@@ -59,13 +59,13 @@ TEST(UploadPostRules, TheTitleFallsBackToTheFirstAccountsCaptionCut) {
     PublishRequest request;
     request.at = QDateTime(QDate(2025, 3, 14), QTime(9, 0), Qt::UTC);
     request.text = {{Platform::tiktok, {std::nullopt, QString(130, 't')}}, {Platform::linkedin, {std::nullopt, "Long read"}}};
-    const auto parts = UploadPostClient::textParts(request, "amy", {account("amy|tiktok", Platform::tiktok)});
+    const auto parts = UploadPostClient::textParts(request, "amy", {uploadPostAccount("amy|tiktok", Platform::tiktok)});
     EXPECT_EQ(parts[2], (std::pair<QString, QString>{"title", QString(100, 't')}));
     EXPECT_EQ(parts[3], (std::pair<QString, QString>{"tiktok_title", QString(130, 't')}));
 
     request.text[Platform::tiktok].caption = "short";
-    EXPECT_EQ(UploadPostClient::textParts(request, "amy", {account("amy|tiktok", Platform::tiktok)})[2].second, "short");
-    const auto linkedin = UploadPostClient::textParts(request, "amy", {account("amy|linkedin", Platform::linkedin)});
+    EXPECT_EQ(UploadPostClient::textParts(request, "amy", {uploadPostAccount("amy|tiktok", Platform::tiktok)})[2].second, "short");
+    const auto linkedin = UploadPostClient::textParts(request, "amy", {uploadPostAccount("amy|linkedin", Platform::linkedin)});
     EXPECT_EQ(linkedin[3], (std::pair<QString, QString>{"linkedin_description", "Long read"}));
 }
 
@@ -74,8 +74,8 @@ TEST_F(UploadPost, UploadsOnceAProfileWithEveryFieldInOrder) {
     server.queueJson("POST", "/api/upload", 200, R"({"job_id":"job-b"})");
     PublishRequest request;
     request.clipFile = clip();
-    request.accounts = {account("alice|tiktok", Platform::tiktok), account("alice|youtube", Platform::youtube),
-                        account("bob|x", Platform::x)};
+    request.accounts = {uploadPostAccount("alice|tiktok", Platform::tiktok), uploadPostAccount("alice|youtube", Platform::youtube),
+                        uploadPostAccount("bob|x", Platform::x)};
     request.text = {{Platform::youtube, {"My title", "YT words"}}, {Platform::tiktok, {std::nullopt, "Tik words"}}};
     request.at = at();
     const UploadPostClient client("up-key", base("/api"), environment());
@@ -120,8 +120,8 @@ TEST_F(UploadPost, APartWayFailureKeepsEarlierProfilesAndLeavesNoBodyFile) {
     server.queueJson("POST", "/api/upload", 500, R"({"message":"Storage full."})");
     PublishRequest request;
     request.clipFile = clip();
-    request.accounts = {account("alice|tiktok", Platform::tiktok), account("bob|x", Platform::x),
-                        account("carol|x", Platform::x)};
+    request.accounts = {uploadPostAccount("alice|tiktok", Platform::tiktok), uploadPostAccount("bob|x", Platform::x),
+                        uploadPostAccount("carol|x", Platform::x)};
     request.at = at();
     const UploadPostClient client("up-key", base("/api"), environment());
     const auto result = client.publish(request);

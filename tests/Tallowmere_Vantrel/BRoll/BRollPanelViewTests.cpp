@@ -31,7 +31,7 @@ using test::LoopbackHttpServer;
 using test::qpath;
 using Reply = LoopbackHttpServer::Reply;
 
-const char* panelHost = R"(
+const char* brollPanelHost = R"(
 import QtQuick
 import Vantrel
 ToolPanel {
@@ -69,7 +69,7 @@ struct BRollScreen {
         episode.place.settings->setValue("services/pexelsBase", QString::fromStdString(server.url("/v1")));
         stack = episode.open();
         stack->session()->setTool(EditorTool::broll);
-        test::writeFile(episode.place.folder / "PanelHost.qml", panelHost);
+        test::writeFile(episode.place.folder / "PanelHost.qml", brollPanelHost);
         engine.addImportPath(QStringLiteral("qrc:/"));
         view = std::make_unique<QQuickView>(&engine, nullptr);
         view->setResizeMode(QQuickView::SizeRootObjectToView);

@@ -9,7 +9,7 @@ using test::SessionRig;
 
 namespace {
 
-Clip clipOf(double start, double end) { return SessionRig::plainClip("c01", start, end); }
+Clip spanClip(double start, double end) { return SessionRig::plainClip("c01", start, end); }
 
 Transcript wordsAt(std::vector<std::pair<double, double>> spans) {
     Transcript transcript;
@@ -20,7 +20,7 @@ Transcript wordsAt(std::vector<std::pair<double, double>> spans) {
 } // namespace
 
 TEST(ClipEdits, NewItemsStartAtThePlayheadAndEndAtTheClipsEndAtLatest) {
-    const Clip clip = clipOf(10, 20);
+    const Clip clip = spanClip(10, 20);
     for (double at : {12.0, 19.0}) {
         const Clip withText = ClipEdits::addingText(clip, at);
         const Clip withBRoll = ClipEdits::addingBRoll(clip, at, "a.mp4", BRoll::Mode::pip);
@@ -53,7 +53,7 @@ TEST(ClipEdits, NewItemsNearOrPastTheClipsEndCoverItsLastSeconds) {
         {10, 20, 8.0, {10, 13}},   // before the start
     };
     for (const Case& c : cases) {
-        const Clip clip = clipOf(c.start, c.end);
+        const Clip clip = spanClip(c.start, c.end);
         const TextOverlay text = ClipEdits::addingText(clip, c.at).texts.back();
         const BRoll item = ClipEdits::addingBRoll(clip, c.at, "a.mp4", BRoll::Mode::pip).broll.back();
         EXPECT_NEAR(text.start, c.expected.start, 1e-9) << c.at;
@@ -64,7 +64,7 @@ TEST(ClipEdits, NewItemsNearOrPastTheClipsEndCoverItsLastSeconds) {
 }
 
 TEST(ClipEdits, UpdatesAndRemovalsMatchByID) {
-    Clip clip = ClipEdits::addingText(ClipEdits::addingText(clipOf(10, 20), 11), 12);
+    Clip clip = ClipEdits::addingText(ClipEdits::addingText(spanClip(10, 20), 11), 12);
     TextOverlay changed = clip.texts[1];
     changed.text = "New";
     EXPECT_EQ(ClipEdits::updatingText(clip, changed).texts[1].text, "New");
@@ -81,7 +81,7 @@ TEST(ClipEdits, UpdatesAndRemovalsMatchByID) {
 }
 
 TEST(ClipEdits, PartsAreDeletedWhileTwoStayLiveAndRestoredWithWhatCoversThem) {
-    Clip clip = clipOf(10, 20);
+    Clip clip = spanClip(10, 20);
     clip.splits = {15};
     const Clip one = ClipEdits::deletingPart(clip, 0);
     EXPECT_EQ(one.removed, (std::vector<TimeSpan>{{10, 15}}));
@@ -89,13 +89,13 @@ TEST(ClipEdits, PartsAreDeletedWhileTwoStayLiveAndRestoredWithWhatCoversThem) {
     for (int index : {-1, 2}) EXPECT_EQ(ClipEdits::deletingPart(clip, index), clip);
 
     // Deleting appends unmerged, next to a removed span it touches.
-    Clip three = clipOf(10, 20);
+    Clip three = spanClip(10, 20);
     three.splits = {13, 16};
     three.removed = {{16, 17}};
     EXPECT_EQ(ClipEdits::deletingPart(three, 1).removed, (std::vector<TimeSpan>{{16, 17}, {13, 16}}));
 
     // A larger skipped stretch covering the part goes as a whole; others stay.
-    Clip skipped = clipOf(10, 20);
+    Clip skipped = spanClip(10, 20);
     skipped.splits = {15};
     skipped.removed = {{9.995, 15.005}, {17, 18}};
     EXPECT_EQ(ClipEdits::restoringPart(skipped, 0).removed, (std::vector<TimeSpan>{{17, 18}}));
@@ -120,7 +120,7 @@ TEST(ClipEdits, SkippingMergesAndBringingBackSplitsRemovedSpans) {
         {"bring back all of it", {{11, 12}}, false, {10, 13}, {}},
     };
     for (const Case& c : cases) {
-        Clip clip = clipOf(10, 20);
+        Clip clip = spanClip(10, 20);
         clip.removed = c.removed;
         const Clip edited = c.skip ? ClipEdits::skipping(clip, c.span) : ClipEdits::bringingBack(clip, c.span, {});
         ASSERT_EQ(edited.removed.size(), c.expected.size()) << c.name;
@@ -132,7 +132,7 @@ TEST(ClipEdits, SkippingMergesAndBringingBackSplitsRemovedSpans) {
 }
 
 TEST(ClipEdits, BroughtBackWordsAreKeptOnce) {
-    Clip clip = clipOf(10, 20);
+    Clip clip = spanClip(10, 20);
     clip.keep = {12.0};
     const Clip edited = ClipEdits::bringingBack(clip, {11, 14}, {12.005, 12.5, 13.0, 12.509});
     EXPECT_EQ(edited.keep, (std::vector<double>{12.0, 12.5, 13.0}));
@@ -141,7 +141,7 @@ TEST(ClipEdits, BroughtBackWordsAreKeptOnce) {
 }
 
 TEST(ClipEdits, SplitPointsKeepClearOfEdgesAndOtherSplits) {
-    Clip clip = clipOf(10, 20);
+    Clip clip = spanClip(10, 20);
     clip.splits = {15};
     const std::pair<double, std::optional<double>> cases[] = {
         {12.004, 12.0},       // hundredths, halves away from zero
@@ -160,7 +160,7 @@ TEST(ClipEdits, SplitPointsKeepClearOfEdgesAndOtherSplits) {
             EXPECT_NEAR(*point, *expected, 1e-9) << playhead;
         }
     }
-    Clip story = clipOf(10, 60);
+    Clip story = spanClip(10, 60);
     story.story = {{10, 20, {}}, {50, 60, {}}};
     EXPECT_FALSE(ClipEdits::splitPoint(story, 30)) << "between story parts";
     EXPECT_EQ(ClipEdits::splitPoint(story, 55), 55.0);
@@ -186,15 +186,15 @@ TEST(ClipEdits, TrimsKeepOneSecondStayInTheSourceAndSnapToWords) {
     };
     const Transcript words = wordsAt({{9.0, 9.8}, {11.5, 12.0}, {17.2, 18.0}, {18.6, 19.4}});
     for (const Case& c : cases) {
-        const Clip trimmed = ClipEdits::trimmed(clipOf(10, 20), c.start, c.end, c.snap ? &words : nullptr, 600);
+        const Clip trimmed = ClipEdits::trimmed(spanClip(10, 20), c.start, c.end, c.snap ? &words : nullptr, 600);
         EXPECT_EQ(trimmed.span(), c.expected) << c.name;
     }
     // A start trim to −3 on a clip from 0.
-    EXPECT_EQ(ClipEdits::trimmed(clipOf(0, 10), -3.0, {}, nullptr, 600).span(), (TimeSpan{0, 10}));
+    EXPECT_EQ(ClipEdits::trimmed(spanClip(0, 10), -3.0, {}, nullptr, 600).span(), (TimeSpan{0, 10}));
 }
 
 TEST(ClipEdits, StoryTrimsStopAtNeighbouringPartsAndDropSplitsOutside) {
-    Clip story = clipOf(10, 80);
+    Clip story = spanClip(10, 80);
     story.story = {{30, 40, {}}, {10, 20, {}}, {70, 80, {}}, {50, 60, {}}};
     // The first part (30…40) can't reach back over 10…20; the last (50…60) can't pass 70…80.
     Clip trimmed = ClipEdits::trimmed(story, 5.0, 75.0, nullptr, 600);
@@ -202,7 +202,7 @@ TEST(ClipEdits, StoryTrimsStopAtNeighbouringPartsAndDropSplitsOutside) {
     EXPECT_EQ(trimmed.story.back().span(), (TimeSpan{50, 70}));
     EXPECT_EQ(trimmed.span(), (TimeSpan{10, 80}));
 
-    Clip one = clipOf(10, 20);
+    Clip one = spanClip(10, 20);
     one.story = {{10, 20, {}}};
     one.splits = {11, 15, 19};
     trimmed = ClipEdits::trimmed(one, 12.0, 18.0, nullptr, 600);

@@ -14,7 +14,7 @@ using vantrel::test::qpath;
 
 namespace {
 
-Automation::Environment environmentOf(std::map<std::string, std::string> values) {
+Automation::Environment stillsEnvironment(std::map<std::string, std::string> values) {
     return [values = std::move(values)](const char* name) -> std::optional<std::string> {
         const auto found = values.find(name);
         if (found == values.end()) return std::nullopt;
@@ -26,7 +26,7 @@ ClipEditorStack::Options automated(std::map<std::string, std::string> variables)
     ClipEditorStack::Options options;
     options.sound = false;
     options.automatedRun = true;
-    options.environment = environmentOf(std::move(variables));
+    options.environment = stillsEnvironment(std::move(variables));
     return options;
 }
 
@@ -80,7 +80,7 @@ TEST(EditorStills, ANormalRunPlaysAndReadsNoVariables) {
     test::EditorEpisode episode;
     ClipEditorStack::Options options;
     options.sound = false;
-    options.environment = environmentOf({{"VANTREL_T", "0:02"}, {"VANTREL_REFRAME", "0.1,0.2,0.3,0.6"}});
+    options.environment = stillsEnvironment({{"VANTREL_T", "0:02"}, {"VANTREL_REFRAME", "0.1,0.2,0.3,0.6"}});
     test::EditorWindow window(episode, test::openStack(episode, std::move(options)));
     ClipSession& session = *window.stack->session();
     EXPECT_EQ(session.time(), 0);

@@ -16,7 +16,7 @@ void expectRect(const QRectF& got, const QRectF& want) {
     EXPECT_NEAR(got.height(), want.height(), 1e-9);
 }
 
-OverlayFrame frame(OverlayKind kind, std::optional<std::string> id = std::nullopt, bool visible = true) {
+OverlayFrame stageFrame(OverlayKind kind, std::optional<std::string> id = std::nullopt, bool visible = true) {
     OverlayFrame f;
     f.kind = kind;
     f.id = std::move(id);
@@ -57,8 +57,8 @@ TEST(StageGeometry, SafeZoneAndHandleBoxes) {
     // A tiny frame grows to 12 × 12 from its top-left corner.
     expectRect(Stage::handleRect({0.5, 0.5, 0.01, 0.01}, video), {110, 220, 12, 12});
 
-    EXPECT_EQ(Stage::handleKey(frame(OverlayKind::captions)), "captions");
-    EXPECT_EQ(Stage::handleKey(frame(OverlayKind::text, "t2")), "textt2");
+    EXPECT_EQ(Stage::handleKey(stageFrame(OverlayKind::captions)), "captions");
+    EXPECT_EQ(Stage::handleKey(stageFrame(OverlayKind::text, "t2")), "textt2");
     EXPECT_EQ(Stage::kindLabel(OverlayKind::logo), "Logo");
     EXPECT_EQ(Stage::kindHelp(OverlayKind::text), "Drag to move. Double-click to edit.");
 }
@@ -111,22 +111,22 @@ TEST(HandleDrag, HookCaptionsAndLogoLandWhereTheyMay) {
 }
 
 TEST(HandleDrag, PickingSelectsAndSwitchesTheTool) {
-    const auto captions = Stage::pick(frame(OverlayKind::captions));
+    const auto captions = Stage::pick(stageFrame(OverlayKind::captions));
     ASSERT_TRUE(captions);
     EXPECT_EQ(captions->selection.kind, EditorSelection::Kind::captions);
     EXPECT_EQ(captions->tool, EditorTool::captions);
-    EXPECT_EQ(Stage::pick(frame(OverlayKind::logo))->tool, EditorTool::brand);
-    const auto text = Stage::pick(frame(OverlayKind::text, "t1"));
+    EXPECT_EQ(Stage::pick(stageFrame(OverlayKind::logo))->tool, EditorTool::brand);
+    const auto text = Stage::pick(stageFrame(OverlayKind::text, "t1"));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->selection, EditorSelection::text("t1"));
     EXPECT_EQ(text->tool, EditorTool::text);
-    EXPECT_FALSE(Stage::pick(frame(OverlayKind::text)));
+    EXPECT_FALSE(Stage::pick(stageFrame(OverlayKind::text)));
 
     // Hidden at the playhead: a handle only while selected.
-    const OverlayFrame hidden = frame(OverlayKind::text, "t1", false);
+    const OverlayFrame hidden = stageFrame(OverlayKind::text, "t1", false);
     EXPECT_FALSE(Stage::showsHandle(hidden, EditorSelection::none()));
     EXPECT_FALSE(Stage::showsHandle(hidden, EditorSelection::text("t2")));
     EXPECT_TRUE(Stage::showsHandle(hidden, EditorSelection::text("t1")));
-    EXPECT_FALSE(Stage::isSelected(frame(OverlayKind::text), EditorSelection::text("")));
-    EXPECT_TRUE(Stage::showsHandle(frame(OverlayKind::hook), EditorSelection::none()));
+    EXPECT_FALSE(Stage::isSelected(stageFrame(OverlayKind::text), EditorSelection::text("")));
+    EXPECT_TRUE(Stage::showsHandle(stageFrame(OverlayKind::hook), EditorSelection::none()));
 }

@@ -117,7 +117,7 @@ cp "$2/.manifest-after.json" "$2/renders/manifest.json"
     }
 };
 
-std::vector<QQuickItem*> shownItems(QQuickItem* root, const QString& name) {
+std::vector<QQuickItem*> episodeItems(QQuickItem* root, const QString& name) {
     std::vector<QQuickItem*> found;
     std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
         if (!item->isVisible()) return;
@@ -131,14 +131,14 @@ std::vector<QQuickItem*> shownItems(QQuickItem* root, const QString& name) {
     return found;
 }
 
-QQuickItem* shown(QQuickWindow* window, const QString& name) {
-    const auto items = shownItems(window->contentItem(), name);
+QQuickItem* episodeItem(QQuickWindow* window, const QString& name) {
+    const auto items = episodeItems(window->contentItem(), name);
     return items.empty() ? nullptr : items.front();
 }
 
 // The text of the shown item of that name; "<none>" when none shows.
-QString textOf(QQuickWindow* window, const QString& name) {
-    QQuickItem* item = shown(window, name);
+QString episodeText(QQuickWindow* window, const QString& name) {
+    QQuickItem* item = episodeItem(window, name);
     return item ? item->property("text").toString() : QStringLiteral("<none>");
 }
 
@@ -151,28 +151,28 @@ TEST(EpisodeView, TheScreenShowsHeaderTabsAndTimeline) {
     QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "episodeLayout") != nullptr; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownItems(window->contentItem(), "laneName").size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(window, "episodeLayout") != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItems(window->contentItem(), "laneName").size() == 2; }, 5000));
 
-    EXPECT_EQ(textOf(window, "episodeTitle"), "talk-final-v2");
-    EXPECT_TRUE(textOf(window, "detailsLine").startsWith("0:20 · Ana and Ben · Imported "));
-    EXPECT_EQ(textOf(window, "suggestionText"), "Suggested title: “How we ship on Fridays”");
-    ASSERT_NE(shown(window, "suggestedTitle"), nullptr);
-    QObject* tip = shown(window, "suggestedTitle")->findChild<QObject*>("suggestionTip");
+    EXPECT_EQ(episodeText(window, "episodeTitle"), "talk-final-v2");
+    EXPECT_TRUE(episodeText(window, "detailsLine").startsWith("0:20 · Ana and Ben · Imported "));
+    EXPECT_EQ(episodeText(window, "suggestionText"), "Suggested title: “How we ship on Fridays”");
+    ASSERT_NE(episodeItem(window, "suggestedTitle"), nullptr);
+    QObject* tip = episodeItem(window, "suggestedTitle")->findChild<QObject*>("suggestionTip");
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->property("text").toString(), "A title Codex wrote for this episode");
-    EXPECT_NE(shown(window, "exportButton"), nullptr);
-    EXPECT_NE(shown(window, "scheduleButton"), nullptr);
-    EXPECT_NE(shown(window, "clipsSlot"), nullptr);
+    EXPECT_NE(episodeItem(window, "exportButton"), nullptr);
+    EXPECT_NE(episodeItem(window, "scheduleButton"), nullptr);
+    EXPECT_NE(episodeItem(window, "clipsSlot"), nullptr);
 
     // Three blocks numbered by hook score; two speaker lanes; ruler ticks.
     std::vector<QString> numbers;
-    for (QQuickItem* number : shownItems(window->contentItem(), "blockNumber"))
+    for (QQuickItem* number : episodeItems(window->contentItem(), "blockNumber"))
         numbers.push_back(number->property("text").toString());
     EXPECT_EQ(numbers, (std::vector<QString>{"1", "2", "3"}));
-    EXPECT_GE(shownItems(window->contentItem(), "tick").size(), 3u);
+    EXPECT_GE(episodeItems(window->contentItem(), "tick").size(), 3u);
     // The tab bar carries the counts: 3 clips, 2 posts.
-    const QVariantList tabs = shown(window, "tabBar")->property("tabs").toList();
+    const QVariantList tabs = episodeItem(window, "tabBar")->property("tabs").toList();
     ASSERT_EQ(tabs.size(), 4);
     EXPECT_EQ(tabs[0].toMap()["badge"].toString(), "3");
     EXPECT_EQ(tabs[2].toMap()["badge"].toString(), "2");
@@ -181,13 +181,13 @@ TEST(EpisodeView, TheScreenShowsHeaderTabsAndTimeline) {
     const QString png = QString::fromStdString((test::binFolder() / "episode-screen.png").string());
     const QImage image = window->grabWindow();
     ASSERT_TRUE(image.save(png));
-    QQuickItem* timeline = shown(window, "episodeTimeline");
+    QQuickItem* timeline = episodeItem(window, "episodeTimeline");
     ASSERT_NE(timeline, nullptr);
     const QPointF inCard = timeline->mapToScene({timeline->width() - 4, timeline->height() - 4});
     EXPECT_EQ(image.pixelColor(int(inCard.x()), int(inCard.y())).name(), "#141418");
 
     // Dragging across the strip selects, and the summary quotes the words.
-    QQuickItem* drag = shown(window, "dragArea");
+    QQuickItem* drag = episodeItem(window, "dragArea");
     ASSERT_NE(drag, nullptr);
     const QPoint from = drag->mapToScene({drag->width() * 0.30, 30}).toPoint();
     const QPoint to = drag->mapToScene({drag->width() * 0.45, 30}).toPoint();
@@ -195,27 +195,27 @@ TEST(EpisodeView, TheScreenShowsHeaderTabsAndTimeline) {
     QTest::mouseMove(window, from + QPoint(10, 0));
     QTest::mouseMove(window, to);
     QTest::mouseRelease(window, Qt::LeftButton, {}, to);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "selectionSummary") != nullptr; }, 2000));
-    EXPECT_TRUE(textOf(window, "selectionQuote").startsWith("Ben: “w12"))
-        << textOf(window, "selectionQuote").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(window, "selectionSummary") != nullptr; }, 2000));
+    EXPECT_TRUE(episodeText(window, "selectionQuote").startsWith("Ben: “w12"))
+        << episodeText(window, "selectionQuote").toStdString();
     ASSERT_TRUE(window->grabWindow().save(QString::fromStdString((test::binFolder() / "episode-selection.png").string())));
 
     // Export opens the sheet over the screen with the episode's rows.
-    QTest::mouseClick(window, Qt::LeftButton, {}, shown(window, "exportButton")->mapToScene({10, 10}).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "exportNow") != nullptr; }, 3000));
+    QTest::mouseClick(window, Qt::LeftButton, {}, episodeItem(window, "exportButton")->mapToScene({10, 10}).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(window, "exportNow") != nullptr; }, 3000));
     QTest::qWait(300); // the popup's entrance
     std::vector<QString> titles;
-    for (QQuickItem* item : shownItems(window->contentItem(), "optionTitle")) titles.push_back(item->property("text").toString());
+    for (QQuickItem* item : episodeItems(window->contentItem(), "optionTitle")) titles.push_back(item->property("text").toString());
     EXPECT_EQ(titles.size(), 5u);
     const QString sheetPng = QString::fromStdString((test::binFolder() / "episode-export.png").string());
     ASSERT_TRUE(window->grabWindow().save(sheetPng));
-    QTest::mouseClick(window, Qt::LeftButton, {}, shown(window, "cancelExport")->mapToScene({10, 10}).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "exportNow") == nullptr; }, 3000));
+    QTest::mouseClick(window, Qt::LeftButton, {}, episodeItem(window, "cancelExport")->mapToScene({10, 10}).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(window, "exportNow") == nullptr; }, 3000));
 
     // A click on a block opens its clip: the editor's place shows.
-    QQuickItem* first = shownItems(window->contentItem(), "clipBlock").front();
+    QQuickItem* first = episodeItems(window->contentItem(), "clipBlock").front();
     QTest::mouseClick(window, Qt::LeftButton, {}, first->mapToScene({first->width() / 2, 13}).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "editorLayout") != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(window, "editorLayout") != nullptr; }, 2000));
 }
 
 TEST(EpisodeView, TheScreenModelFollowsTheEpisodeAndItsOwnState) {
@@ -455,7 +455,7 @@ struct ShownEpisode {
         return VantrelJSON::read<ProjectInfo>(episode.path / "project.json").title;
     }
     void click(const QString& name, int clicks = 1) {
-        QQuickItem* item = shown(window, name);
+        QQuickItem* item = episodeItem(window, name);
         ASSERT_NE(item, nullptr) << name.toStdString();
         const QPoint at = item->mapToScene({std::min(10.0, item->width() / 2), item->height() / 2}).toPoint();
         if (clicks == 2)
@@ -463,7 +463,7 @@ struct ShownEpisode {
         else
             QTest::mouseClick(window, Qt::LeftButton, {}, at);
     }
-    bool editing() const { return shown(window, "titleInput") != nullptr; }
+    bool editing() const { return episodeItem(window, "titleInput") != nullptr; }
     void type(const char* text) {
         for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
     }
@@ -474,7 +474,7 @@ struct ShownEpisode {
 TEST(EpisodeView, TheTitleIsRenamedInPlaceAndBySuggestion) {
     ShownEpisode s;
     ASSERT_NE(s.window, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "suggestedTitle") != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "suggestedTitle") != nullptr; }, 5000));
 
     // Double click, then Return without a change: nothing stored.
     s.click("episodeTitle", 2);
@@ -490,7 +490,7 @@ TEST(EpisodeView, TheTitleIsRenamedInPlaceAndBySuggestion) {
     QTest::keyClick(s.window, Qt::Key_Escape);
     EXPECT_FALSE(s.editing());
     EXPECT_EQ(s.storedTitle(), "talk-final-v2");
-    EXPECT_EQ(textOf(s.window, "episodeTitle"), "talk-final-v2");
+    EXPECT_EQ(episodeText(s.window, "episodeTitle"), "talk-final-v2");
 
     // Spaces only: refused silently.
     s.click("renameButton");
@@ -504,13 +504,13 @@ TEST(EpisodeView, TheTitleIsRenamedInPlaceAndBySuggestion) {
     s.click("renameButton");
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.editing(); }, 2000));
     s.type("x"); // replaces the selected title
-    shown(s.window, "titleInput")->setProperty("text", "\tNew <b>name</b>  ");
+    episodeItem(s.window, "titleInput")->setProperty("text", "\tNew <b>name</b>  ");
     test::hands::press(s.window, Qt::Key_Tab); // the keys move on past the field
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.editing(); }, 2000));
     EXPECT_EQ(s.storedTitle(), "New <b>name</b>");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(s.window, "episodeTitle") == "New <b>name</b>"; }, 3000));
-    EXPECT_EQ(shown(s.window, "episodeTitle")->property("textFormat").toInt(), Qt::PlainText);
-    EXPECT_EQ(shown(s.window, "suggestedTitle"), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeText(s.window, "episodeTitle") == "New <b>name</b>"; }, 3000));
+    EXPECT_EQ(episodeItem(s.window, "episodeTitle")->property("textFormat").toInt(), Qt::PlainText);
+    EXPECT_EQ(episodeItem(s.window, "suggestedTitle"), nullptr);
 }
 
 // Tabs, text and links take no keyboard focus, so the field must notice the
@@ -520,7 +520,7 @@ TEST(EpisodeView, AClickElsewhereStoresTheTypedTitle) {
         SCOPED_TRACE(elsewhere);
         ShownEpisode s;
         ASSERT_NE(s.window, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "renameButton") != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "renameButton") != nullptr; }, 5000));
         s.click("renameButton");
         ASSERT_TRUE(QTest::qWaitFor([&] { return s.editing(); }, 2000));
         test::hands::type(s.window, "Moved on");
@@ -556,9 +556,9 @@ cp "$2/.manifest-after.json" "$2/renders/manifest.json"
     test::TemporaryFolder destination;
     const auto openSheet = [&]() -> ExportSheetModel* {
         s.click("exportButton");
-        if (!QTest::qWaitFor([&] { return shown(s.window, "exportNow") || shown(s.window, "doneExport"); }, 3000))
+        if (!QTest::qWaitFor([&] { return episodeItem(s.window, "exportNow") || episodeItem(s.window, "doneExport"); }, 3000))
             return nullptr;
-        QObject* sheet = shown(s.window, "exportSheetLoader")->property("item").value<QObject*>();
+        QObject* sheet = episodeItem(s.window, "exportSheetLoader")->property("item").value<QObject*>();
         auto* model = qobject_cast<ExportSheetModel*>(sheet->property("model").value<QObject*>());
         model->setFolder(qpath(destination.path())); // what the folder chooser would hand over
         return model;
@@ -566,51 +566,51 @@ cp "$2/.manifest-after.json" "$2/renders/manifest.json"
 
     // Escape while clips render: the sheet goes, the run goes on.
     ASSERT_NE(openSheet(), nullptr);
-    test::hands::click(s.window, shown(s.window, "exportNow"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "renderLine") != nullptr; }, 5000));
+    test::hands::click(s.window, episodeItem(s.window, "exportNow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "renderLine") != nullptr; }, 5000));
     test::hands::press(s.window, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "exportNow") == nullptr; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(s.window, "exportLine").startsWith("Rendering clip"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "exportNow") == nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeText(s.window, "exportLine").startsWith("Rendering clip"); }, 3000));
 
     test::writeFile(s.episode.path / ".release", "");
     // The folder that holds the first file written, as the file manager shows it.
     const QString written = qpath(destination / "talk-final-v2" / "Clips");
     const QString where = ExportTexts::folderLabel(written, QDir::homePath());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(s.window, "exportLine").startsWith("Exported "); }, 30000));
-    EXPECT_TRUE(textOf(s.window, "exportLine").endsWith(" files to " + where + ".")) << textOf(s.window, "exportLine").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeText(s.window, "exportLine").startsWith("Exported "); }, 30000));
+    EXPECT_TRUE(episodeText(s.window, "exportLine").endsWith(" files to " + where + ".")) << episodeText(s.window, "exportLine").toStdString();
     std::size_t clips = 0;
     for (const auto& entry : fs::directory_iterator(destination / "talk-final-v2" / "Clips")) clips += entry.path().extension() == ".mp4";
     EXPECT_EQ(clips, 3u);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices.front().title, "Your export is ready");
-    EXPECT_EQ(notices.front().body, textOf(s.window, "exportLine"));
+    EXPECT_EQ(notices.front().body, episodeText(s.window, "exportLine"));
     EXPECT_EQ(revealed.size(), 1);
 
     // A fresh sheet shows no old outcome; a run it sees through offers the folder, then Done.
     ASSERT_NE(openSheet(), nullptr);
-    EXPECT_EQ(shown(s.window, "exportResult"), nullptr);
-    test::hands::click(s.window, shown(s.window, "exportNow"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "doneExport") != nullptr; }, 30000));
-    EXPECT_EQ(shown(s.window, "exportNow"), nullptr);
-    EXPECT_TRUE(textOf(s.window, "exportResult").startsWith("Exported "));
-    test::hands::click(s.window, shown(s.window, "showExported"));
+    EXPECT_EQ(episodeItem(s.window, "exportResult"), nullptr);
+    test::hands::click(s.window, episodeItem(s.window, "exportNow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "doneExport") != nullptr; }, 30000));
+    EXPECT_EQ(episodeItem(s.window, "exportNow"), nullptr);
+    EXPECT_TRUE(episodeText(s.window, "exportResult").startsWith("Exported "));
+    test::hands::click(s.window, episodeItem(s.window, "showExported"));
     EXPECT_EQ(revealed.size(), 3); // the run's own, then the button's
     EXPECT_EQ(revealed.back(), written);
-    test::hands::click(s.window, shown(s.window, "doneExport"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "doneExport") == nullptr; }, 3000));
+    test::hands::click(s.window, episodeItem(s.window, "doneExport"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "doneExport") == nullptr; }, 3000));
     EXPECT_EQ(notices.size(), 1u); // the sheet told this one
 }
 
 TEST(EpisodeView, TheTitleAndDetailsShowWholeAtEveryWidth) {
     ShownEpisode s;
     ASSERT_NE(s.window, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "detailsLine") != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "detailsLine") != nullptr; }, 5000));
     for (int width : {1000, 1137, 1280, 1603}) {
         SCOPED_TRACE(width);
         s.window->resize(width, 800);
         test::hands::settle();
         for (const char* name : {"episodeTitle", "detailsLine"}) {
-            QQuickItem* text = shown(s.window, name);
+            QQuickItem* text = episodeItem(s.window, name);
             ASSERT_NE(text, nullptr) << name;
             EXPECT_FALSE(text->property("truncated").toBool()) << name << " " << text->width();
         }
@@ -620,11 +620,11 @@ TEST(EpisodeView, TheTitleAndDetailsShowWholeAtEveryWidth) {
 TEST(EpisodeView, TheSuggestionChipRenamesAndGoes) {
     ShownEpisode s;
     ASSERT_NE(s.window, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "suggestedTitle") != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "suggestedTitle") != nullptr; }, 5000));
     s.click("suggestedTitle");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "suggestedTitle") == nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "suggestedTitle") == nullptr; }, 3000));
     EXPECT_EQ(s.storedTitle(), "How we ship on Fridays");
-    EXPECT_EQ(textOf(s.window, "episodeTitle"), "How we ship on Fridays");
+    EXPECT_EQ(episodeText(s.window, "episodeTitle"), "How we ship on Fridays");
 }
 
 TEST(EpisodeView, DiscardingAnImportMovesItToTheTrash) {
@@ -633,18 +633,18 @@ TEST(EpisodeView, DiscardingAnImportMovesItToTheTrash) {
     test::TrashPlace trash(s.episode.place.folder / "data");
     EpisodeController* controller = s.episode.model->controller(s.episode.folder());
     controller->setAwaitingSetup(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "setupLayout") != nullptr; }, 3000));
-    EXPECT_NE(shown(s.window, "setupSlot"), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "setupLayout") != nullptr; }, 3000));
+    EXPECT_NE(episodeItem(s.window, "setupSlot"), nullptr);
 
     // "Keep setting up" changes nothing.
     s.click("cancelSetup");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "keepSettingUp") != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "keepSettingUp") != nullptr; }, 3000));
     s.click("keepSettingUp");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "keepSettingUp") == nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "keepSettingUp") == nullptr; }, 3000));
     EXPECT_TRUE(fs::exists(s.episode.path / "project.json"));
 
     s.click("cancelSetup");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "discardImport") != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "discardImport") != nullptr; }, 3000));
     s.click("discardImport");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fs::exists(s.episode.path); }, 5000));
     EXPECT_TRUE(fs::exists(s.episode.place.folder / "data" / "Trash" / "files" / "Talk" / "project.json"));
@@ -679,8 +679,8 @@ cp "$2/.manifest-after.json" "$2/renders/manifest.json"
     test::TemporaryFolder destination;
     const auto openSheet = [&] {
         s.click("exportButton");
-        if (!QTest::qWaitFor([&] { return shown(s.window, "exportNow") != nullptr; }, 3000)) return false;
-        QObject* sheet = shown(s.window, "exportSheetLoader")->property("item").value<QObject*>();
+        if (!QTest::qWaitFor([&] { return episodeItem(s.window, "exportNow") != nullptr; }, 3000)) return false;
+        QObject* sheet = episodeItem(s.window, "exportSheetLoader")->property("item").value<QObject*>();
         auto* model = qobject_cast<ExportSheetModel*>(sheet->property("model").value<QObject*>());
         model->setFolder(qpath(destination.path())); // what the folder chooser would hand over
         return true;
@@ -689,14 +689,14 @@ cp "$2/.manifest-after.json" "$2/renders/manifest.json"
 
     // The sheet closed while clips render: the episode's line and the notice say it.
     ASSERT_TRUE(openSheet());
-    test::hands::click(s.window, shown(s.window, "exportNow"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "renderLine") != nullptr; }, 5000));
-    test::hands::click(s.window, shown(s.window, "cancelExport"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "exportNow") == nullptr; }, 3000));
+    test::hands::click(s.window, episodeItem(s.window, "exportNow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "renderLine") != nullptr; }, 5000));
+    test::hands::click(s.window, episodeItem(s.window, "cancelExport"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "exportNow") == nullptr; }, 3000));
     test::writeFile(s.episode.path / ".release", "");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(s.window, "exportLine").startsWith("Exported "); }, 30000));
-    EXPECT_TRUE(textOf(s.window, "exportLine").contains(" files to ")) << textOf(s.window, "exportLine").toStdString();
-    EXPECT_TRUE(textOf(s.window, "exportLine").contains(said)) << textOf(s.window, "exportLine").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeText(s.window, "exportLine").startsWith("Exported "); }, 30000));
+    EXPECT_TRUE(episodeText(s.window, "exportLine").contains(" files to ")) << episodeText(s.window, "exportLine").toStdString();
+    EXPECT_TRUE(episodeText(s.window, "exportLine").contains(said)) << episodeText(s.window, "exportLine").toStdString();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_TRUE(notices.front().body.contains(said)) << notices.front().body.toStdString();
     EXPECT_TRUE(fs::exists(destination / "talk-final-v2" / "Clips"));
@@ -704,11 +704,11 @@ cp "$2/.manifest-after.json" "$2/renders/manifest.json"
 
     // Seen through on the sheet: the outcome, and beside it what was left out.
     ASSERT_TRUE(openSheet());
-    EXPECT_EQ(shown(s.window, "exportLeftOut"), nullptr);
-    test::hands::click(s.window, shown(s.window, "exportNow"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "doneExport") != nullptr; }, 30000));
-    EXPECT_TRUE(textOf(s.window, "exportResult").startsWith("Exported ")) << textOf(s.window, "exportResult").toStdString();
-    EXPECT_TRUE(textOf(s.window, "exportLeftOut").startsWith(said)) << textOf(s.window, "exportLeftOut").toStdString();
+    EXPECT_EQ(episodeItem(s.window, "exportLeftOut"), nullptr);
+    test::hands::click(s.window, episodeItem(s.window, "exportNow"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "doneExport") != nullptr; }, 30000));
+    EXPECT_TRUE(episodeText(s.window, "exportResult").startsWith("Exported ")) << episodeText(s.window, "exportResult").toStdString();
+    EXPECT_TRUE(episodeText(s.window, "exportLeftOut").startsWith(said)) << episodeText(s.window, "exportLeftOut").toStdString();
     EXPECT_EQ(notices.size(), 1u);
 }
 
@@ -728,16 +728,16 @@ TEST(EpisodeView, ASourceNameOutsideTheFolderIsADocumentProblem) {
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "projectProblem") != nullptr; }, 5000));
-        EXPECT_EQ(textOf(window, "projectProblem"),
+        ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(window, "projectProblem") != nullptr; }, 5000));
+        EXPECT_EQ(episodeText(window, "projectProblem"),
                   QStringLiteral("project.json couldn't be read at $.source.file: \"%1\" isn't a file in the episode folder")
                       .arg(name));
-        EXPECT_EQ(shown(window, "projectProblem")->property("textFormat").toInt(), Qt::PlainText);
+        EXPECT_EQ(episodeItem(window, "projectProblem")->property("textFormat").toInt(), Qt::PlainText);
         EXPECT_FALSE(episode.model->controller(episode.folder())->info().has_value());
 
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "clipCard") != nullptr; }, 5000));
-        test::hands::click(window, shown(window, "clipCard"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "editorLayout") != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(window, "clipCard") != nullptr; }, 5000));
+        test::hands::click(window, episodeItem(window, "clipCard"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(window, "editorLayout") != nullptr; }, 5000));
         test::hands::settle();
 
         record["source"]["file"] = "source.mp4";
@@ -761,11 +761,11 @@ TEST(EpisodeView, TheTimelineShowsOnlyWithATranscriptAndProjectInfo) {
         QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "clipCard") != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(window, "clipCard") != nullptr; }, 5000));
         EpisodeController& controller = episode.controller();
         test::hands::settle();
         EXPECT_EQ(controller.transcript().has_value(), std::string(removed) != "transcript.json");
-        EXPECT_EQ(shown(window, "episodeTimeline") != nullptr, shows);
+        EXPECT_EQ(episodeItem(window, "episodeTimeline") != nullptr, shows);
     }
 }
 
@@ -781,11 +781,11 @@ TEST(EpisodeView, TheZoomedTimelineScrollsWithTheWheelAndTrackpad) {
     QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "zoomControl") != nullptr; }, 5000));
-    const auto tenMinutes = shownItems(shown(window, "zoomControl"), "segment_1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(window, "zoomControl") != nullptr; }, 5000));
+    const auto tenMinutes = episodeItems(episodeItem(window, "zoomControl"), "segment_1");
     ASSERT_EQ(tenMinutes.size(), 1u);
     test::hands::click(window, tenMinutes.front());
-    QQuickItem* strip = shown(window, "strip");
+    QQuickItem* strip = episodeItem(window, "strip");
     ASSERT_NE(strip, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return strip->property("contentWidth").toDouble() > strip->width() * 5; }, 3000));
 
@@ -812,8 +812,8 @@ TEST(EpisodeView, TheFolderChooserStartsAtAFolderWithSpacesAndHash) {
     const fs::path odd = destination / "My exports #2";
     fs::create_directories(odd);
     s.click("exportButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "exportNow") != nullptr; }, 3000));
-    QObject* sheet = shown(s.window, "exportSheetLoader")->property("item").value<QObject*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "exportNow") != nullptr; }, 3000));
+    QObject* sheet = episodeItem(s.window, "exportSheetLoader")->property("item").value<QObject*>();
     auto* model = qobject_cast<ExportSheetModel*>(sheet->property("model").value<QObject*>());
     model->setFolder(qpath(odd));
     QObject* chooser = sheet->findChild<QObject*>("folderChooser");
@@ -857,8 +857,8 @@ TEST(EpisodeView, TheSizeEstimateUsesEachClipsLengthAfterItsCuts) {
                           std::int64_t(*after[1] * ExportTexts::bytesPerSecond);
 
     s.click("exportButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(s.window, "exportNow") != nullptr; }, 3000));
-    const auto counts = shownItems(s.window->contentItem(), "optionCount");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "exportNow") != nullptr; }, 3000));
+    const auto counts = episodeItems(s.window->contentItem(), "optionCount");
     ASSERT_EQ(counts.size(), 5u);
     QString clipsCount;
     for (QQuickItem* count : counts)

@@ -11,7 +11,7 @@ using namespace vantrel::ExportTexts;
 
 namespace {
 
-Clip clip(const std::string& id, double length) {
+Clip exportClip(const std::string& id, double length) {
     Clip made;
     made.id = id;
     made.start = 10;
@@ -39,7 +39,7 @@ TEST(ExportSheetTexts, RowsNameCountsAndWhatRendersFirst) {
 }
 
 TEST(ExportSheetTexts, OnlyCurrentRendersCountAsRenderedAndUseTheirBytes) {
-    const std::vector<Clip> clips{clip("c01", 10), clip("c02", 20), clip("c03", 2)};
+    const std::vector<Clip> clips{exportClip("c01", 10), exportClip("c02", 20), exportClip("c03", 2)};
     RenderManifest manifest;
     manifest.clips["c01"].bytes = 1'234'567;
     manifest.clips["c02"].bytes = 999; // stale: made from an older version of the clip
@@ -52,7 +52,7 @@ TEST(ExportSheetTexts, OnlyCurrentRendersCountAsRenderedAndUseTheirBytes) {
     // The poster's length after cuts wins over the clip's own.
     auto poster = [](const Clip& c) { return c.id == "c02" ? std::optional<double>(12.5) : std::nullopt; };
     EXPECT_EQ(estimatedBytes(clips, rendered, manifest, poster), 1'234'567 + 9'312'500 + 2 * 745'000);
-    EXPECT_EQ(estimatedBytes({clip("c09", 0.0000001)}, rendered, manifest), 0); // truncated toward zero
+    EXPECT_EQ(estimatedBytes({exportClip("c09", 0.0000001)}, rendered, manifest), 0); // truncated toward zero
 }
 
 TEST(ExportSheetTexts, MessagesAndTheFolderAsShown) {

@@ -10,7 +10,7 @@ using namespace vantrel::Timeline;
 
 namespace {
 
-Transcript::Word word(const std::string& text, double start, double end, const std::string& speaker = "S1") {
+Transcript::Word timelineWord(const std::string& text, double start, double end, const std::string& speaker = "S1") {
     Transcript::Word w;
     w.text = text;
     w.start = start;
@@ -22,8 +22,8 @@ Transcript::Word word(const std::string& text, double start, double end, const s
 Transcript twoSpeakers() {
     Transcript transcript;
     transcript.speakers = {{"S1", "Ana", 0}, {"S2", "Ben", 0}, {"S3", "Cy", 0}};
-    transcript.words = {word("a", 0, 1), word("b", 2.49, 3), word("c", 4.5, 5), word("d", 5, 6, "S2"),
-                        word("e", 6, 6.2, "")};
+    transcript.words = {timelineWord("a", 0, 1), timelineWord("b", 2.49, 3), timelineWord("c", 4.5, 5), timelineWord("d", 5, 6, "S2"),
+                        timelineWord("e", 6, 6.2, "")};
     return transcript;
 }
 
@@ -116,7 +116,7 @@ TEST(TimelineGeometry, DraggingEitherWayClampsAndSnaps) {
 TEST(TimelineGeometry, TheSummaryQuotesTheFirstFourteenWords) {
     Transcript transcript;
     transcript.speakers = {{"S1", "Ana", 0}};
-    for (int i = 0; i < 20; ++i) transcript.words.push_back(word("w" + std::to_string(i), i, i + 0.5));
+    for (int i = 0; i < 20; ++i) transcript.words.push_back(timelineWord("w" + std::to_string(i), i, i + 0.5));
     EXPECT_EQ(selectionTimes({12.4, 40.6}), "0:12 to 0:41 · 28 s");
     EXPECT_EQ(selectionTimes({3, 3.4}), "0:03 to 0:03 · 0 s");
     EXPECT_EQ(selectionQuote({0, 20}, transcript),

@@ -32,7 +32,7 @@ StylePatch captionsAt(double y) {
     return patch;
 }
 
-OverlayFrame frame(OverlayKind kind, NormRect rect) { return {kind, std::nullopt, rect, true}; }
+OverlayFrame checkFrame(OverlayKind kind, NormRect rect) { return {kind, std::nullopt, rect, true}; }
 
 } // namespace
 
@@ -88,13 +88,13 @@ TEST(EditorCheckLines, CaptionsHeightIsTheFirstCaptionsCentre) {
         const char* expected;
     } cases[] = {
         {"no overlays", {}, "none"},
-        {"no captions among them", {frame(OverlayKind::hook, {0, 0.1, 1, 0.2})}, "none"},
-        {"centre, not top", {frame(OverlayKind::captions, {0.1, 0.5, 0.8, 0.2})}, "0.60"},
+        {"no captions among them", {checkFrame(OverlayKind::hook, {0, 0.1, 1, 0.2})}, "none"},
+        {"centre, not top", {checkFrame(OverlayKind::captions, {0.1, 0.5, 0.8, 0.2})}, "0.60"},
         {"the first captions entry",
-         {frame(OverlayKind::hook, {0, 0.9, 1, 0.1}), frame(OverlayKind::captions, {0, 0.17, 1, 0.1}),
-          frame(OverlayKind::captions, {0, 0.7, 1, 0.1})},
+         {checkFrame(OverlayKind::hook, {0, 0.9, 1, 0.1}), checkFrame(OverlayKind::captions, {0, 0.17, 1, 0.1}),
+          checkFrame(OverlayKind::captions, {0, 0.7, 1, 0.1})},
          "0.22"},
-        {"rounded to two places", {frame(OverlayKind::captions, {0, 0.3333, 1, 0.0})}, "0.33"},
+        {"rounded to two places", {checkFrame(OverlayKind::captions, {0, 0.3333, 1, 0.0})}, "0.33"},
     };
     for (const auto& c : cases) EXPECT_EQ(captionsHeightText(c.frames), c.expected) << c.name;
 }

@@ -10,7 +10,7 @@ using namespace vantrel::EpisodeRunRules;
 
 namespace {
 
-Clip clip(const char* id, double start, double end, std::optional<std::string> title = std::nullopt) {
+Clip runClip(const char* id, double start, double end, std::optional<std::string> title = std::nullopt) {
     Clip c;
     c.id = id;
     c.start = start;
@@ -50,10 +50,10 @@ TEST(EpisodeRunLines, SignInWindowsAndRenderLines) {
 }
 
 TEST(EpisodeRunLines, FileCheckLineShowsSpanSizeAndTitleElseHook) {
-    Clip rendered = clip("c01", 1.25, 9.3, "A title with %1 in it");
+    Clip rendered = runClip("c01", 1.25, 9.3, "A title with %1 in it");
     rendered.status = ClipStatus::rendered;
     EXPECT_EQ(clipCheckLine(rendered, 1234567), "c01 rendered 8.1 s span, 1.2 MB: A title with %1 in it");
-    EXPECT_EQ(clipCheckLine(clip("c02", 0, 4), 0), "c02 planned 4.0 s span, 0 bytes: hook of c02");
+    EXPECT_EQ(clipCheckLine(runClip("c02", 0, 4), 0), "c02 planned 4.0 s span, 0 bytes: hook of c02");
     EXPECT_EQ(byteCount(1), "1 byte");
     EXPECT_EQ(byteCount(999), "999 bytes");
 }
@@ -148,11 +148,11 @@ TEST(EpisodeRunEditor, TestClipsAreFirstShortestAndThirdWithRepeatsKept) {
         std::vector<std::string> ids;
     };
     const Case cases[] = {
-        {"fewer than three", {clip("a", 0, 10), clip("b", 10, 20)}, {}},
-        {"second shortest", {clip("a", 0, 10), clip("b", 10, 14), clip("c", 20, 30)}, {"a", "b", "c"}},
-        {"third shortest", {clip("a", 0, 10), clip("b", 10, 20), clip("c", 20, 22)}, {"a", "c", "c"}},
-        {"first shortest", {clip("a", 0, 3), clip("b", 10, 20), clip("c", 20, 30)}, {"a", "a", "c"}},
-        {"ties keep the first", {clip("a", 0, 10), clip("b", 10, 15), clip("c", 20, 30), clip("d", 40, 45)},
+        {"fewer than three", {runClip("a", 0, 10), runClip("b", 10, 20)}, {}},
+        {"second shortest", {runClip("a", 0, 10), runClip("b", 10, 14), runClip("c", 20, 30)}, {"a", "b", "c"}},
+        {"third shortest", {runClip("a", 0, 10), runClip("b", 10, 20), runClip("c", 20, 22)}, {"a", "c", "c"}},
+        {"first shortest", {runClip("a", 0, 3), runClip("b", 10, 20), runClip("c", 20, 30)}, {"a", "a", "c"}},
+        {"ties keep the first", {runClip("a", 0, 10), runClip("b", 10, 15), runClip("c", 20, 30), runClip("d", 40, 45)},
          {"a", "b", "c"}},
     };
     for (const Case& c : cases) {

@@ -28,8 +28,8 @@ struct PlayerLog {
     std::vector<QString> files;
 };
 
-struct ScriptedTransport : PlaybackTransport {
-    explicit ScriptedTransport(PlayerLog& log) : log(log) {}
+struct MakerTransport : PlaybackTransport {
+    explicit MakerTransport(PlayerLog& log) : log(log) {}
     void play() override {
         ++log.plays;
         log.running = true;
@@ -49,7 +49,7 @@ std::unique_ptr<ClipMakerModel> makerOn(test::MakerEpisode& episode, PlayerLog& 
     auto maker = std::make_unique<ClipMakerModel>();
     maker->setPlayerFactory([&log](const QString& file, QObject* parent) {
         log.files.push_back(file);
-        return new SourcePlayer(std::make_unique<ScriptedTransport>(log), parent);
+        return new SourcePlayer(std::make_unique<MakerTransport>(log), parent);
     });
     maker->setAppModel(episode.model.get());
     maker->setController(&episode.controller());

@@ -29,7 +29,7 @@ using vantrel::test::shownItems;
 
 namespace {
 
-QQuickItem* shown(QQuickWindow* window, const QString& name) {
+QQuickItem* makerItem(QQuickWindow* window, const QString& name) {
     const auto items = shownItems(window->contentItem(), name);
     return items.empty() ? nullptr : items.front();
 }
@@ -55,7 +55,7 @@ QQuickWindow* openOnEpisode(QQmlApplicationEngine& engine, test::MakerEpisode& e
     episode.model->setSelection(SidebarItem::episode(episode.folder()));
     QQuickWindow* window = app::loadMainWindow(engine, episode.model.get());
     if (!window || !QTest::qWaitForWindowExposed(window) ||
-        !QTest::qWaitFor([&] { return shown(window, ready) != nullptr; }, 5000)) {
+        !QTest::qWaitFor([&] { return makerItem(window, ready) != nullptr; }, 5000)) {
         ADD_FAILURE() << "the episode's window did not show " << ready.toStdString();
         return nullptr;
     }
@@ -64,7 +64,7 @@ QQuickWindow* openOnEpisode(QQmlApplicationEngine& engine, test::MakerEpisode& e
 
 // The episode screen's model in the window; null when there is none.
 EpisodeScreenModel* episodeScreenOf(QQuickWindow* window) {
-    QQuickItem* screen = window ? shown(window, "episodeScreen") : nullptr;
+    QQuickItem* screen = window ? makerItem(window, "episodeScreen") : nullptr;
     return screen ? qobject_cast<EpisodeScreenModel*>(screen->property("screen").value<QObject*>()) : nullptr;
 }
 
@@ -79,27 +79,27 @@ TEST(ClipMakerView, MakesAClipOnWordEdgesFromTheTranscriptAndTheTimeline) {
     ASSERT_NE(screen, nullptr);
 
     screen->makeClip(true, 2.1, 4.0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "clipMaker") != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return makerItem(window, "clipMaker") != nullptr; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownWord(window, "w12") != nullptr; }, 5000));
     EXPECT_FALSE(episode.model->showSidebar());
-    ASSERT_NE(shown(window, "stageVideo"), nullptr);
-    EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:02.1 to 0:04.0");
+    ASSERT_NE(makerItem(window, "stageVideo"), nullptr);
+    EXPECT_EQ(makerItem(window, "makerRange")->property("text").toString(), "0:02.1 to 0:04.0");
     EXPECT_EQ(test::shownTexts(window->contentItem(), "speakerName").front(), "Ana");
     EXPECT_EQ(shownItems(window->contentItem(), "makerLaneName").size(), 2u);
     EXPECT_EQ(shownItems(window->contentItem(), "makerClipBlock").size(), 1u);
-    EXPECT_EQ(shown(window, "outsideChip"), nullptr); // the playhead sits on the clip's start
+    EXPECT_EQ(makerItem(window, "outsideChip"), nullptr); // the playhead sits on the clip's start
 
     // 1.9 s is refused in the header and nothing is written.
-    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(shown(window, "makeClip")));
-    ASSERT_NE(shown(window, "makerMessage"), nullptr);
-    EXPECT_EQ(shown(window, "makerMessage")->property("text").toString(), "Make the clip at least 3 seconds long.");
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(makerItem(window, "makeClip")));
+    ASSERT_NE(makerItem(window, "makerMessage"), nullptr);
+    EXPECT_EQ(makerItem(window, "makerMessage")->property("text").toString(), "Make the clip at least 3 seconds long.");
     EXPECT_EQ(episode.stored().clips.size(), 1u);
 
     // The stage shows the source's frame 21 at 2.1 s: its top band (bit 0) is bright.
-    QQuickItem* picture = shown(window, "stagePicture");
+    QQuickItem* picture = makerItem(window, "stagePicture");
     ASSERT_NE(picture, nullptr);
     const QPoint band = picture->mapToScene({picture->width() / 2, picture->height() / 40}).toPoint();
-    QQuickItem* stills = shown(window, "makerStills");
+    QQuickItem* stills = makerItem(window, "makerStills");
     ASSERT_NE(stills, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !stills->property("loading").toBool(); }, 20000));
     EXPECT_EQ(stills->property("framesLoaded").toInt(), 28);
@@ -109,34 +109,34 @@ TEST(ClipMakerView, MakesAClipOnWordEdgesFromTheTranscriptAndTheTimeline) {
         return image.pixelColor(band).lightness() > 180;
     }, 10000)) << image.pixelColor(band).name().toStdString();
     ASSERT_TRUE(image.save(QString::fromStdString((test::binFolder() / "clip-maker.png").string())));
-    QQuickItem* transcript = shown(window, "makerTranscript");
-    QQuickItem* timeline = shown(window, "makerTimeline");
+    QQuickItem* transcript = makerItem(window, "makerTranscript");
+    QQuickItem* timeline = makerItem(window, "makerTimeline");
     ASSERT_NE(transcript, nullptr);
     ASSERT_NE(timeline, nullptr);
     const QPoint listFoot = transcript->mapToScene({transcript->width() - 30, transcript->height() - 4}).toPoint();
     EXPECT_EQ(image.pixelColor(listFoot).name(), "#0e0e11");
-    QQuickItem* handle = shown(window, "endHandle");
+    QQuickItem* handle = makerItem(window, "endHandle");
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(image.pixelColor(handle->mapToScene({2, handle->height() / 2}).toPoint()).name(), "#ff6a3d");
     EXPECT_TRUE(timeline->mapToScene({0, 0}).y() > picture->mapToScene({0, picture->height()}).y());
 
     // A click on w4 (2.0 s) jumps there; a Shift-click on w12 ends the clip with it.
     QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(shownWord(window, "w4")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "transcriptHint")->property("text").toString() ==
+    ASSERT_TRUE(QTest::qWaitFor([&] { return makerItem(window, "transcriptHint")->property("text").toString() ==
                                              "Shift-click where the clip ends"; }, 2000));
     QTest::mouseClick(window, Qt::LeftButton, Qt::ShiftModifier, centreOf(shownWord(window, "w12")));
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return shown(window, "makerRange")->property("text").toString() == "0:02.0 to 0:06.4"; }, 2000))
-        << shown(window, "makerRange")->property("text").toString().toStdString();
+        return makerItem(window, "makerRange")->property("text").toString() == "0:02.0 to 0:06.4"; }, 2000))
+        << makerItem(window, "makerRange")->property("text").toString().toStdString();
 
     // Dragging the end handle to the right, then letting go, lands on a word's end.
-    handle = shown(window, "endHandle");
+    handle = makerItem(window, "endHandle");
     const QPoint from = centreOf(handle);
     QTest::mousePress(window, Qt::LeftButton, {}, from);
     for (int dx = 4; dx <= 40; dx += 4) QTest::mouseMove(window, from + QPoint(dx, 0));
     QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(40, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return shown(window, "makerRange")->property("text").toString() != "0:02.0 to 0:06.4"; }, 2000));
+        return makerItem(window, "makerRange")->property("text").toString() != "0:02.0 to 0:06.4"; }, 2000));
 
     // Ctrl-Return makes the clip, and the episode screen opens it.
     QTest::keyClick(window, Qt::Key_Return, Qt::ControlModifier);
@@ -148,7 +148,7 @@ TEST(ClipMakerView, MakesAClipOnWordEdgesFromTheTranscriptAndTheTimeline) {
     EXPECT_TRUE(onWordStart(*controller.transcript(), made.start)) << made.start;
     EXPECT_GT(made.end, 6.4);
     EXPECT_GE(made.end - made.start, 3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "editorLayout") != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return makerItem(window, "editorLayout") != nullptr; }, 3000));
     EXPECT_EQ(screen->openClip(), QString::fromStdString(made.id));
     QTest::qWait(50); // the maker goes after the editor came
     EXPECT_FALSE(episode.model->showSidebar()) << "the editor keeps the sidebar hidden";
@@ -163,31 +163,31 @@ TEST(ClipMakerView, TheWordMenuMovesTheStartAndOnlyCtrlEscapeLeavesWithoutSaving
     ASSERT_NE(screen, nullptr);
 
     screen->makeClip(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "clipMaker") != nullptr; }, 5000));
-    EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:00.0 to 0:30.0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return makerItem(window, "clipMaker") != nullptr; }, 5000));
+    EXPECT_EQ(makerItem(window, "makerRange")->property("text").toString(), "0:00.0 to 0:30.0");
 
     // A word's menu moves the start to it. The menu is not opened here (a right
     // press offscreen is not always delivered); its item is triggered as a click would.
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownWord(window, "w8") != nullptr; }, 5000));
-    QObject* menu = shown(window, "makerTranscript")->findChild<QObject*>("wordMenu");
+    QObject* menu = makerItem(window, "makerTranscript")->findChild<QObject*>("wordMenu");
     ASSERT_NE(menu, nullptr);
     QVariantMap word{{"text", "w8"}, {"start", 4.0}, {"end", 4.4}};
     menu->setProperty("word", word);
     QObject* startHere = menu->findChild<QObject*>("startHere");
     ASSERT_NE(startHere, nullptr);
     QMetaObject::invokeMethod(startHere, "triggered");
-    EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:04.0 to 0:30.0");
+    EXPECT_EQ(makerItem(window, "makerRange")->property("text").toString(), "0:04.0 to 0:30.0");
     word = {{"text", "w2"}, {"start", 1.0}, {"end", 1.4}};
     menu->setProperty("word", word);
     QMetaObject::invokeMethod(menu->findChild<QObject*>("endHere"), "triggered"); // within 1 s of the start: nothing
-    EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:04.0 to 0:30.0");
+    EXPECT_EQ(makerItem(window, "makerRange")->property("text").toString(), "0:04.0 to 0:30.0");
 
     // A stray Escape keeps the span being made; Ctrl-Escape leaves.
     test::hands::press(window, Qt::Key_Escape);
-    EXPECT_NE(shown(window, "clipMaker"), nullptr);
-    EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:04.0 to 0:30.0");
+    EXPECT_NE(makerItem(window, "clipMaker"), nullptr);
+    EXPECT_EQ(makerItem(window, "makerRange")->property("text").toString(), "0:04.0 to 0:30.0");
     test::hands::press(window, Qt::Key_Escape, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "episodeLayout") != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return makerItem(window, "episodeLayout") != nullptr; }, 3000));
     EXPECT_FALSE(screen->making());
     EXPECT_TRUE(episode.model->showSidebar());
     EXPECT_EQ(episode.stored().clips.size(), 1u);
@@ -222,18 +222,18 @@ TEST(ClipMakerView, OpensWithAStillWhenTheSourceCannotBePlayed) {
         QQuickWindow* window = openOnEpisode(engine, episode, "episodeTimeline");
         ASSERT_NE(window, nullptr);
 
-        QQuickItem* timelineMake = shown(window, "episodeTimeline")->findChild<QQuickItem*>("makeClip");
+        QQuickItem* timelineMake = makerItem(window, "episodeTimeline")->findChild<QQuickItem*>("makeClip");
         ASSERT_NE(timelineMake, nullptr);
         test::hands::click(window, timelineMake);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown(window, "clipMaker") != nullptr; }, 5000));
-        EXPECT_EQ(shown(window, "stageVideo"), nullptr);
-        EXPECT_NE(shown(window, "stageStill"), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return makerItem(window, "clipMaker") != nullptr; }, 5000));
+        EXPECT_EQ(makerItem(window, "stageVideo"), nullptr);
+        EXPECT_NE(makerItem(window, "stageStill"), nullptr);
 
         // The maker still works: Ctrl-] ends the clip at the first word, the back button leaves.
         test::hands::press(window, Qt::Key_BracketRight, Qt::ControlModifier);
-        EXPECT_EQ(shown(window, "makerRange")->property("text").toString(), "0:00.0 to 0:00.4");
-        test::hands::click(window, shown(window, "makerBack"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shown(window, "episodeLayout") != nullptr; }, 3000));
+        EXPECT_EQ(makerItem(window, "makerRange")->property("text").toString(), "0:00.0 to 0:00.4");
+        test::hands::click(window, makerItem(window, "makerBack"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return makerItem(window, "episodeLayout") != nullptr; }, 3000));
     }
 }
 
@@ -271,12 +271,12 @@ TEST(ClipMakerView, HoveringAClipBlockShowsItsTitleAsWritten) {
     // The sidebar slides away as the maker opens; the blocks are placed again
     // once the timeline spans the window.
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        QQuickItem* timeline = shown(window, "makerTimeline");
-        QQuickItem* track = shown(window, "trackArea");
-        return shown(window, "sidebarSlot") == nullptr && timeline && track && timeline->mapToScene({0, 0}).x() == 0 &&
+        QQuickItem* timeline = makerItem(window, "makerTimeline");
+        QQuickItem* track = makerItem(window, "trackArea");
+        return makerItem(window, "sidebarSlot") == nullptr && timeline && track && timeline->mapToScene({0, 0}).x() == 0 &&
                timeline->width() == window->width() && track->width() == timeline->width();
     }, 5000));
-    QQuickItem* block = shown(window, "makerClipBlock");
+    QQuickItem* block = makerItem(window, "makerClipBlock");
     ASSERT_NE(block, nullptr);
     const QPoint on = test::hands::centreOf(block);
     EXPECT_EQ(shownTextItem(window, title), nullptr);

@@ -12,7 +12,7 @@ using namespace vantrel;
 namespace {
 
 // Episodes without a source video: the lookups read documents only.
-std::filesystem::path episode(const std::filesystem::path& root, const std::string& name, const std::string& updated,
+std::filesystem::path sampleEpisode(const std::filesystem::path& root, const std::string& name, const std::string& updated,
                               const std::vector<test::SampleClip>& clips, bool transcript = true) {
     const auto folder = root / name;
     test::writeJson(folder / "project.json", test::projectRecord(name, {{"transcribe", "done"}}, updated));
@@ -46,10 +46,10 @@ struct FixedClock {
 
 TEST(StyleSample, TheNewestEpisodeWithClipsTranscriptAndInfoGivesItsBestClip) {
     test::TemporaryFolder root;
-    episode(root.path(), "a-older", "2026-01-01T00:00:00Z", {{"c01", 50}});
-    episode(root.path(), "z-newer", "2026-02-01T00:00:00Z", {{"c01", std::nullopt}, {"c02", 90}, {"c03", 90}});
-    episode(root.path(), "newest-no-transcript", "2026-03-01T00:00:00Z", {{"c01", 99}}, false);
-    episode(root.path(), "newest-no-clips", "2026-03-02T00:00:00Z", {});
+    sampleEpisode(root.path(), "a-older", "2026-01-01T00:00:00Z", {{"c01", 50}});
+    sampleEpisode(root.path(), "z-newer", "2026-02-01T00:00:00Z", {{"c01", std::nullopt}, {"c02", 90}, {"c03", 90}});
+    sampleEpisode(root.path(), "newest-no-transcript", "2026-03-01T00:00:00Z", {{"c01", 99}}, false);
+    sampleEpisode(root.path(), "newest-no-clips", "2026-03-02T00:00:00Z", {});
     test::writeFile(root / "notes.txt", "not an episode");
     std::filesystem::create_directories(root / ".hidden");
     const auto sample = StyleSample::scan(root.path());
@@ -74,7 +74,7 @@ TEST(StyleSample, TheLookupIsKeptForThirtySeconds) {
     FixedClock clock;
     test::TemporaryFolder root;
     EXPECT_FALSE(StyleSample::latest(root.path()));
-    episode(root.path(), "made-since", "2026-02-01T00:00:00Z", {{"c01", 1}});
+    sampleEpisode(root.path(), "made-since", "2026-02-01T00:00:00Z", {{"c01", 1}});
     clock.now += std::chrono::seconds(29);
     EXPECT_FALSE(StyleSample::latest(root.path())); // none is cached too
     clock.now += std::chrono::seconds(1);
@@ -86,11 +86,11 @@ TEST(StyleSample, TheLookupIsKeptForThirtySeconds) {
 
 TEST(StyleSample, EditorSamplesAreTheBestEightOfTheFirstEpisodeWithClips) {
     test::TemporaryFolder root;
-    const auto empty = episode(root.path(), "empty", "2026-01-01T00:00:00Z", {});
-    const auto three = episode(root.path(), "three", "2026-01-01T00:00:00Z", {{"c40", 40}, {"cnone", std::nullopt}, {"c70", 70}});
+    const auto empty = sampleEpisode(root.path(), "empty", "2026-01-01T00:00:00Z", {});
+    const auto three = sampleEpisode(root.path(), "three", "2026-01-01T00:00:00Z", {{"c40", 40}, {"cnone", std::nullopt}, {"c70", 70}});
     std::vector<test::SampleClip> many;
     for (int i = 1; i <= 12; ++i) many.push_back({"k" + std::to_string(i), i});
-    const auto twelve = episode(root.path(), "twelve", "2026-01-01T00:00:00Z", many);
+    const auto twelve = sampleEpisode(root.path(), "twelve", "2026-01-01T00:00:00Z", many);
 
     auto ids = [](const auto& samples) {
         std::vector<std::string> result;

@@ -10,7 +10,7 @@ using namespace vantrel;
 
 namespace {
 
-Clip clip(const std::string& id, std::optional<StylePatch> style = std::nullopt) {
+Clip styledClip(const std::string& id, std::optional<StylePatch> style = std::nullopt) {
     Clip made;
     made.id = id;
     made.style = std::move(style);
@@ -48,20 +48,20 @@ TEST(StyleTabRules, ClipsNoteWritesTheCountAsItIs) {
 }
 
 TEST(StyleTabRules, OwnStyleNoteNamesClipsWithARealPatchInFileOrder) {
-    const std::vector<Clip> ordered = {clip("c2"), clip("c3"), clip("c1"), clip("c4")};
+    const std::vector<Clip> ordered = {styledClip("c2"), styledClip("c3"), styledClip("c1"), styledClip("c4")};
     const struct {
         std::vector<Clip> plan;
         const char* note;
     } cases[] = {
-        {{clip("c1"), clip("c2")}, ""},
+        {{styledClip("c1"), styledClip("c2")}, ""},
         // A patch that sets nothing is no style of its own.
-        {{clip("c1", StylePatch{}), clip("c2")}, ""},
-        {{clip("c1"), clip("c4", ownColour())}, "Clip 4 has its own style, which stays as it is."},
+        {{styledClip("c1", StylePatch{}), styledClip("c2")}, ""},
+        {{styledClip("c1"), styledClip("c4", ownColour())}, "Clip 4 has its own style, which stays as it is."},
         // File order, numbered by the display order.
-        {{clip("c4", ownColour()), clip("c1"), clip("c2", ownColour())},
+        {{styledClip("c4", ownColour()), styledClip("c1"), styledClip("c2", ownColour())},
          "Clip 4, Clip 1 have their own style, which stays as it is."},
         // A clip missing from the ordered ones counts as the first.
-        {{clip("gone", ownColour()), clip("c3", ownColour())}, "Clip 1, Clip 2 have their own style, which stays as it is."},
+        {{styledClip("gone", ownColour()), styledClip("c3", ownColour())}, "Clip 1, Clip 2 have their own style, which stays as it is."},
     };
     for (const auto& c : cases) EXPECT_EQ(StyleTabRules::ownStyleNote(c.plan, ordered).toStdString(), c.note);
 }

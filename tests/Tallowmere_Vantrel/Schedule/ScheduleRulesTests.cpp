@@ -15,10 +15,10 @@ namespace {
 
 const ScheduleCalendar london{QTimeZone(QByteArray("Europe/London")), QLocale(QLocale::English, QLocale::UnitedKingdom)};
 
-QDateTime at(int d, int h, int m = 0) { return QDateTime(QDate(2025, 3, d), QTime(h, m), london.zone); }
+QDateTime marchTime(int d, int h, int m = 0) { return QDateTime(QDate(2025, 3, d), QTime(h, m), london.zone); }
 
 ScheduledPost post(const std::string& clip, State state, Platform platform = Platform::tiktok,
-                   const std::string& account = "acc-1", QDateTime when = at(4, 9)) {
+                   const std::string& account = "acc-1", QDateTime when = marchTime(4, 9)) {
     ScheduledPost p;
     p.id = clip + "-" + account + "-" + std::string(enumText(state));
     p.clipId = clip;
@@ -33,7 +33,7 @@ ScheduledPost post(const std::string& clip, State state, Platform platform = Pla
 
 std::vector<QDateTime> week() { return weekDays(london.startOfDay({2025, 3, 3}), london); }
 
-Clip clip(const std::string& id, std::optional<std::string> title, const std::string& hook) {
+Clip scheduleClip(const std::string& id, std::optional<std::string> title, const std::string& hook) {
     Clip c;
     c.id = id;
     c.title = std::move(title);
@@ -66,17 +66,17 @@ TEST(ScheduleRules, OneSlotPerClipWithItsSummaryState) {
 
     // Dated by the first post in file order, platforms distinct in raw-value order.
     ScheduleFile schedule;
-    schedule.posts = {post("c02", State::draft, Platform::x, "a1", at(6, 18)),
-                      post("c01", State::draft, Platform::youtube, "a2", at(5, 10)),
-                      post("c02", State::draft, Platform::linkedin, "a3", at(3, 9)),
-                      post("c01", State::draft, Platform::tiktok, "a4", at(7, 9)),
-                      post("c01", State::draft, Platform::youtube, "a5", at(7, 9))};
+    schedule.posts = {post("c02", State::draft, Platform::x, "a1", marchTime(6, 18)),
+                      post("c01", State::draft, Platform::youtube, "a2", marchTime(5, 10)),
+                      post("c02", State::draft, Platform::linkedin, "a3", marchTime(3, 9)),
+                      post("c01", State::draft, Platform::tiktok, "a4", marchTime(7, 9)),
+                      post("c01", State::draft, Platform::youtube, "a5", marchTime(7, 9))};
     const auto slotList = slotsOf(schedule, london.zone);
     ASSERT_EQ(slotList.size(), 2u);
     EXPECT_EQ(slotList[0].clipId, "c01");
-    EXPECT_EQ(slotList[0].at, at(5, 10));
+    EXPECT_EQ(slotList[0].at, marchTime(5, 10));
     EXPECT_EQ(slotList[0].platforms, (std::vector<Platform>{Platform::tiktok, Platform::youtube}));
-    EXPECT_EQ(slotList[1].at, at(6, 18));
+    EXPECT_EQ(slotList[1].at, marchTime(6, 18));
     EXPECT_EQ(slotList[1].platforms, (std::vector<Platform>{Platform::linkedin, Platform::x}));
 }
 
@@ -91,26 +91,26 @@ TEST(ScheduleRules, HourRowsAndTheRowOfATime) {
     };
     const std::vector<Case> cases = {
         {"no posts", {}, {9, 12, 15, 18}},
-        {"10:15 on the shown Wednesday", {slotAt(at(5, 10, 15))}, {9, 10, 12, 15, 18}},
-        {"the same in the next week", {slotAt(at(12, 10, 15))}, {9, 12, 15, 18}},
+        {"10:15 on the shown Wednesday", {slotAt(marchTime(5, 10, 15))}, {9, 10, 12, 15, 18}},
+        {"the same in the next week", {slotAt(marchTime(12, 10, 15))}, {9, 12, 15, 18}},
         {"07:30 and 21:00 this week, 09:40 doubles a row",
-         {slotAt(at(3, 7, 30)), slotAt(at(9, 21)), slotAt(at(4, 9, 40))},
+         {slotAt(marchTime(3, 7, 30)), slotAt(marchTime(9, 21)), slotAt(marchTime(4, 9, 40))},
          {7, 9, 12, 15, 18, 21}},
     };
     for (const Case& c : cases) EXPECT_EQ(shownHours(c.slotList, week(), london), c.hours) << c.what;
 
     const std::vector<int> rows{9, 10, 12, 15, 18};
     const std::vector<std::pair<QDateTime, int>> times = {
-        {at(5, 10, 15), 10}, {at(5, 13, 40), 12}, {at(12, 7, 0), 9}, {at(5, 23, 59), 18}, {at(5, 12, 0), 12}};
+        {marchTime(5, 10, 15), 10}, {marchTime(5, 13, 40), 12}, {marchTime(12, 7, 0), 9}, {marchTime(5, 23, 59), 18}, {marchTime(5, 12, 0), 12}};
     for (const auto& [when, row] : times) EXPECT_EQ(rowHour(when, rows, london), row) << when.toString().toStdString();
 }
 
 TEST(ScheduleRules, CellsHoldTheirDaysSlotsEarliestFirstAndTheHighlightFollowsTheDrag) {
     const std::vector<ScheduleSlot> slotList = {
-        {"c01", at(4, 9, 30), {}, State::draft},
-        {"c02", at(4, 9, 5), {}, State::scheduled},
-        {"c03", at(4, 13, 0), {}, State::draft},
-        {"c04", at(5, 9, 5), {}, State::draft},
+        {"c01", marchTime(4, 9, 30), {}, State::draft},
+        {"c02", marchTime(4, 9, 5), {}, State::scheduled},
+        {"c03", marchTime(4, 13, 0), {}, State::draft},
+        {"c04", marchTime(5, 9, 5), {}, State::draft},
     };
     const std::vector<int> hours{9, 12, 15, 18};
     const auto ids = [&](const QDateTime& day, int hour) {
@@ -148,7 +148,7 @@ TEST(ScheduleRules, CellsHoldTheirDaysSlotsEarliestFirstAndTheHighlightFollowsTh
 
 TEST(ScheduleRules, TextsOfANewPost) {
     ClipPlan plan;
-    plan.clips = {clip("c01", "Why we stopped", "We turned off the tablet"), clip("c02", std::nullopt, "Screens off")};
+    plan.clips = {scheduleClip("c01", "Why we stopped", "We turned off the tablet"), scheduleClip("c02", std::nullopt, "Screens off")};
     CopyFile copy;
     ClipCopy clipCopy;
     clipCopy.id = "c01";
@@ -184,7 +184,7 @@ TEST(ScheduleRules, TextsOfANewPost) {
 
 TEST(ScheduleRules, PlacingReplacesTheClipsDraftsWithOnePerChosenAccount) {
     ClipPlan plan;
-    plan.clips = {clip("c01", "Title", "Hook"), clip("c02", std::nullopt, "Other")};
+    plan.clips = {scheduleClip("c01", "Title", "Hook"), scheduleClip("c02", std::nullopt, "Other")};
     const std::vector<PublisherAccount> accounts = {{"tt", Platform::tiktok, "Tik", true, {}},
                                                     {"yt", Platform::youtube, "Tube", true, {}}};
     struct Case {
@@ -202,9 +202,9 @@ TEST(ScheduleRules, PlacingReplacesTheClipsDraftsWithOnePerChosenAccount) {
     };
     ScheduleFile schedule;
     schedule.version = 3;
-    schedule.posts = {post("c01", State::scheduled, Platform::tiktok, "old", at(3, 9)),
-                      post("c01", State::draft, Platform::tiktok, "old", at(3, 9)),
-                      post("c02", State::draft, Platform::tiktok, "tt", at(6, 9))};
+    schedule.posts = {post("c01", State::scheduled, Platform::tiktok, "old", marchTime(3, 9)),
+                      post("c01", State::draft, Platform::tiktok, "old", marchTime(3, 9)),
+                      post("c02", State::draft, Platform::tiktok, "tt", marchTime(6, 9))};
     for (const Case& c : cases) {
         int ids = 0;
         const PlaceContext context{PublisherKind::postiz, accounts, c.targets, london,
@@ -223,7 +223,7 @@ TEST(ScheduleRules, PlacingReplacesTheClipsDraftsWithOnePerChosenAccount) {
             EXPECT_EQ(made.id, "ID-" + std::to_string(i + 1));
             EXPECT_EQ(made.provider, "postiz");
             EXPECT_EQ(made.state, State::draft);
-            EXPECT_EQ(made.at, toDate(at(4, 15)));
+            EXPECT_EQ(made.at, toDate(marchTime(4, 15)));
             EXPECT_EQ(made.caption, "Hook");
             EXPECT_EQ(made.title, made.platform == Platform::youtube ? std::optional<std::string>("Title")
                                                                      : std::nullopt);
@@ -231,12 +231,12 @@ TEST(ScheduleRules, PlacingReplacesTheClipsDraftsWithOnePerChosenAccount) {
         }
     }
     const PlaceContext context{PublisherKind::publora, accounts, {}, london, [] { return QStringLiteral("x"); }};
-    EXPECT_FALSE(placed(schedule, plan, std::nullopt, context, "c77", at(4, 0), "09:00", std::nullopt));
+    EXPECT_FALSE(placed(schedule, plan, std::nullopt, context, "c77", marchTime(4, 0), "09:00", std::nullopt));
 }
 
 TEST(ScheduleRules, FillWeekTakesFreeDaysFromTodayInTrayOrder) {
-    const std::vector<Clip> tray = {clip("c05", {}, "a"), clip("c03", {}, "b"), clip("c01", {}, "c"),
-                                    clip("c02", {}, "d"), clip("c04", {}, "e")};
+    const std::vector<Clip> tray = {scheduleClip("c05", {}, "a"), scheduleClip("c03", {}, "b"), scheduleClip("c01", {}, "c"),
+                                    scheduleClip("c02", {}, "d"), scheduleClip("c04", {}, "e")};
     const auto dayNames = [](const std::vector<std::pair<std::string, QDateTime>>& placements) {
         std::vector<std::string> names;
         for (const auto& [id, day] : placements)
@@ -244,7 +244,7 @@ TEST(ScheduleRules, FillWeekTakesFreeDaysFromTodayInTrayOrder) {
         return names;
     };
     // Wednesday, a clip on Friday: Wednesday, Thursday, Saturday, Sunday.
-    const std::vector<ScheduleSlot> friday = {{"c09", at(7, 9), {}, State::draft}};
+    const std::vector<ScheduleSlot> friday = {{"c09", marchTime(7, 9), {}, State::draft}};
     EXPECT_EQ(dayNames(fillWeekPlacements(tray, freeDays(week(), {2025, 3, 5}, friday, london))),
               (std::vector<std::string>{"c05@Wed", "c03@Thu", "c01@Sat", "c02@Sun"}));
     // A week wholly past places nothing.
@@ -254,8 +254,8 @@ TEST(ScheduleRules, FillWeekTakesFreeDaysFromTodayInTrayOrder) {
 
     // A clip's day is that of its first post in the file: Thursday, not Tuesday.
     ScheduleFile schedule;
-    schedule.posts = {post("c09", State::draft, Platform::tiktok, "a", at(6, 9)),
-                      post("c09", State::draft, Platform::tiktok, "b", at(4, 9))};
+    schedule.posts = {post("c09", State::draft, Platform::tiktok, "a", marchTime(6, 9)),
+                      post("c09", State::draft, Platform::tiktok, "b", marchTime(4, 9))};
     const auto free = freeDays(week(), {2025, 3, 3}, slotsOf(schedule, london.zone), london);
     std::vector<QString> names;
     for (const QDateTime& day : free) names.push_back(day.toString(QStringLiteral("ddd")));

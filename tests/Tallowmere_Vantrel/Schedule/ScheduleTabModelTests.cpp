@@ -26,15 +26,15 @@ namespace {
 
 const ScheduleCalendar london{QTimeZone(QByteArray("Europe/London")), QLocale(QLocale::English, QLocale::UnitedKingdom)};
 
-QDateTime at(int month, int day, int hour, int minute = 0) {
+QDateTime tabTime(int month, int day, int hour, int minute = 0) {
     return QDateTime(QDate(2025, month, day), QTime(hour, minute), london.zone);
 }
 
 // Lists the accounts it is given (or fails), and answers status questions
 // from a table; an id not in the table fails like a dropped connection.
-class ScriptedPublisher : public Publisher {
+class TabPublisher : public Publisher {
 public:
-    explicit ScriptedPublisher(PublisherKind kind) : kind_(kind) {}
+    explicit TabPublisher(PublisherKind kind) : kind_(kind) {}
     PublisherKind kind() const override { return kind_; }
     std::vector<PublisherAccount> accounts(std::stop_token) const override {
         if (failure) throw PublisherError(*failure);
@@ -60,7 +60,7 @@ public:
     mutable QStringList asked;
 };
 
-Clip makeClip(const std::string& id, int score, std::optional<std::string> title = std::nullopt) {
+Clip scheduledClip(const std::string& id, int score, std::optional<std::string> title = std::nullopt) {
     Clip clip;
     clip.id = id;
     clip.start = 1;
@@ -76,14 +76,14 @@ struct ScheduleEpisode {
     fs::path folder;
     std::unique_ptr<AppModel> model;
     EpisodeController* controller = nullptr;
-    std::map<PublisherKind, std::shared_ptr<ScriptedPublisher>> services;
-    QDateTime now = at(3, 5, 10); // Wednesday 5 March 2025
+    std::map<PublisherKind, std::shared_ptr<TabPublisher>> services;
+    QDateTime now = tabTime(3, 5, 10); // Wednesday 5 March 2025
     int ids = 0;
     ScheduleTabModel tab;
 
-    explicit ScheduleEpisode(std::vector<Clip> clips = {makeClip("c01", 90, "First"), makeClip("c02", 80),
-                                                        makeClip("c03", 70), makeClip("c04", 60),
-                                                        makeClip("c05", 50)}) {
+    explicit ScheduleEpisode(std::vector<Clip> clips = {scheduledClip("c01", 90, "First"), scheduledClip("c02", 80),
+                                                        scheduledClip("c03", 70), scheduledClip("c04", 60),
+                                                        scheduledClip("c05", 50)}) {
         folder = test::writeEpisode(place.root(), "Talk", "Talk", {{"transcribe", "done"}, {"plan", "done"}});
         ClipPlan plan;
         plan.preset = "bold";
@@ -91,12 +91,12 @@ struct ScheduleEpisode {
         ProjectFolder(folder).save(plan);
         model = place.makeModel();
         controller = model->controller(qpath(folder));
-        auto publora = std::make_shared<ScriptedPublisher>(PublisherKind::publora);
+        auto publora = std::make_shared<TabPublisher>(PublisherKind::publora);
         publora->list = {{"pub|tiktok", Platform::tiktok, "Ana on TikTok", true, {}},
                          {"pub|youtube", Platform::youtube, "Ana's channel", true, {}},
                          {"pub|x", Platform::x, "Broken", false, QStringLiteral("Reconnect")}};
         services[PublisherKind::publora] = publora;
-        services[PublisherKind::postiz] = std::make_shared<ScriptedPublisher>(PublisherKind::postiz);
+        services[PublisherKind::postiz] = std::make_shared<TabPublisher>(PublisherKind::postiz);
         ScheduleEffects effects;
         effects.now = [this] { return now; };
         effects.calendar = london;
@@ -110,7 +110,7 @@ struct ScheduleEpisode {
         tab.setAppModelObject(model.get());
         tab.setControllerObject(controller);
     }
-    ScriptedPublisher& publora() { return *services[PublisherKind::publora]; }
+    TabPublisher& publora() { return *services[PublisherKind::publora]; }
     void connect() {
         model->setDefaultPublisher(PublisherKind::publora);
         tab.loadAccounts();
@@ -229,7 +229,7 @@ TEST(ScheduleTabModel, DropsPlaceDraftsAtTheCellsHourOnlyWithADefaultService) {
 
     // Dropped again elsewhere: the scheduled post stays and leads, the draft moves.
     ScheduleFile schedule = episode.controller->schedule();
-    schedule.posts.insert(schedule.posts.begin(), sentPost("c02", State::scheduled, "publora", "p-1", at(3, 3, 9)));
+    schedule.posts.insert(schedule.posts.begin(), sentPost("c02", State::scheduled, "publora", "p-1", tabTime(3, 3, 9)));
     episode.store(schedule);
     tab.dropClips({"c02"}, 3, 12);
     EXPECT_EQ(postSummary(episode.stored()),
@@ -267,7 +267,7 @@ TEST(ScheduleTabModel, AppliesTheAgentsPlanOncePerClipAndShowsItsWeek) {
     ScheduleTabModel& tab = episode.tab;
     episode.connect();
     ScheduleFile schedule;
-    schedule.posts = {sentPost("c02", State::posted, "publora", "p-9", at(3, 1, 9))};
+    schedule.posts = {sentPost("c02", State::posted, "publora", "p-9", tabTime(3, 1, 9))};
     episode.store(schedule);
 
     PostingPlan plan;
@@ -344,13 +344,13 @@ TEST(ScheduleTabModel, WhileShownAsksEachPostsServiceAndRecordsTheAnswers) {
     ScheduleTabModel& tab = episode.tab;
     episode.model->setDefaultPublisher(PublisherKind::publora);
     ScheduleFile schedule;
-    schedule.posts = {sentPost("c01", State::scheduled, "publora", "p-1", at(3, 6, 9)),
-                      sentPost("c02", State::scheduled, "publora", "p-1", at(3, 6, 9)),
-                      sentPost("c03", State::scheduled, "publora", "p-2", at(3, 7, 9)),
-                      sentPost("c04", State::scheduled, "postiz", "z-1", at(3, 7, 9)),
-                      sentPost("c05", State::scheduled, "uploadpost", "u-1", at(3, 8, 9)),
-                      sentPost("c05", State::draft, "publora", "p-3", at(3, 8, 9)),
-                      sentPost("c05", State::scheduled, "publora", "p-4", at(3, 8, 9))};
+    schedule.posts = {sentPost("c01", State::scheduled, "publora", "p-1", tabTime(3, 6, 9)),
+                      sentPost("c02", State::scheduled, "publora", "p-1", tabTime(3, 6, 9)),
+                      sentPost("c03", State::scheduled, "publora", "p-2", tabTime(3, 7, 9)),
+                      sentPost("c04", State::scheduled, "postiz", "z-1", tabTime(3, 7, 9)),
+                      sentPost("c05", State::scheduled, "uploadpost", "u-1", tabTime(3, 8, 9)),
+                      sentPost("c05", State::draft, "publora", "p-3", tabTime(3, 8, 9)),
+                      sentPost("c05", State::scheduled, "publora", "p-4", tabTime(3, 8, 9))};
     episode.store(schedule);
     episode.publora().answers = {{"p-1", PublishStatus::posted(QStringLiteral("https://video/1"))},
                                  {"p-2", PublishStatus::pending()}};
@@ -388,7 +388,7 @@ TEST(ScheduleTabModel, WhileShownAsksEachPostsServiceAndRecordsTheAnswers) {
 TEST(ScheduleTabModel, APendingAnswerStillRewritesTheFile) {
     ScheduleEpisode episode;
     ScheduleFile schedule;
-    schedule.posts = {sentPost("c01", State::scheduled, "publora", "p-2", at(3, 6, 9))};
+    schedule.posts = {sentPost("c01", State::scheduled, "publora", "p-2", tabTime(3, 6, 9))};
     episode.store(schedule);
     episode.publora().answers = {{"p-2", PublishStatus::pending()}};
     const fs::path file = ProjectFolder(episode.folder).scheduleFile();

@@ -22,7 +22,7 @@ QDateTime local(const ScheduleCalendar& calendar, int y, int m, int d, int h = 1
     return QDateTime(QDate(y, m, d), QTime(h, min), calendar.zone);
 }
 
-QString shown(const QDateTime& moment, const ScheduleCalendar& calendar) {
+QString weekItem(const QDateTime& moment, const ScheduleCalendar& calendar) {
     return moment.toTimeZone(calendar.zone).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
@@ -45,7 +45,7 @@ TEST(ScheduleWeek, OpensOnTheWeekHoldingTomorrowByTheLocalesFirstWeekday) {
     for (const Case& c : cases) {
         const ScheduleCalendar calendar = calendarIn("Europe/London", c.locale);
         const QDateTime now(c.today, QTime(15, 45), calendar.zone);
-        EXPECT_EQ(shown(initialWeekStart(now, calendar), calendar), c.weekStart) << c.what;
+        EXPECT_EQ(weekItem(initialWeekStart(now, calendar), calendar), c.weekStart) << c.what;
     }
 }
 
@@ -65,8 +65,8 @@ TEST(ScheduleWeek, DaysKeepTheirMidnightAcrossADaylightSavingChange) {
     const QDateTime week = initialWeekStart(local(london, 2025, 3, 25), london);
     const auto days = weekDays(week, london);
     ASSERT_EQ(days.size(), 7u);
-    EXPECT_EQ(shown(days.back(), london), "2025-03-30 00:00");
-    EXPECT_EQ(shown(shiftedWeek(week, 1, london), london), "2025-03-31 00:00");
+    EXPECT_EQ(weekItem(days.back(), london), "2025-03-30 00:00");
+    EXPECT_EQ(weekItem(shiftedWeek(week, 1, london), london), "2025-03-31 00:00");
     EXPECT_EQ(days.back().secsTo(shiftedWeek(week, 1, london)), 23 * 3600);
 
     // Santiago skips its midnight: Sunday 8 September 2024 starts at 01:00.
@@ -74,9 +74,9 @@ TEST(ScheduleWeek, DaysKeepTheirMidnightAcrossADaylightSavingChange) {
     const QDateTime chileWeek = initialWeekStart(local(santiago, 2024, 9, 4), santiago);
     const auto chileDays = weekDays(chileWeek, santiago);
     ASSERT_EQ(chileDays.size(), 7u);
-    EXPECT_EQ(shown(chileDays.front(), santiago), "2024-09-02 00:00");
-    EXPECT_EQ(shown(chileDays.back(), santiago), "2024-09-08 01:00");
-    EXPECT_EQ(shown(shiftedWeek(chileWeek, 1, santiago), santiago), "2024-09-09 00:00");
+    EXPECT_EQ(weekItem(chileDays.front(), santiago), "2024-09-02 00:00");
+    EXPECT_EQ(weekItem(chileDays.back(), santiago), "2024-09-08 01:00");
+    EXPECT_EQ(weekItem(shiftedWeek(chileWeek, 1, santiago), santiago), "2024-09-09 00:00");
 }
 
 TEST(ScheduleWeek, PlacesTimeTextsOnTheDayMovingOutOfGapsAndTakingTheFirstOfRepeats) {

@@ -18,7 +18,7 @@ namespace {
 
 // Answers each publish with the next scripted answer; by default every
 // account of the request gets a receipt "<clip file>#<account>".
-class ScriptedPublisher : public Publisher {
+class SenderPublisher : public Publisher {
 public:
     using Answer = std::function<PublishResult(const PublishRequest&)>;
     PublisherKind kind() const override { return PublisherKind::uploadpost; }
@@ -59,7 +59,7 @@ struct Desk {
     QStringList renderAsked;
     std::vector<std::pair<int, int>> renderPasses;
     std::optional<PublisherKind> service = PublisherKind::uploadpost;
-    std::shared_ptr<ScriptedPublisher> publisher = std::make_shared<ScriptedPublisher>();
+    std::shared_ptr<SenderPublisher> publisher = std::make_shared<SenderPublisher>();
     bool keyStored = true;
     // The key is handed over only when the test calls the waiter.
     bool holdKey = false;

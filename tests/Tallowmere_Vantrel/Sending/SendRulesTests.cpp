@@ -13,7 +13,7 @@ using namespace vantrel::test;
 
 namespace {
 
-PublisherAccount account(const QString& id, Platform platform) { return {id, platform, "@" + id, true, std::nullopt}; }
+PublisherAccount sendAccount(const QString& id, Platform platform) { return {id, platform, "@" + id, true, std::nullopt}; }
 
 } // namespace
 
@@ -66,8 +66,8 @@ TEST(SendRules, TheRequestNamesEachListedAccountOnceAndTheLaterTextsOfAPlatform)
     auto youtube = post("5", "c1", "yt", Platform::youtube);
     youtube.title = "A title";
     second.caption = "later words";
-    const std::vector<PublisherAccount> listed{account("yt", Platform::youtube), account("bob", Platform::tiktok),
-                                               account("amy", Platform::tiktok)};
+    const std::vector<PublisherAccount> listed{sendAccount("yt", Platform::youtube), sendAccount("bob", Platform::tiktok),
+                                               sendAccount("amy", Platform::tiktok)};
 
     const auto accounts = SendRules::requestAccounts({first, second, gone, again, youtube}, listed);
     EXPECT_EQ(accounts, (std::vector<PublisherAccount>{listed[2], listed[1], listed[0]}));

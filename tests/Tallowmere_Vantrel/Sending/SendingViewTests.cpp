@@ -41,13 +41,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void keepGrab(QQuickWindow* window, const std::string& name) {
+void keepSendingGrab(QQuickWindow* window, const std::string& name) {
     const QImage image = window->grabWindow();
     ASSERT_FALSE(image.isNull());
     ASSERT_TRUE(image.save(qpath(test::binFolder() / name)));
 }
 
-QQuickItem* shownItem(QQuickItem* root, const QString& name) {
+QQuickItem* sendingItem(QQuickItem* root, const QString& name) {
     const auto items = test::shownItems(root, name);
     return items.empty() ? nullptr : items.front();
 }
@@ -72,7 +72,7 @@ struct ComponentWindow {
     }
     QQuickItem* root() const { return view->rootObject(); }
     QString text(const QString& name) const {
-        QQuickItem* item = shownItem(root(), name);
+        QQuickItem* item = sendingItem(root(), name);
         return item ? item->property("text").toString() : QStringLiteral("<not shown>");
     }
     void settle() {
@@ -89,13 +89,13 @@ struct ComponentWindow {
 
 // A generated episode: a real source video, its transcript and one clip, c01,
 // not rendered yet; the stand-in engine's render puts a current render in place.
-struct ScheduleEpisode {
+struct SendingEpisode {
     test::ModelPlace place;
     std::unique_ptr<AppModel> model = place.makeModel();
     fs::path path = place.root() / "Talk";
     EpisodeController* controller = nullptr;
 
-    explicit ScheduleEpisode(const std::vector<ScheduledPost>& posts) {
+    explicit SendingEpisode(const std::vector<ScheduledPost>& posts) {
         test::writeEpisode(place.root(), "Talk", "Talk", {{"transcribe", "done"}, {"plan", "done"}});
         fs::copy_file(test::media("video-30.mp4"), path / "source.mp4");
         VantrelJSON::write(test::timedTranscript(6), path / "transcript.json");
@@ -151,10 +151,10 @@ TEST(SendBarView, ShowsWhatTheNextSendCoversOrTheRunningSend) {
     QSignalSpy presses(bar.root(), SIGNAL(scheduleClicked()));
     EXPECT_EQ(bar.text("sendStatus"), "3 clips on 1 account · times in Europe/Berlin");
     EXPECT_EQ(bar.text("sendButtonText"), "Schedule 3 clips");
-    EXPECT_NE(shownItem(bar.root(), "sendSymbol"), nullptr);
-    EXPECT_EQ(shownItem(bar.root(), "sendSpinner"), nullptr);
-    EXPECT_EQ(shownItem(bar.root(), "accountError"), nullptr);
-    keepGrab(bar.view.get(), "send-bar.png");
+    EXPECT_NE(sendingItem(bar.root(), "sendSymbol"), nullptr);
+    EXPECT_EQ(sendingItem(bar.root(), "sendSpinner"), nullptr);
+    EXPECT_EQ(sendingItem(bar.root(), "accountError"), nullptr);
+    keepSendingGrab(bar.view.get(), "send-bar.png");
 
     bar.root()->setProperty("sending", true);
     bar.root()->setProperty("sendProgress", "Uploading clip 1 of 3…");
@@ -163,23 +163,23 @@ TEST(SendBarView, ShowsWhatTheNextSendCoversOrTheRunningSend) {
     bar.root()->setProperty("accountError", refusal);
     bar.settle();
     EXPECT_EQ(bar.text("sendStatus"), "Uploading clip 1 of 3…");
-    EXPECT_EQ(shownItem(bar.root(), "sendStatus")->property("color").value<QColor>(), QColor("#FF8F6B"));
+    EXPECT_EQ(sendingItem(bar.root(), "sendStatus")->property("color").value<QColor>(), QColor("#FF8F6B"));
     EXPECT_EQ(bar.text("sendButtonText"), "Schedule 2 clips");
-    EXPECT_NE(shownItem(bar.root(), "sendSpinner"), nullptr);
-    EXPECT_EQ(shownItem(bar.root(), "sendSymbol"), nullptr);
+    EXPECT_NE(sendingItem(bar.root(), "sendSpinner"), nullptr);
+    EXPECT_EQ(sendingItem(bar.root(), "sendSymbol"), nullptr);
     EXPECT_EQ(bar.text("accountError"), refusal);
-    EXPECT_EQ(shownItem(bar.root(), "accountError")->property("textFormat").toInt(), int(Qt::PlainText));
-    keepGrab(bar.view.get(), "send-bar-sending.png");
+    EXPECT_EQ(sendingItem(bar.root(), "accountError")->property("textFormat").toInt(), int(Qt::PlainText));
+    keepSendingGrab(bar.view.get(), "send-bar-sending.png");
 
     // Never disabled: a press while sending still reaches the owner, who ignores it.
-    bar.click(shownItem(bar.root(), "sendButton"));
+    bar.click(sendingItem(bar.root(), "sendButton"));
     EXPECT_EQ(presses.count(), 1);
 }
 
 TEST(SlotEditorView, EditsEveryPostOfTheClipAtOnceAndKeepsThoseAtTheServiceAsTheyAre) {
     auto failedX = postAt("x", "alice|x", Platform::x, State::failed, 24 * 60);
     failedX.error = "X refused the <b>caption</b>.";
-    ScheduleEpisode episode({postAt("t", "alice|tiktok", Platform::tiktok, State::draft, 24 * 60), failedX});
+    SendingEpisode episode({postAt("t", "alice|tiktok", Platform::tiktok, State::draft, 24 * 60), failedX});
     EpisodeController& controller = episode.open();
     episode.model->setDefaultPublisher(PublisherKind::uploadpost);
 
@@ -202,8 +202,8 @@ TEST(SlotEditorView, EditsEveryPostOfTheClipAtOnceAndKeepsThoseAtTheServiceAsThe
               (std::vector<QString>{"@alice", "@alice_x", "Alice <b>TV</b>"}));
     EXPECT_EQ(panel.text("slotError"), "X refused the <b>caption</b>.");
     EXPECT_EQ(editor.currentPlatform(), "tiktok");
-    EXPECT_EQ(shownItem(panel.root(), "slotTitle"), nullptr);
-    keepGrab(panel.view.get(), "slot-editor.png");
+    EXPECT_EQ(sendingItem(panel.root(), "slotTitle"), nullptr);
+    keepSendingGrab(panel.view.get(), "slot-editor.png");
 
     // Ticking YouTube adds a draft with the clip's title; the panel follows the saved file.
     panel.click(test::shownItems(panel.root(), "accountBox").at(2));
@@ -226,7 +226,7 @@ TEST(SlotEditorView, EditsEveryPostOfTheClipAtOnceAndKeepsThoseAtTheServiceAsThe
     const ScheduledPost* x = test::findPost(afterEdit, "x");
     EXPECT_EQ(x->caption, "New words for X");
     EXPECT_EQ(x->state, State::draft);
-    EXPECT_EQ(shownItem(panel.root(), "slotError"), nullptr);
+    EXPECT_EQ(sendingItem(panel.root(), "slotError"), nullptr);
     EXPECT_EQ(editor.captionCount(), 15);
     EXPECT_EQ(editor.captionLimit(), 280);
 
@@ -238,17 +238,17 @@ TEST(SlotEditorView, EditsEveryPostOfTheClipAtOnceAndKeepsThoseAtTheServiceAsThe
     }
     controller.saveSchedule(sent);
     panel.settle();
-    EXPECT_FALSE(shownItem(panel.root(), "removeFromSchedule")->isEnabled());
-    EXPECT_FALSE(shownItem(panel.root(), "slotTime")->isEnabled());
-    EXPECT_FALSE(shownItem(panel.root(), "slotCaption")->isEnabled());
+    EXPECT_FALSE(sendingItem(panel.root(), "removeFromSchedule")->isEnabled());
+    EXPECT_FALSE(sendingItem(panel.root(), "slotTime")->isEnabled());
+    EXPECT_FALSE(sendingItem(panel.root(), "slotCaption")->isEnabled());
     EXPECT_FALSE(test::shownItems(panel.root(), "accountRow").front()->isEnabled());
-    panel.click(shownItem(panel.root(), "removeFromSchedule"));
+    panel.click(sendingItem(panel.root(), "removeFromSchedule"));
     EXPECT_EQ(episode.stored().posts.size(), 3u);
-    keepGrab(panel.view.get(), "slot-editor-scheduled.png");
+    keepSendingGrab(panel.view.get(), "slot-editor-scheduled.png");
 }
 
 TEST(SlotEditorView, RemoveFromScheduleTakesTheDraftsAway) {
-    ScheduleEpisode episode({postAt("t", "alice|tiktok", Platform::tiktok, State::draft, 60),
+    SendingEpisode episode({postAt("t", "alice|tiktok", Platform::tiktok, State::draft, 60),
                              postAt("x", "alice|x", Platform::x, State::failed, 60)});
     EpisodeController& controller = episode.open();
     SlotEditorModel editor;
@@ -256,14 +256,14 @@ TEST(SlotEditorView, RemoveFromScheduleTakesTheDraftsAway) {
     editor.setClipId("c01");
     ComponentWindow panel(QStringLiteral("SlotEditor.qml"), {{"editor", QVariant::fromValue<QObject*>(&editor)}},
                           QSize(320, 520));
-    panel.click(shownItem(panel.root(), "removeFromSchedule"));
+    panel.click(sendingItem(panel.root(), "removeFromSchedule"));
     EXPECT_TRUE(episode.stored().posts.empty());
     EXPECT_FALSE(editor.hasPosts());
-    EXPECT_EQ(shownItem(panel.root(), "slotHeading"), nullptr);
+    EXPECT_EQ(sendingItem(panel.root(), "slotHeading"), nullptr);
 }
 
 TEST(SlotEditorView, ANewTimeIsTheDayAtTheChosenHourInLocalTime) {
-    ScheduleEpisode episode({postAt("t", "alice|tiktok", Platform::tiktok, State::failed, 60)});
+    SendingEpisode episode({postAt("t", "alice|tiktok", Platform::tiktok, State::failed, 60)});
     EpisodeController& controller = episode.open();
     SlotEditorModel editor;
     editor.setController(&controller);
@@ -283,7 +283,7 @@ TEST(EpisodeOpening, AnUploadCutOffByAQuitStaysUnknownWhenTheEpisodeOpens) {
     auto cut = postAt("cut", "alice|tiktok", Platform::tiktok, State::uploading, 60);
     auto taken = postAt("taken", "alice|x", Platform::x, State::uploading, 60);
     taken.providerPostId = "job-1";
-    ScheduleEpisode episode({cut, taken});
+    SendingEpisode episode({cut, taken});
     EpisodeController& controller = episode.open();
     for (const ScheduleFile& schedule : {controller.schedule(), episode.stored()}) {
         EXPECT_EQ(schedule.posts[0].state, State::uploading);
@@ -300,7 +300,7 @@ TEST(SendingEndToEnd, ARenderedClipOfAGeneratedEpisodeIsScheduledAtTheService) {
     net::setLoopbackOnly(true);
     test::LoopbackHttpServer server;
     server.queueJson("POST", "/api/upload", 200, R"({"job_id":"job-77"})");
-    ScheduleEpisode episode({postAt("t", "alice|tiktok", Platform::tiktok, State::draft, 24 * 60),
+    SendingEpisode episode({postAt("t", "alice|tiktok", Platform::tiktok, State::draft, 24 * 60),
                              postAt("x", "alice|x", Platform::x, State::draft, 24 * 60)});
     episode.renderOnRequest();
     episode.place.settings->setValue("services/uploadPostBase", QString::fromStdString(server.url("/api")));
@@ -332,7 +332,7 @@ TEST(SendingEndToEnd, ARenderedClipOfAGeneratedEpisodeIsScheduledAtTheService) {
     EXPECT_TRUE(sender->sending());
     bar.settle();
     EXPECT_EQ(bar.text("sendStatus"), "Rendering clip 1 of 1…");
-    keepGrab(bar.view.get(), "send-bar-rendering.png");
+    keepSendingGrab(bar.view.get(), "send-bar-rendering.png");
     ASSERT_TRUE(test::waitFor([&] { return !sender->sending(); }, 30000));
 
     EXPECT_EQ(sender->message(), std::nullopt);
@@ -366,7 +366,7 @@ TEST(SendingEndToEnd, ARenderedClipOfAGeneratedEpisodeIsScheduledAtTheService) {
     EXPECT_EQ(editor.details(), "Clip 1 · 0:02 · Rendered");
     ComponentWindow panel(QStringLiteral("SlotEditor.qml"), {{"editor", QVariant::fromValue<QObject*>(&editor)}},
                           QSize(320, 520));
-    keepGrab(panel.view.get(), "slot-editor-sent.png");
+    keepSendingGrab(panel.view.get(), "slot-editor-sent.png");
 }
 
 namespace {
@@ -376,7 +376,7 @@ namespace {
 // tab in a window.
 struct SendingDesk {
     test::LoopbackHttpServer server;
-    ScheduleEpisode episode;
+    SendingEpisode episode;
     std::shared_ptr<test::HeldKeyStore> keyring = std::make_shared<test::HeldKeyStore>();
     EpisodeController* controller = nullptr;
     QQmlEngine engine;
@@ -415,7 +415,7 @@ struct SendingDesk {
         if (!tab || !QTest::qWaitFor([&] { return tab->accounts().size() == 2; }, 10000)) return nullptr;
         return tab;
     }
-    QQuickItem* sendButton() const { return shownItem(view->contentItem(), QStringLiteral("sendButton")); }
+    QQuickItem* sendButton() const { return sendingItem(view->contentItem(), QStringLiteral("sendButton")); }
     int uploads() const {
         int count = 0;
         for (const auto& route : server.routes()) count += route == "POST /api/upload";
@@ -496,7 +496,7 @@ namespace {
 
 // The first shown item of that name in the window, its dialogs included.
 QQuickItem* shownInWindow(QQuickWindow* window, const QString& name) {
-    return shownItem(window->contentItem(), name);
+    return sendingItem(window->contentItem(), name);
 }
 
 } // namespace

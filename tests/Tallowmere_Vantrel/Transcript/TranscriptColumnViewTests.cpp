@@ -77,7 +77,7 @@ struct ColumnWindow {
     }
 };
 
-void keepGrab(QQuickWindow* window, const std::string& name) {
+void keepColumnGrab(QQuickWindow* window, const std::string& name) {
     const QImage image = window->grabWindow();
     ASSERT_FALSE(image.isNull());
     ASSERT_TRUE(image.save(qpath(test::binFolder() / name)));
@@ -103,7 +103,7 @@ TEST(TranscriptColumnView, ShowsParagraphsAndAPauseRow) {
     EXPECT_EQ(test::shownTexts(window.root(), "transcriptPause"), (std::vector<QString>{"pause 0.6 s"}));
     EXPECT_EQ(window.root()->findChild<QQuickItem*>("transcriptHint")->property("text").toString(),
               "Shift-click to select");
-    keepGrab(window.view.get(), "transcript-column.png");
+    keepColumnGrab(window.view.get(), "transcript-column.png");
 }
 
 TEST(TranscriptColumnView, AClickInEditModeSkipsTheWordInTheClipAndItsCaptions) {
@@ -130,7 +130,7 @@ TEST(TranscriptColumnView, AClickInEditModeSkipsTheWordInTheClipAndItsCaptions) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player->frame().isNull(); }, 10000));
     EXPECT_TRUE(captionsHold(player, "w4"));
     EXPECT_EQ(window.word("w3")->property("text").toString(), "w3") << "still shown, struck through";
-    keepGrab(window.view.get(), "transcript-column-skipped.png");
+    keepColumnGrab(window.view.get(), "transcript-column-skipped.png");
 }
 
 // While the clip plays, the playing word moves on several times a second and

@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Clip clipOf(const std::string& id, double start, double end, std::optional<int> score, const std::string& title) {
+Clip writingClip(const std::string& id, double start, double end, std::optional<int> score, const std::string& title) {
     Clip clip;
     clip.id = id;
     clip.start = start;
@@ -47,7 +47,7 @@ Clip clipOf(const std::string& id, double start, double end, std::optional<int> 
     return clip;
 }
 
-PlatformPost postOf(Platform platform, std::optional<std::string> title, std::string caption,
+PlatformPost writingPost(Platform platform, std::optional<std::string> title, std::string caption,
                     std::vector<std::string> hashtags) {
     PlatformPost post;
     post.platform = platform;
@@ -68,8 +68,8 @@ CopyFile writtenCopy() {
     copy.episode.thread = {"First post", "Second post"};
     copy.episode.thumbnailTitles = {"Rent is up"};
     copy.clips = {ClipCopy{"c01",
-                           {postOf(Platform::youtube, "Rent keeps rising", "Why rent rises. [LINK]", {"rent", "#money"}),
-                            postOf(Platform::x, std::nullopt, "Short one", {"a", "b", "c", "d"})}},
+                           {writingPost(Platform::youtube, "Rent keeps rising", "Why rent rises. [LINK]", {"rent", "#money"}),
+                            writingPost(Platform::x, std::nullopt, "Short one", {"a", "b", "c", "d"})}},
                   ClipCopy{"c02", {}}};
     return copy;
 }
@@ -93,8 +93,8 @@ struct WritingEpisode {
         ClipPlan plan;
         plan.preset = "bold";
         if (withClips)
-            plan.clips = {clipOf("c01", 0.0, 2.4, 88, "Why rent keeps rising"), clipOf("c02", 0.5, 1.4, std::nullopt, ""),
-                          clipOf("c03", 1.0, 2.9, 64, "The first hire")};
+            plan.clips = {writingClip("c01", 0.0, 2.4, 88, "Why rent keeps rising"), writingClip("c02", 0.5, 1.4, std::nullopt, ""),
+                          writingClip("c03", 1.0, 2.9, 64, "The first hire")};
         VantrelJSON::write(plan, path / "clips.json");
         if (withCopy) VantrelJSON::write(writtenCopy(), path / "copy.json");
 
@@ -154,13 +154,13 @@ struct EnglishNumbers {
 };
 
 // The tab alone in a window of the episode screen's size.
-struct TabWindow {
+struct WritingTabWindow {
     EnglishNumbers numbers;
     QQmlEngine engine;
     std::unique_ptr<QQuickView> view;
     WritingTabModel* tab = nullptr;
 
-    explicit TabWindow(WritingEpisode& episode, QSize size = {1180, 1100}) {
+    explicit WritingTabWindow(WritingEpisode& episode, QSize size = {1180, 1100}) {
         engine.addImportPath(QStringLiteral("qrc:/"));
         view = std::make_unique<QQuickView>(&engine, nullptr);
         view->setResizeMode(QQuickView::SizeRootObjectToView);
@@ -214,7 +214,7 @@ struct TabWindow {
 
 TEST(WritingTabView, ThePostsPageShowsTheClipsPostsAndEditsAreWrittenAtOnce) {
     WritingEpisode episode;
-    TabWindow window(episode);
+    WritingTabWindow window(episode);
     WritingTabModel& tab = *window.tab;
     ASSERT_TRUE(tab.loaded());
     while (tab.clipId() != "c01") tab.nextClip();
@@ -307,7 +307,7 @@ TEST(WritingTabView, ThePostsPageShowsTheClipsPostsAndEditsAreWrittenAtOnce) {
 
 TEST(WritingTabView, TheThumbnailPageFindsFramesAndShowsThePreview) {
     WritingEpisode episode;
-    TabWindow window(episode);
+    WritingTabWindow window(episode);
     window.click("nav_thumbnail");
     ASSERT_NE(window.shown("thumbnailEditor"), nullptr);
     auto* maker = qobject_cast<ThumbnailEditorModel*>(window.shown("thumbnailEditor")->property("editor").value<QObject*>());
@@ -335,7 +335,7 @@ TEST(WritingTabView, ARewriteByTheWriterReachesThePageAndCanBeUndone) {
     rewritten.episode.description = "Rent, told in one line.";
     VantrelJSON::write(rewritten, episode.rewrite);
 
-    TabWindow window(episode);
+    WritingTabWindow window(episode);
     WritingTabModel& tab = *window.tab;
     window.click("nav_description");
     EXPECT_EQ(window.textOf("docNote"), "19 / 5,000");
@@ -372,7 +372,7 @@ TEST(WritingTabView, ARewriteThatLeavesTheCopyUnreadableIsShownAndUndoWritesTheC
     nlohmann::json broken = nlohmann::json::parse(VantrelJSON::encode(writtenCopy()));
     broken["episode"]["titles"][0] = 7;
     test::writeFile(episode.rewrite, broken.dump(2));
-    TabWindow window(episode);
+    WritingTabWindow window(episode);
     window.click("nav_description");
     window.tab->setAsk(QStringLiteral("one line"));
     window.tab->sendRewrite();
@@ -394,7 +394,7 @@ TEST(WritingTabView, UndoRewriteStaysUntilItIsWrittenWhenTheCopyChangedMeanwhile
     CopyFile rewritten = writtenCopy();
     rewritten.episode.description = "Rent, told in one line.";
     VantrelJSON::write(rewritten, episode.rewrite);
-    TabWindow window(episode);
+    WritingTabWindow window(episode);
     window.click("nav_description");
     window.tab->setAsk(QStringLiteral("one line"));
     window.tab->sendRewrite();
@@ -446,7 +446,7 @@ TEST(WritingTabView, EditsDoNotOverwriteACopyTheAgentWroteMeanwhile) {
 TEST(WritingTabView, TheWriterCardRefusesWithoutClipsAndStartsTheWriter) {
     {
         WritingEpisode episode(false, false);
-        TabWindow window(episode);
+        WritingTabWindow window(episode);
         EXPECT_NE(window.shown("writerCard"), nullptr);
         EXPECT_EQ(window.shown("writingPages"), nullptr);
         EXPECT_EQ(window.textOf("writerHeading"), "Nothing written yet");
@@ -457,7 +457,7 @@ TEST(WritingTabView, TheWriterCardRefusesWithoutClipsAndStartsTheWriter) {
     }
     WritingEpisode episode(false, true);
     VantrelJSON::write(writtenCopy(), episode.rewrite);
-    TabWindow window(episode);
+    WritingTabWindow window(episode);
     window.tab->startWriter();
     ASSERT_TRUE(episode.controller->agent()->isRunning());
     EXPECT_TRUE(window.tab->writerWriting());
@@ -608,7 +608,7 @@ TEST(ThumbnailMaker, SaveWritesThePictureOfTheTitleItSavesAndSavedFollowsTheFile
     frame.file = "frame-1.jpg";
     fs::create_directories(episode.path / "thumbnail");
     VantrelJSON::write(std::vector<ThumbnailCandidate>{frame}, episode.path / "thumbnail/candidates.json");
-    TabWindow window(episode);
+    WritingTabWindow window(episode);
     window.click("nav_thumbnail");
     auto* maker = qobject_cast<ThumbnailEditorModel*>(window.shown("thumbnailEditor")->property("editor").value<QObject*>());
     ASSERT_NE(maker, nullptr);
