@@ -2,6 +2,7 @@
 // Hand-made episode folders and a model on temporary settings and folders,
 // so no test touches the user's own settings or episodes.
 
+#include "QtPath.h"
 #include "App/AppModel.h"
 #include "Model/ClipPlan.h"
 #include "Model/ScheduleFile.h"
@@ -80,7 +81,6 @@ inline void writeSchedule(const std::filesystem::path& path, const std::vector<S
     VantrelJSON::write(schedule, path);
 }
 
-inline QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // Settings in an ini file and the model's folders, all inside one temporary folder.
 struct ModelPlace {

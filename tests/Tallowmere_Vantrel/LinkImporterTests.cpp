@@ -1,6 +1,7 @@
 // The link importer driving a stand-in downloader from a pasted link to a
 // handed-over movie file, its failures, and cancelling in each busy phase.
 
+#include "QtPath.h"
 #include "LinkImport/LinkImporter.h"
 #include "LoopbackHttpServer.h"
 #include "Net/AddressRules.h"
@@ -31,7 +32,7 @@ const QString signedInCookies = QStringLiteral(
     "This video needs you to be signed in, so it can't be fetched from a link. Download it from the site, then drop "
     "the file here.");
 
-QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+using test::qpath;
 
 class LinkImporterTest : public ::testing::Test {
 protected:

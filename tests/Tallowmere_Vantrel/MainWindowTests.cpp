@@ -63,13 +63,13 @@ bool colourNear(const QColor& actual, const char* hex) {
         << " instead of " << hex
 
 // A model over two hand-made episodes, set-up complete, and the window on it.
-struct Window {
+struct MainWindowRig {
     test::ModelPlace place;
     std::unique_ptr<AppModel> model;
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
 
-    explicit Window(bool setupComplete = true) {
+    explicit MainWindowRig(bool setupComplete = true) {
         test::writeEpisode(place.root(), "Pilot", "Pilot", {{"transcribe", "done"}}, "2026-03-02T10:00:00Z");
         test::writeEpisode(place.root(), "Second", "Second <b>take</b>",
                            {{"transcribe", "done"}, {"plan", "running"}}, "2026-03-01T10:00:00Z");
@@ -142,7 +142,7 @@ TEST(MainWindow, MenuCommandsDriveTheModel) {
 }
 
 TEST(MainWindow, GrabShowsTheSidebarBesideTheLibrary) {
-    Window shown;
+    MainWindowRig shown;
     ASSERT_NE(shown.window, nullptr);
     QQuickItem* episodes = shown.item("nav_library");
     QQuickItem* presets = shown.item("nav_presets");
@@ -176,7 +176,7 @@ TEST(MainWindow, GrabShowsTheSidebarBesideTheLibrary) {
 }
 
 TEST(MainWindow, FirstRunFillsTheWindowUntilSetUpIsComplete) {
-    Window shown(false);
+    MainWindowRig shown(false);
     ASSERT_NE(shown.window, nullptr);
     QQuickItem* firstRun = shown.item("firstRun");
     ASSERT_NE(firstRun, nullptr);
@@ -212,7 +212,7 @@ TEST(MainWindow, FirstRunFillsTheWindowUntilSetUpIsComplete) {
 }
 
 TEST(MainWindow, TheSelectionPicksTheScreen) {
-    Window shown;
+    MainWindowRig shown;
     ASSERT_NE(shown.window, nullptr);
     shown.model->setSelection(std::nullopt);
     EXPECT_NE(shown.item("libraryView"), nullptr);
@@ -252,7 +252,7 @@ TEST(MainWindow, TheSelectionPicksTheScreen) {
 }
 
 TEST(MainWindow, HidingTheSidebarGivesTheScreenTheWholeWidth) {
-    Window shown;
+    MainWindowRig shown;
     ASSERT_NE(shown.window, nullptr);
     QQuickItem* detail = shown.item("detail");
     ASSERT_NE(detail, nullptr);
@@ -269,7 +269,7 @@ TEST(MainWindow, HidingTheSidebarGivesTheScreenTheWholeWidth) {
 }
 
 TEST(MainWindow, DeleteConfirmationAndProblemAlertFollowTheModel) {
-    Window shown;
+    MainWindowRig shown;
     ASSERT_NE(shown.window, nullptr);
     shown.model->setConfirmDelete(shown.folder("Pilot"));
     QObject* confirmation = findObject(shown.window, "deleteConfirmation");
@@ -303,7 +303,7 @@ TEST(MainWindow, DeleteConfirmationAndProblemAlertFollowTheModel) {
 }
 
 TEST(MainWindow, DeleteConfirmationMovesTheEpisodeToTheTrash) {
-    Window shown;
+    MainWindowRig shown;
     ASSERT_NE(shown.window, nullptr);
     test::TrashPlace trash(shown.place.folder / "data");
     shown.model->setSelection(SidebarItem::episode(shown.folder("Pilot")));
@@ -318,7 +318,7 @@ TEST(MainWindow, DeleteConfirmationMovesTheEpisodeToTheTrash) {
 }
 
 TEST(MainWindow, FileChooserImportsTheChosenVideoAndACancelImportsNothing) {
-    Window shown;
+    MainWindowRig shown;
     ASSERT_NE(shown.window, nullptr);
     QObject* chooser = findObject(shown.window, "videoChooser");
     ASSERT_NE(chooser, nullptr);
@@ -342,7 +342,7 @@ TEST(MainWindow, FileChooserImportsTheChosenVideoAndACancelImportsNothing) {
 }
 
 TEST(MainWindow, TheFallbackChooserIsDarkOpensInVideosAndTakesATypedPath) {
-    Window shown;
+    MainWindowRig shown;
     ASSERT_NE(shown.window, nullptr);
     QObject* chooser = findObject(shown.window, "videoChooser");
     ASSERT_NE(chooser, nullptr);
@@ -395,7 +395,7 @@ TEST(MainWindow, TheFallbackChooserIsDarkOpensInVideosAndTakesATypedPath) {
 }
 
 TEST(MainWindow, TheLibraryRunsTheRootViewsImportForADroppedVideo) {
-    Window shown;
+    MainWindowRig shown;
     ASSERT_NE(shown.window, nullptr);
     QQuickItem* library = shown.item("libraryView");
     ASSERT_NE(library, nullptr);

@@ -2,6 +2,7 @@
 // player, the preview item on the scene graph, sound through a private
 // PulseAudio server, video stills and the poster cache.
 
+#include "QtPath.h"
 #include "Playback/LivePlayer.h"
 #include "Playback/PosterCache.h"
 #include "Playback/PreviewVideo.h"
@@ -37,7 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString qpath(const fs::path& path) { return QString::fromStdString(path.string()); }
+using test::qpath;
 
 TEST(Timecode, ReadsMinutesAndSecondsOrHours) {
     const std::pair<const char*, std::optional<double>> cases[] = {

@@ -2,6 +2,7 @@
 // from an argument list, its exit status, the keys typed reaching it, its
 // environment and folder, the emulation of its screen, and how it looks.
 
+#include "QtPath.h"
 #include "Terminal/TerminalEnvironment.h"
 #include "Terminal/TerminalPane.h"
 #include "Terminal/TerminalScreen.h"
@@ -29,17 +30,17 @@ using namespace vantrel;
 
 namespace {
 
-QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+using test::qpath;
 
 // A pane made the way the views make it: its command starts once it is complete.
-struct Pane {
+struct RunningPane {
     QQmlEngine engine;
     std::unique_ptr<TerminalPane> pane;
     std::unique_ptr<QSignalSpy> exits;
     bool exitOnMainThread = false;
     int exitCount = 0;
 
-    Pane(const QString& program, const QStringList& arguments) {
+    RunningPane(const QString& program, const QStringList& arguments) {
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
         component.setData("import Vantrel\nTerminalPane {}", QUrl());
@@ -99,7 +100,7 @@ TEST(TerminalPane, ReportsTheExitStatusOnceOnTheMainThread) {
         {{"-c", "kill -9 $$"}, QVariant()},
     };
     for (const auto& [arguments, expected] : cases) {
-        Pane pane("/bin/sh", arguments);
+        RunningPane pane("/bin/sh", arguments);
         const QVariant status = pane.waitForExit();
         EXPECT_EQ(status, expected) << arguments.join(' ').toStdString();
         EXPECT_EQ(status.isValid(), expected.isValid());
@@ -114,7 +115,7 @@ TEST(TerminalPane, AProgramThatCannotStartReportsMinusOne) {
     test::TemporaryFolder folder;
     test::writeFile(folder / "not-executable", "#!/bin/sh\necho no\n");
     for (const QString& program : {qpath(folder / "missing-tool"), qpath(folder / "not-executable"), QString()}) {
-        Pane pane(program, {});
+        RunningPane pane(program, {});
         EXPECT_EQ(pane.waitForExit(), -1) << program.toStdString();
         QTest::qWait(50);
         EXPECT_EQ(pane.exitCount, 1);
@@ -128,7 +129,7 @@ TEST(TerminalPane, AProgramThatCannotStartReportsMinusOne) {
 
 TEST(TerminalPane, ShowsTheCommandBeforeItRunsAndArgumentsStayWhole) {
     // One argument with spaces and shell characters arrives as one argument, unread by any shell.
-    Pane pane("/usr/bin/printf", {"[%s]\\n", "a b; echo injected", "$HOME"});
+    RunningPane pane("/usr/bin/printf", {"[%s]\\n", "a b; echo injected", "$HOME"});
     ASSERT_EQ(pane.waitForExit(), 0);
     const QString screen = pane.pane->screenText();
     EXPECT_TRUE(screen.startsWith("$ /usr/bin/printf '[%s]\\n' 'a b; echo injected' '$HOME'")) << screen.toStdString();
@@ -140,7 +141,7 @@ TEST(TerminalPane, ShowsTheCommandBeforeItRunsAndArgumentsStayWhole) {
 TEST(TerminalPane, KeysTypedInThePaneReachTheProgram) {
     // The command line shown before the program starts holds the prompt's
     // words too: wait for them on a line of their own, printed by the program.
-    Pane pane("/bin/sh", {"-c", "printf 'name? '; read line; echo \"got:$line\"; exit 7"});
+    RunningPane pane("/bin/sh", {"-c", "printf 'name? '; read line; echo \"got:$line\"; exit 7"});
     ASSERT_TRUE(pane.screenShows("\nname?"));
     pane.type("héllo");
     pane.key(Qt::Key_Backspace);
@@ -150,7 +151,7 @@ TEST(TerminalPane, KeysTypedInThePaneReachTheProgram) {
     EXPECT_TRUE(pane.pane->screenText().contains("got:héllO")) << pane.pane->screenText().toStdString();
 
     // Ctrl+C interrupts a program that waits.
-    Pane waiting("/bin/sh", {"-c", "echo ready; sleep 30"});
+    RunningPane waiting("/bin/sh", {"-c", "echo ready; sleep 30"});
     // Only once the program has printed does the terminal have a foreground
     // process group to interrupt; a Ctrl+C before that is dropped.
     ASSERT_TRUE(waiting.screenShows("\nready"));
@@ -170,7 +171,7 @@ TEST(TerminalPane, RunsInTheHomeFolderWithTheTerminalsEnvironment) {
     base.insert("KEEP", "kept");
     TerminalPane::setBaseEnvironment(base);
 
-    Pane pane("/bin/sh", {"-c", "pwd; echo \"T=$TERM C=$COLORTERM N=$NO_COLOR K=$KEEP P=$PATH\"; tty"});
+    RunningPane pane("/bin/sh", {"-c", "pwd; echo \"T=$TERM C=$COLORTERM N=$NO_COLOR K=$KEEP P=$PATH\"; tty"});
     ASSERT_EQ(pane.waitForExit(), 0);
     TerminalPane::setBaseEnvironment(std::nullopt);
     const QString screen = pane.pane->screenText();
@@ -188,7 +189,7 @@ TEST(TerminalPane, RunsInTheHomeFolderWithTheTerminalsEnvironment) {
 TEST(TerminalPane, EndsItsProgramWhenItGoesAway) {
     pid_t pid = 0;
     {
-        Pane pane("/bin/sh", {"-c", "echo $$; trap '' TERM; sleep 60"});
+        RunningPane pane("/bin/sh", {"-c", "echo $$; trap '' TERM; sleep 60"});
         ASSERT_TRUE(pane.screenShows("\n", 10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return pane.pane->screenText().split('\n').value(1).toInt() > 0; }, 10000));
         pid = pane.pane->screenText().split('\n').value(1).toInt();

@@ -1,5 +1,6 @@
 // The own-footage folder: where it is, which files it lists in which order,
 // which file answers a query, and how a file is copied into an episode.
+#include "QtPath.h"
 #include "BRoll/OwnFootage.h"
 #include "TestSupport.h"
 
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::TemporaryFolder;
 
-QString qpath(const fs::path& path) { return QString::fromStdString(path.string()); }
+using test::qpath;
 
 // A file with the given bytes, modified `age` minutes ago.
 fs::path footage(const fs::path& folder, const std::string& name, int age, const std::string& bytes = "video") {

@@ -2,6 +2,7 @@
 // the counter that goes on when nothing is visible, the input monitor's
 // lines, and the log that reaches only standard error when its file is gone.
 
+#include "QtPath.h"
 #include "Harness/EndToEndWindows.h"
 #include "Terminal/TerminalPane.h"
 
@@ -18,7 +19,7 @@ using namespace vantrel;
 
 namespace {
 
-QString qpath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+using test::qpath;
 
 std::unique_ptr<QQuickView> window(const QString& title, const QColor& colour) {
     auto view = std::make_unique<QQuickView>();
