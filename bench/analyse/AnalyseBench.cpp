@@ -1,7 +1,8 @@
 // Seconds of visual analysis per minute of source, against a plain decode of the
 // picture of the same file by the ffmpeg program, and how often a face is found
 // where one is visible. Usage: bench_analyse [--prints | [--quick] source …]
-// (--quick: only the analysis of the whole source in one reading); without sources, real
+// (--quick: only the analysis of the whole source in one reading, and the
+// process's peak memory after it); without sources, real
 // talking-head footage is built from opencv-doc's Megamind.avi (a face in every
 // frame; two persons talking and a diner behind her): one minute of 720p H.264
 // High with B-frames, and five minutes of the same stream; and opencv-doc's
@@ -46,6 +47,13 @@ double processorSeconds(int who) {
     getrusage(who, &usage);
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The most memory this process has held at once (resident), in megabytes.
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
 // Runs a command line made only of our own fixed words and quoted paths.
@@ -227,6 +235,8 @@ void measureQuick(const fs::path& source) {
                 took, took / decode, tookCpu, tookCpu / decodeCpu, whole.episode.persons.size());
     printPersons(whole.episode.persons);
     printFaceShare("  one reading", whole.span.samples);
+    // The peak of the whole process: give one source per run to read it as that source's.
+    std::printf("  peak memory so far: %.0f MB\n", peakMegabytes());
 }
 
 // Who is on screen in Megamind.avi, by time: she until the cut at 3.9 s and
