@@ -5,8 +5,15 @@
 # load the same libraries as before (tests/vantrel/ProgramLibrariesTests.cpp).
 # A file listed nowhere compiles on its own.
 
+set(VANTREL_CORE_BATCHES "")
+# A batch's name and its files, relative to this folder.
+macro(core_batch name)
+  set(VANTREL_CORE_BATCH_${name} ${ARGN})
+  list(APPEND VANTREL_CORE_BATCHES ${name})
+endmacro()
+
 # Linked by vantrel-analyse, vantrel-render.
-set(VANTREL_CORE_BATCH_analyse_and_render
+core_batch(analyse_and_render
   Analysis/AnalysisCoding.cpp
   Analysis/AnalysisEnsure.cpp
   Analysis/AnalysisPipeline.cpp
@@ -28,7 +35,7 @@ set(VANTREL_CORE_BATCH_analyse_and_render
 )
 
 # Linked by vantrel-render.
-set(VANTREL_CORE_BATCH_render
+core_batch(render
   Analysis/ContentMap.cpp
   Layout/DecisionSmoothing.cpp
   Layout/LayoutChoice.cpp
@@ -69,7 +76,7 @@ set(VANTREL_CORE_BATCH_render
 )
 
 # Linked by no engine program: the application and the tests.
-set(VANTREL_CORE_BATCH_application
+core_batch(application
   Analysis/ObjectTracker.cpp
   Export/CopyTexts.cpp
   Export/Exporter.cpp
@@ -105,7 +112,7 @@ set(VANTREL_CORE_BATCH_application
 )
 
 # Linked by vantrel-transcribe.
-set(VANTREL_CORE_BATCH_transcribe
+core_batch(transcribe
   Media/AudioExtractor.cpp
   Transcription/MelCepstrum.cpp
   Transcription/ProgressPair.cpp
@@ -120,7 +127,7 @@ set(VANTREL_CORE_BATCH_transcribe
 )
 
 # Linked by vantrel-render, vantrel-frames.
-set(VANTREL_CORE_BATCH_render_and_frames
+core_batch(render_and_frames
   Media/DecodedFrame.cpp
   Media/FrameGrabber.cpp
   Media/ImageFiles.cpp
@@ -134,7 +141,7 @@ set(VANTREL_CORE_BATCH_render_and_frames
 )
 
 # Linked by vantrel, vantrel-transcribe, vantrel-analyse, vantrel-render, vantrel-frames.
-set(VANTREL_CORE_BATCH_every_engine_program
+core_batch(every_engine_program
   Media/VantrelError.cpp
   Model/Clip.cpp
   Model/ClipPlan.cpp
@@ -165,4 +172,3 @@ set(VANTREL_CORE_BATCH_every_engine_program
   Support/NumberText.cpp
   VantrelCore.cpp
 )
-set(VANTREL_CORE_BATCHES analyse_and_render render application transcribe render_and_frames every_engine_program)
