@@ -11,6 +11,7 @@
 #include "Analysis/AnalysisPipeline.h"
 #include "Analysis/FrameSampler.h"
 #include "Media/MediaProbe.h"
+#include "../common/ResidentMemory.h"
 
 #include <algorithm>
 #include <chrono>
@@ -47,13 +48,6 @@ double processorSeconds(int who) {
     getrusage(who, &usage);
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// The most memory this process has held at once (resident), in megabytes.
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
 // Runs a command line made only of our own fixed words and quoted paths.
@@ -236,7 +230,7 @@ void measureQuick(const fs::path& source) {
     printPersons(whole.episode.persons);
     printFaceShare("  one reading", whole.span.samples);
     // The peak of the whole process: give one source per run to read it as that source's.
-    std::printf("  peak memory so far: %.0f MB\n", peakMegabytes());
+    std::printf("  peak memory so far: %.0f MB\n", vantrel::bench::residentMegabytes().first);
 }
 
 // Who is on screen in Megamind.avi, by time: she until the cut at 3.9 s and

@@ -15,6 +15,7 @@
 #include "Transcription/PocketSphinxTranscriber.h"
 #include "Transcription/TranscriptionPipeline.h"
 #include "Transcription/VoiceDiarizer.h"
+#include "../common/ResidentMemory.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,6 +35,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using vantrel::bench::residentMegabytes;
 using namespace vantrel;
 
 namespace {
@@ -85,19 +87,6 @@ struct Turn {
     std::string voice;
     double start, end;
 };
-
-// The process's peak and current resident memory in MB (VmHWM, VmRSS).
-std::pair<double, double> residentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    double peak = 0, now = 0;
-    for (std::string key; status >> key;) {
-        double kilobytes = 0;
-        if (key == "VmHWM:" && status >> kilobytes) peak = kilobytes / 1024;
-        if (key == "VmRSS:" && status >> kilobytes) now = kilobytes / 1024;
-        status.ignore(1 << 20, '\n');
-    }
-    return {peak, now};
-}
 
 // An episode folder in `work` whose source is `source` (moved there).
 ProjectFolder benchEpisode(const fs::path& work, const fs::path& source) {
