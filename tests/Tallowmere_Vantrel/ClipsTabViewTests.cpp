@@ -6,6 +6,7 @@
 #include "EpisodeFixtures.h"
 #include "PipelineFixtures.h"
 #include "ShownItems.h"
+#include "KeptGrab.h"
 #include "Support/WindowInput.h"
 
 #include "Agents/AgentInstaller.h"
@@ -42,11 +43,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QQuickItem* shownItem(QQuickItem* root, const QString& name) {
-    const auto items = test::shownItems(root, name);
-    return items.empty() ? nullptr : items.front();
-}
-
 Clip gridClip(const std::string& id, double start, double end, int hook, std::optional<LayoutMode> layout,
             const std::string& title) {
     Clip clip;
@@ -61,12 +57,6 @@ Clip gridClip(const std::string& id, double start, double end, int hook, std::op
 }
 
 // Keeps a grab where the integrator can look at it.
-void keepGrab(QQuickWindow* window, const std::string& name) {
-    const QImage image = window->grabWindow();
-    ASSERT_FALSE(image.isNull());
-    ASSERT_TRUE(image.save(qpath(test::binFolder() / name)));
-}
-
 // An episode with a three-second source, its transcript and five clips, the
 // stand-in installed as both agent tools in a home of its own, and the
 // controller running the stand-in.
@@ -248,8 +238,8 @@ TEST(ClipsTabView, TheGridShowsEveryClipWithItsFactsAndFollowsFilterAndSort) {
     window.tab->setPort(&port);
     window.settle();
     QQuickItem* root = window.root();
-    ASSERT_NE(shownItem(root, "normalFace"), nullptr);
-    EXPECT_EQ(shownItem(root, "processingFace"), nullptr);
+    ASSERT_NE(test::firstShownItem(root, "normalFace"), nullptr);
+    EXPECT_EQ(test::firstShownItem(root, "processingFace"), nullptr);
 
     // Order added: best hooks first; titles as plain text, the hook for the untitled one.
     EXPECT_EQ(window.cardTitles(), (std::vector<QString>{"Hook of c02", "Numbers that matter", "Why rent <b>keeps</b> rising",
@@ -259,7 +249,7 @@ TEST(ClipsTabView, TheGridShowsEveryClipWithItsFactsAndFollowsFilterAndSort) {
     EXPECT_EQ(test::shownTexts(root, "layoutChip"), (std::vector<QString>{"Fill", "Fill", "Split", "Screen", "Split"}));
     EXPECT_EQ(test::shownTexts(root, "durationChip"), (std::vector<QString>{"0:01", "0:01", "0:02", "0:02", "0:01"}));
     EXPECT_EQ(test::shownItems(root, "hookScore").size(), 5u);
-    EXPECT_EQ(shownItem(root, "emptyState"), nullptr);
+    EXPECT_EQ(test::firstShownItem(root, "emptyState"), nullptr);
 
     // Render states and posters change cards in place.
     QPointer<QQuickItem> firstCard = test::shownItems(root, "clipCard").at(0);
@@ -281,8 +271,8 @@ TEST(ClipsTabView, TheGridShowsEveryClipWithItsFactsAndFollowsFilterAndSort) {
     EXPECT_EQ(test::shownItems(root, "renderedLine").size(), 1u);
     EXPECT_EQ(test::shownTexts(root, "layoutChip").front(), "Four");
     EXPECT_EQ(test::shownTexts(root, "durationChip").front(), "0:31");
-    EXPECT_NE(shownItem(root, "posterImage"), nullptr);
-    keepGrab(window.view.get(), "clips-tab-normal.png");
+    EXPECT_NE(test::firstShownItem(root, "posterImage"), nullptr);
+    test::keepGrab(window.view.get(), "clips-tab-normal.png");
 
     // The filter: All and each layout with clips; Split keeps the order and drops the rest.
     const QVariantList options = window.tab->filterOptions();
@@ -322,14 +312,14 @@ TEST(ClipsTabView, TheGridShowsEveryClipWithItsFactsAndFollowsFilterAndSort) {
 TEST(ClipsTabView, AClipsFileThatNoLongerDecodesIsNamedWithWhereItBreaks) {
     ClipsEpisode episode;
     ClipsTabWindow window(episode);
-    EXPECT_EQ(shownItem(window.root(), "clipsDocumentProblem"), nullptr);
+    EXPECT_EQ(test::firstShownItem(window.root(), "clipsDocumentProblem"), nullptr);
     const std::string good = test::readFile(episode.path / "clips.json");
     nlohmann::json broken = nlohmann::json::parse(good);
     broken["clips"][0]["start"] = "soon";
     test::writeFile(episode.path / "clips.json", broken.dump(2));
     episode.controller->reload();
     window.settle();
-    QQuickItem* banner = shownItem(window.root(), "clipsDocumentProblem");
+    QQuickItem* banner = test::firstShownItem(window.root(), "clipsDocumentProblem");
     ASSERT_NE(banner, nullptr);
     const QString text = banner->property("text").toString();
     EXPECT_TRUE(text.startsWith("clips.json couldn't be read at $.clips[0].start")) << text.toStdString();
@@ -338,7 +328,7 @@ TEST(ClipsTabView, AClipsFileThatNoLongerDecodesIsNamedWithWhereItBreaks) {
     test::writeFile(episode.path / "clips.json", good);
     episode.controller->reload();
     window.settle();
-    EXPECT_EQ(shownItem(window.root(), "clipsDocumentProblem"), nullptr);
+    EXPECT_EQ(test::firstShownItem(window.root(), "clipsDocumentProblem"), nullptr);
 }
 
 namespace {
@@ -387,7 +377,7 @@ TEST(ClipsTabView, KeysMoveTheFocusAndCtrlDeleteAsksBeforeTheClipGoes) {
     ASSERT_EQ(columns, 6);
     // Tab brings the keyboard to the grid, as a user does; a click on a card
     // would open its clip.
-    QQuickItem* grid = shownItem(window.root(), "clipGrid");
+    QQuickItem* grid = test::firstShownItem(window.root(), "clipGrid");
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(test::hands::tabTo(window.view.get(), grid));
     EXPECT_EQ(window.tab->focusedClip(), "");
@@ -442,7 +432,7 @@ TEST(ClipsTabView, KeysMoveTheFocusAndCtrlDeleteAsksBeforeTheClipGoes) {
 
     // Keys typed in the request field stay there.
     window.tab->setFocusedClip("c01");
-    QQuickItem* field = shownItem(window.root(), "askField");
+    QQuickItem* field = test::firstShownItem(window.root(), "askField");
     ASSERT_NE(field, nullptr);
     window.click(field);
     QTest::keyClick(window.view.get(), Qt::Key_Space);
@@ -489,14 +479,14 @@ TEST(ClipsTabView, TabReachesEveryControlOnEveryPass) {
     const std::vector<const char*> stops = {"askMode", "askField", "ideaChip", "layoutFilter", "sortSelect", "clipGrid"};
     for (int pass = 0; pass < 2; ++pass) {
         for (const char* name : stops) {
-            QQuickItem* item = shownItem(window.root(), name);
+            QQuickItem* item = test::firstShownItem(window.root(), name);
             ASSERT_NE(item, nullptr) << name;
             EXPECT_TRUE(test::hands::tabTo(shownWindow, item, 40)) << "pass " << pass << ": " << name;
         }
     }
     // The layout filter takes arrow keys once reached.
     const QString before = window.tab->filterKey();
-    ASSERT_TRUE(test::hands::tabTo(shownWindow, shownItem(window.root(), "layoutFilter"), 40));
+    ASSERT_TRUE(test::hands::tabTo(shownWindow, test::firstShownItem(window.root(), "layoutFilter"), 40));
     test::hands::press(shownWindow, Qt::Key_Right);
     EXPECT_NE(window.tab->filterKey(), before);
 }
@@ -505,7 +495,7 @@ TEST(ClipsTabView, TabReachesEveryControlOnEveryPass) {
 TEST(ClipsTabView, ShiftReturnInTheRequestFieldAddsNoLineBreak) {
     ClipsEpisode episode;
     ClipsTabWindow window(episode, {1100, 1000});
-    QQuickItem* field = shownItem(window.root(), "askField");
+    QQuickItem* field = test::firstShownItem(window.root(), "askField");
     ASSERT_NE(field, nullptr);
     window.click(field);
     test::hands::type(window.view.get(), "more");
@@ -533,7 +523,7 @@ TEST(ClipsTabView, AskingForMoreClipsRunsTheAgentWhoseLinesShowUntilStopped) {
     // A chip fills the field; Return in the field sends it as a change request.
     window.click(test::shownItems(root, "ideaChip").at(0));
     EXPECT_EQ(window.tab->ask(), "Rent prices");
-    window.click(shownItem(root, "askField"));
+    window.click(test::firstShownItem(root, "askField"));
     QTest::keyClick(window.view.get(), Qt::Key_Return);
     ASSERT_TRUE(runner->isRunning());
     EXPECT_EQ(window.tab->ask(), "");
@@ -549,10 +539,10 @@ TEST(ClipsTabView, AskingForMoreClipsRunsTheAgentWhoseLinesShowUntilStopped) {
     window.settle();
     EXPECT_EQ(test::shownTexts(root, "workingTitle"), std::vector<QString>{"Claude Code is working"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return runner->activity().size() >= 3; }, 10000));
-    window.click(shownItem(root, "detailsButton"));
+    window.click(test::firstShownItem(root, "detailsButton"));
     EXPECT_TRUE(window.tab->showDetails());
     window.settle();
-    ASSERT_NE(shownItem(root, "agentDetails"), nullptr);
+    ASSERT_NE(test::firstShownItem(root, "agentDetails"), nullptr);
     EXPECT_EQ(test::shownTexts(root, "detailsTitle"), std::vector<QString>{"What Claude Code is doing"});
     std::vector<QString> feed;
     for (const ActivityLine& line : runner->activity()) feed.push_back(line.text);
@@ -563,14 +553,14 @@ TEST(ClipsTabView, AskingForMoreClipsRunsTheAgentWhoseLinesShowUntilStopped) {
     window.tab->setAsk("first hire");
     window.tab->sendRequest();
     EXPECT_EQ(window.tab->ask(), "first hire");
-    keepGrab(window.view.get(), "clips-tab-agent.png");
+    test::keepGrab(window.view.get(), "clips-tab-agent.png");
 
     // Stop ends the run; the panel goes.
-    window.click(shownItem(root, "stopButton"));
+    window.click(test::firstShownItem(root, "stopButton"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !runner->isRunning(); }, 15000));
     EXPECT_EQ(runner->lastOutcome()->kind, AgentOutcome::Kind::stopped);
     window.settle();
-    EXPECT_EQ(shownItem(root, "runningAgent"), nullptr);
+    EXPECT_EQ(test::firstShownItem(root, "runningAgent"), nullptr);
     EXPECT_FALSE(episode.controller->runningSkill());
 }
 
@@ -581,8 +571,8 @@ TEST(ClipsTabView, TheProcessingFaceShowsStepsCardsPlaceholdersAndThePausedBanne
 
     episode.controller->setForcedState(QStringLiteral("planning"));
     window.settle();
-    ASSERT_NE(shownItem(root, "processingFace"), nullptr);
-    EXPECT_EQ(shownItem(root, "normalFace"), nullptr);
+    ASSERT_NE(test::firstShownItem(root, "processingFace"), nullptr);
+    EXPECT_EQ(test::firstShownItem(root, "normalFace"), nullptr);
     EXPECT_EQ(test::shownItems(root, "clipCard").size(), 5u);
     EXPECT_EQ(test::shownItems(root, "skeletonCard").size(), 3u);
     const auto titles = test::shownTexts(root, "stepTitle");
@@ -592,15 +582,15 @@ TEST(ClipsTabView, TheProcessingFaceShowsStepsCardsPlaceholdersAndThePausedBanne
     EXPECT_EQ(titles[2], "Finding clips with Claude Code");
     EXPECT_EQ(test::shownTexts(root, "stepDetail")[1], "2 speakers \u00B7 6 words");
     EXPECT_EQ(test::shownTexts(root, "stepFigure"), std::vector<QString>{"5 of ~15"});
-    EXPECT_NE(shownItem(root, "processingStop"), nullptr);
-    keepGrab(window.view.get(), "clips-tab-processing.png");
+    EXPECT_NE(test::firstShownItem(root, "processingStop"), nullptr);
+    test::keepGrab(window.view.get(), "clips-tab-processing.png");
 
     // Paused at the plan's limit: the banner, cards only, and the way on.
     episode.controller->setForcedState(std::nullopt);
     episode.controller->storePause(std::nullopt, std::nullopt, QStringLiteral("clip-finder"));
     window.settle();
-    ASSERT_NE(shownItem(root, "processingFace"), nullptr);
-    QQuickItem* banner = shownItem(root, "pausedBanner");
+    ASSERT_NE(test::firstShownItem(root, "processingFace"), nullptr);
+    QQuickItem* banner = test::firstShownItem(root, "pausedBanner");
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->property("title").toString(), "You've reached your Claude plan's limit");
     EXPECT_EQ(banner->property("text").toString(),
@@ -608,19 +598,19 @@ TEST(ClipsTabView, TheProcessingFaceShowsStepsCardsPlaceholdersAndThePausedBanne
     EXPECT_EQ(test::shownTexts(root, "bannerAction"), std::vector<QString>{"Try now"});
     EXPECT_TRUE(test::shownItems(root, "skeletonCard").empty());
     EXPECT_EQ(test::shownTexts(root, "stepTitle")[2], "Paused: plan limit");
-    EXPECT_EQ(shownItem(root, "processingStop"), nullptr);
-    keepGrab(window.view.get(), "clips-tab-paused.png");
+    EXPECT_EQ(test::firstShownItem(root, "processingStop"), nullptr);
+    test::keepGrab(window.view.get(), "clips-tab-paused.png");
 
     // A failure shows in the banner on this face too, until dismissed.
     episode.controller->setProblem(QStringLiteral("Claude Code <i>isn't</i> installed."));
     window.settle();
-    QQuickItem* problem = shownItem(root, "problemBanner");
+    QQuickItem* problem = test::firstShownItem(root, "problemBanner");
     ASSERT_NE(problem, nullptr);
-    window.click(shownItem(root, "dismissProblem"));
+    window.click(test::firstShownItem(root, "dismissProblem"));
     EXPECT_FALSE(episode.controller->problem());
 
     // "Try now" clears the pause and runs the clip finder again.
-    window.click(shownItem(root, "bannerAction"));
+    window.click(test::firstShownItem(root, "bannerAction"));
     EXPECT_FALSE(episode.controller->isPaused());
     ASSERT_TRUE(episode.port->agent()->isRunning());
     EXPECT_TRUE(episode.controller->isPlanning());
@@ -637,13 +627,13 @@ TEST(ClipsTabView, AnEpisodeWithoutClipsOffersToGetThem) {
     episode.controller->reload();
     ClipsTabWindow window(episode);
     QQuickItem* root = window.root();
-    ASSERT_NE(shownItem(root, "emptyState"), nullptr);
-    EXPECT_EQ(shownItem(root, "layoutFilter"), nullptr);
-    EXPECT_EQ(shownItem(root, "sortSelect"), nullptr);
-    window.click(shownItem(root, "getClips"));
+    ASSERT_NE(test::firstShownItem(root, "emptyState"), nullptr);
+    EXPECT_EQ(test::firstShownItem(root, "layoutFilter"), nullptr);
+    EXPECT_EQ(test::firstShownItem(root, "sortSelect"), nullptr);
+    window.click(test::firstShownItem(root, "getClips"));
     ASSERT_TRUE(episode.port->agent()->isRunning());
     window.settle();
-    EXPECT_NE(shownItem(root, "processingFace"), nullptr) << "finding clips takes the tab over";
+    EXPECT_NE(test::firstShownItem(root, "processingFace"), nullptr) << "finding clips takes the tab over";
     EXPECT_EQ(test::shownItems(root, "skeletonCard").size(), 2u);
     episode.port->stopAgent();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !episode.port->agent()->isRunning(); }, 15000));
@@ -738,7 +728,7 @@ TEST(ClipsTabView, TheEpisodeScreenShowsTheClipsTab) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     model->select(QStringLiteral("episode"), qpath(place.root() / "Pilot"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownItem(window->contentItem(), "clipsTab") != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::firstShownItem(window->contentItem(), "clipsTab") != nullptr; }, 5000));
     // No transcript yet: the tab shows the episode being processed.
-    EXPECT_NE(shownItem(window->contentItem(), "processingFace"), nullptr);
+    EXPECT_NE(test::firstShownItem(window->contentItem(), "processingFace"), nullptr);
 }

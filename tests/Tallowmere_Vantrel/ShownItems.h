@@ -27,6 +27,12 @@ inline std::vector<QQuickItem*> shownItems(QQuickItem* root, const QString& name
     return found;
 }
 
+// The first of those items, or none.
+inline QQuickItem* firstShownItem(QQuickItem* root, const QString& name) {
+    const std::vector<QQuickItem*> items = shownItems(root, name);
+    return items.empty() ? nullptr : items.front();
+}
+
 // The `text` of each of those items, in the same order.
 inline std::vector<QString> shownTexts(QQuickItem* root, const QString& name) {
     std::vector<QString> texts;

@@ -8,6 +8,7 @@
 #include "../PipelineFixtures.h"
 #include "../PublishingFixtures.h"
 #include "../ShownItems.h"
+#include "KeptGrab.h"
 
 #include "MainWindowLoader.h"
 #include "Pipeline/EpisodeController.h"
@@ -41,17 +42,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void keepSendingGrab(QQuickWindow* window, const std::string& name) {
-    const QImage image = window->grabWindow();
-    ASSERT_FALSE(image.isNull());
-    ASSERT_TRUE(image.save(qpath(test::binFolder() / name)));
-}
-
-QQuickItem* sendingItem(QQuickItem* root, const QString& name) {
-    const auto items = test::shownItems(root, name);
-    return items.empty() ? nullptr : items.front();
-}
-
 // One component alone in a window.
 struct ComponentWindow {
     QQmlEngine engine;
@@ -72,7 +62,7 @@ struct ComponentWindow {
     }
     QQuickItem* root() const { return view->rootObject(); }
     QString text(const QString& name) const {
-        QQuickItem* item = sendingItem(root(), name);
+        QQuickItem* item = test::firstShownItem(root(), name);
         return item ? item->property("text").toString() : QStringLiteral("<not shown>");
     }
     void settle() {
@@ -151,10 +141,10 @@ TEST(SendBarView, ShowsWhatTheNextSendCoversOrTheRunningSend) {
     QSignalSpy presses(bar.root(), SIGNAL(scheduleClicked()));
     EXPECT_EQ(bar.text("sendStatus"), "3 clips on 1 account · times in Europe/Berlin");
     EXPECT_EQ(bar.text("sendButtonText"), "Schedule 3 clips");
-    EXPECT_NE(sendingItem(bar.root(), "sendSymbol"), nullptr);
-    EXPECT_EQ(sendingItem(bar.root(), "sendSpinner"), nullptr);
-    EXPECT_EQ(sendingItem(bar.root(), "accountError"), nullptr);
-    keepSendingGrab(bar.view.get(), "send-bar.png");
+    EXPECT_NE(test::firstShownItem(bar.root(), "sendSymbol"), nullptr);
+    EXPECT_EQ(test::firstShownItem(bar.root(), "sendSpinner"), nullptr);
+    EXPECT_EQ(test::firstShownItem(bar.root(), "accountError"), nullptr);
+    test::keepGrab(bar.view.get(), "send-bar.png");
 
     bar.root()->setProperty("sending", true);
     bar.root()->setProperty("sendProgress", "Uploading clip 1 of 3…");
@@ -163,16 +153,16 @@ TEST(SendBarView, ShowsWhatTheNextSendCoversOrTheRunningSend) {
     bar.root()->setProperty("accountError", refusal);
     bar.settle();
     EXPECT_EQ(bar.text("sendStatus"), "Uploading clip 1 of 3…");
-    EXPECT_EQ(sendingItem(bar.root(), "sendStatus")->property("color").value<QColor>(), QColor("#FF8F6B"));
+    EXPECT_EQ(test::firstShownItem(bar.root(), "sendStatus")->property("color").value<QColor>(), QColor("#FF8F6B"));
     EXPECT_EQ(bar.text("sendButtonText"), "Schedule 2 clips");
-    EXPECT_NE(sendingItem(bar.root(), "sendSpinner"), nullptr);
-    EXPECT_EQ(sendingItem(bar.root(), "sendSymbol"), nullptr);
+    EXPECT_NE(test::firstShownItem(bar.root(), "sendSpinner"), nullptr);
+    EXPECT_EQ(test::firstShownItem(bar.root(), "sendSymbol"), nullptr);
     EXPECT_EQ(bar.text("accountError"), refusal);
-    EXPECT_EQ(sendingItem(bar.root(), "accountError")->property("textFormat").toInt(), int(Qt::PlainText));
-    keepSendingGrab(bar.view.get(), "send-bar-sending.png");
+    EXPECT_EQ(test::firstShownItem(bar.root(), "accountError")->property("textFormat").toInt(), int(Qt::PlainText));
+    test::keepGrab(bar.view.get(), "send-bar-sending.png");
 
     // Never disabled: a press while sending still reaches the owner, who ignores it.
-    bar.click(sendingItem(bar.root(), "sendButton"));
+    bar.click(test::firstShownItem(bar.root(), "sendButton"));
     EXPECT_EQ(presses.count(), 1);
 }
 
@@ -202,8 +192,8 @@ TEST(SlotEditorView, EditsEveryPostOfTheClipAtOnceAndKeepsThoseAtTheServiceAsThe
               (std::vector<QString>{"@alice", "@alice_x", "Alice <b>TV</b>"}));
     EXPECT_EQ(panel.text("slotError"), "X refused the <b>caption</b>.");
     EXPECT_EQ(editor.currentPlatform(), "tiktok");
-    EXPECT_EQ(sendingItem(panel.root(), "slotTitle"), nullptr);
-    keepSendingGrab(panel.view.get(), "slot-editor.png");
+    EXPECT_EQ(test::firstShownItem(panel.root(), "slotTitle"), nullptr);
+    test::keepGrab(panel.view.get(), "slot-editor.png");
 
     // Ticking YouTube adds a draft with the clip's title; the panel follows the saved file.
     panel.click(test::shownItems(panel.root(), "accountBox").at(2));
@@ -226,7 +216,7 @@ TEST(SlotEditorView, EditsEveryPostOfTheClipAtOnceAndKeepsThoseAtTheServiceAsThe
     const ScheduledPost* x = test::findPost(afterEdit, "x");
     EXPECT_EQ(x->caption, "New words for X");
     EXPECT_EQ(x->state, State::draft);
-    EXPECT_EQ(sendingItem(panel.root(), "slotError"), nullptr);
+    EXPECT_EQ(test::firstShownItem(panel.root(), "slotError"), nullptr);
     EXPECT_EQ(editor.captionCount(), 15);
     EXPECT_EQ(editor.captionLimit(), 280);
 
@@ -238,13 +228,13 @@ TEST(SlotEditorView, EditsEveryPostOfTheClipAtOnceAndKeepsThoseAtTheServiceAsThe
     }
     controller.saveSchedule(sent);
     panel.settle();
-    EXPECT_FALSE(sendingItem(panel.root(), "removeFromSchedule")->isEnabled());
-    EXPECT_FALSE(sendingItem(panel.root(), "slotTime")->isEnabled());
-    EXPECT_FALSE(sendingItem(panel.root(), "slotCaption")->isEnabled());
+    EXPECT_FALSE(test::firstShownItem(panel.root(), "removeFromSchedule")->isEnabled());
+    EXPECT_FALSE(test::firstShownItem(panel.root(), "slotTime")->isEnabled());
+    EXPECT_FALSE(test::firstShownItem(panel.root(), "slotCaption")->isEnabled());
     EXPECT_FALSE(test::shownItems(panel.root(), "accountRow").front()->isEnabled());
-    panel.click(sendingItem(panel.root(), "removeFromSchedule"));
+    panel.click(test::firstShownItem(panel.root(), "removeFromSchedule"));
     EXPECT_EQ(episode.stored().posts.size(), 3u);
-    keepSendingGrab(panel.view.get(), "slot-editor-scheduled.png");
+    test::keepGrab(panel.view.get(), "slot-editor-scheduled.png");
 }
 
 TEST(SlotEditorView, RemoveFromScheduleTakesTheDraftsAway) {
@@ -256,10 +246,10 @@ TEST(SlotEditorView, RemoveFromScheduleTakesTheDraftsAway) {
     editor.setClipId("c01");
     ComponentWindow panel(QStringLiteral("SlotEditor.qml"), {{"editor", QVariant::fromValue<QObject*>(&editor)}},
                           QSize(320, 520));
-    panel.click(sendingItem(panel.root(), "removeFromSchedule"));
+    panel.click(test::firstShownItem(panel.root(), "removeFromSchedule"));
     EXPECT_TRUE(episode.stored().posts.empty());
     EXPECT_FALSE(editor.hasPosts());
-    EXPECT_EQ(sendingItem(panel.root(), "slotHeading"), nullptr);
+    EXPECT_EQ(test::firstShownItem(panel.root(), "slotHeading"), nullptr);
 }
 
 TEST(SlotEditorView, ANewTimeIsTheDayAtTheChosenHourInLocalTime) {
@@ -332,7 +322,7 @@ TEST(SendingEndToEnd, ARenderedClipOfAGeneratedEpisodeIsScheduledAtTheService) {
     EXPECT_TRUE(sender->sending());
     bar.settle();
     EXPECT_EQ(bar.text("sendStatus"), "Rendering clip 1 of 1…");
-    keepSendingGrab(bar.view.get(), "send-bar-rendering.png");
+    test::keepGrab(bar.view.get(), "send-bar-rendering.png");
     ASSERT_TRUE(test::waitFor([&] { return !sender->sending(); }, 30000));
 
     EXPECT_EQ(sender->message(), std::nullopt);
@@ -366,7 +356,7 @@ TEST(SendingEndToEnd, ARenderedClipOfAGeneratedEpisodeIsScheduledAtTheService) {
     EXPECT_EQ(editor.details(), "Clip 1 · 0:02 · Rendered");
     ComponentWindow panel(QStringLiteral("SlotEditor.qml"), {{"editor", QVariant::fromValue<QObject*>(&editor)}},
                           QSize(320, 520));
-    keepSendingGrab(panel.view.get(), "slot-editor-sent.png");
+    test::keepGrab(panel.view.get(), "slot-editor-sent.png");
 }
 
 namespace {
@@ -415,7 +405,7 @@ struct SendingDesk {
         if (!tab || !QTest::qWaitFor([&] { return tab->accounts().size() == 2; }, 10000)) return nullptr;
         return tab;
     }
-    QQuickItem* sendButton() const { return sendingItem(view->contentItem(), QStringLiteral("sendButton")); }
+    QQuickItem* sendButton() const { return test::firstShownItem(view->contentItem(), QStringLiteral("sendButton")); }
     int uploads() const {
         int count = 0;
         for (const auto& route : server.routes()) count += route == "POST /api/upload";
@@ -496,7 +486,7 @@ namespace {
 
 // The first shown item of that name in the window, its dialogs included.
 QQuickItem* shownInWindow(QQuickWindow* window, const QString& name) {
-    return sendingItem(window->contentItem(), name);
+    return test::firstShownItem(window->contentItem(), name);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // in edit mode skips the word in clips.json and in the next preview's captions.
 #include "../Editor/EditorEpisode.h"
 #include "../ShownItems.h"
+#include "KeptGrab.h"
 #include "FakeTranscriptPort.h"
 
 #include "Playback/LivePlayer.h"
@@ -77,12 +78,6 @@ struct ColumnWindow {
     }
 };
 
-void keepColumnGrab(QQuickWindow* window, const std::string& name) {
-    const QImage image = window->grabWindow();
-    ASSERT_FALSE(image.isNull());
-    ASSERT_TRUE(image.save(qpath(test::binFolder() / name)));
-}
-
 bool captionsHold(LivePlayer* player, const std::string& text) {
     const auto scene = player->engine().item().box->scene();
     for (const CaptionPage& page : scene->pages())
@@ -103,7 +98,7 @@ TEST(TranscriptColumnView, ShowsParagraphsAndAPauseRow) {
     EXPECT_EQ(test::shownTexts(window.root(), "transcriptPause"), (std::vector<QString>{"pause 0.6 s"}));
     EXPECT_EQ(window.root()->findChild<QQuickItem*>("transcriptHint")->property("text").toString(),
               "Shift-click to select");
-    keepColumnGrab(window.view.get(), "transcript-column.png");
+    test::keepGrab(window.view.get(), "transcript-column.png");
 }
 
 TEST(TranscriptColumnView, AClickInEditModeSkipsTheWordInTheClipAndItsCaptions) {
@@ -130,7 +125,7 @@ TEST(TranscriptColumnView, AClickInEditModeSkipsTheWordInTheClipAndItsCaptions) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !player->frame().isNull(); }, 10000));
     EXPECT_TRUE(captionsHold(player, "w4"));
     EXPECT_EQ(window.word("w3")->property("text").toString(), "w3") << "still shown, struck through";
-    keepColumnGrab(window.view.get(), "transcript-column-skipped.png");
+    test::keepGrab(window.view.get(), "transcript-column-skipped.png");
 }
 
 // While the clip plays, the playing word moves on several times a second and
