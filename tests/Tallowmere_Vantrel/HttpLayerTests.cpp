@@ -9,6 +9,11 @@
 #include <QFileInfo>
 #include <QTimeZone>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <thread>
 
@@ -249,6 +254,26 @@ TEST_F(HttpLayer, AnIdleServerTimesOutAndAStopEndsTheCall) {
     });
     EXPECT_THROW(client.send(request, 2, waitStop.get_token()), net::NetworkError);
     waitStopper.join();
+}
+
+// A client may open a connection ahead and send nothing on it yet (QtNetwork
+// does, for a second picture): the stand-in service answers others meanwhile.
+TEST_F(HttpLayer, AConnectionLeftIdleHoldsUpNoOtherRequest) {
+    const int idle = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(idle, 0);
+    const std::unique_ptr<const int, void (*)(const int*)> closer(&idle, [](const int* fd) { ::close(*fd); });
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(std::uint16_t(server.port()));
+    ASSERT_EQ(::connect(idle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::this_thread::sleep_for(50ms); // the service takes the idle connection first
+
+    server.queueJson("GET", "/quick", 200, "{}");
+    net::HttpRequest request;
+    request.url = base("/quick");
+    request.idleTimeout = 5s;
+    EXPECT_EQ(net::standardTransport()->perform(request, {}).status, 200);
 }
 
 TEST_F(HttpLayer, FilesAreStreamedOutAndAnswersCanGoToAFile) {

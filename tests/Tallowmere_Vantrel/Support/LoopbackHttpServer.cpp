@@ -41,10 +41,14 @@ const char* reason(int status) {
     }
 }
 
-// Reads until the socket holds `wanted` bytes past `from`, or it closes.
-bool readAtLeast(int socket, std::string& buffer, size_t wanted) {
+// Reads until the buffer holds `wanted` bytes, or the socket closes, or the
+// server stops (`wake` turns readable).
+bool readAtLeast(int socket, int wake, std::string& buffer, size_t wanted) {
     char chunk[65536];
     while (buffer.size() < wanted) {
+        pollfd watched[2] = {{socket, POLLIN, 0}, {wake, POLLIN, 0}};
+        if (::poll(watched, 2, -1) < 0) continue;
+        if (watched[1].revents) return false;
         const ssize_t got = ::recv(socket, chunk, sizeof chunk, 0);
         if (got <= 0) return false;
         buffer.append(chunk, size_t(got));
@@ -93,6 +97,7 @@ LoopbackHttpServer::~LoopbackHttpServer() {
     const char stop = 1;
     [[maybe_unused]] const auto written = ::write(wakeWrite_, &stop, 1);
     thread_.join();
+    for (std::thread& connection : connections_) connection.join();
     ::close(listener_);
     ::close(wakeRead_);
     ::close(wakeWrite_);
@@ -137,8 +142,12 @@ void LoopbackHttpServer::serve() {
         if (!(watched[0].revents & POLLIN)) continue;
         const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) continue;
-        handle(connection);
-        ::close(connection);
+        // Each connection on its own thread, as a real server: a client may open
+        // a connection ahead and send nothing on it, and that must hold up no other.
+        connections_.emplace_back([this, connection] {
+            handle(connection);
+            ::close(connection);
+        });
     }
 }
 
@@ -149,7 +158,7 @@ void LoopbackHttpServer::handle(int connection) {
     for (;;) {
         headerEnd = buffer.find("\r\n\r\n");
         if (headerEnd != std::string::npos) break;
-        if (!readAtLeast(connection, buffer, buffer.size() + 1)) return;
+        if (!readAtLeast(connection, wakeRead_, buffer, buffer.size() + 1)) return;
     }
     Request request;
     const std::string head = buffer.substr(0, headerEnd);
@@ -170,7 +179,7 @@ void LoopbackHttpServer::handle(int connection) {
         lineEnd = next;
     }
     const size_t length = request.hasHeader("content-length") ? std::stoul(request.header("content-length")) : 0;
-    if (!readAtLeast(connection, buffer, headerEnd + 4 + length)) return;
+    if (!readAtLeast(connection, wakeRead_, buffer, headerEnd + 4 + length)) return;
     request.body = buffer.substr(headerEnd + 4, length);
 
     Reply reply{404, R"({"message":"nothing scripted"})", {{"Content-Type", "application/json"}}, {}, false};

@@ -2,7 +2,8 @@
 // A small HTTP server on 127.0.0.1 for tests of code that talks to web
 // services: answers are scripted per route and every request is recorded. It
 // runs on a thread of its own, so blocking clients can be tested from the test
-// thread, and it binds the loopback address only.
+// thread, and it binds the loopback address only. Each connection is served on
+// a thread of its own, so one a client leaves idle holds up no other.
 
 #include <atomic>
 #include <chrono>
@@ -90,6 +91,7 @@ private:
     std::map<std::string, std::deque<Reply>> script_;
     std::vector<Request> requests_;
     std::thread thread_;
+    std::vector<std::thread> connections_; // touched by the serving thread only, until it ends
 };
 
 // One part of a multipart/form-data body.
