@@ -11,6 +11,7 @@
 #include "Harness/Snapshotter.h"
 #include "LinkImport/LinkImporter.h"
 #include "MainWindowLoader.h"
+#include "Overlay/Fonts.h"
 #include "Publishing/PublisherFactory.h"
 #include "Shell/CrashCapture.h"
 #include "Shell/CrashReporter.h"
@@ -48,6 +49,8 @@ std::shared_ptr<QSettings> runSettings(const QString& folder, const QString& pre
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The caption fonts join the font set before the interface first reads it.
+    Fonts::prepare();
     // The desktop's own file chooser, where one is installed.
     PlatformTheme::apply();
     QGuiApplication app(argc, argv);

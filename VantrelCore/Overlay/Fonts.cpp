@@ -322,6 +322,8 @@ std::vector<std::string> installedFamilies() {
     return {families.begin(), families.end()};
 }
 
+void prepare() { FcConfigDestroy(currentConfig()); }
+
 fs::path bundledFontsFolder() {
     auto folder = VantrelCore::resource("Fonts");
     return folder ? *folder : fs::path{};

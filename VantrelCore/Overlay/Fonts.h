@@ -43,6 +43,13 @@ FontMetrics fontMetrics(const Font& font);
 
 namespace Fonts {
 
+// Sets up the process-wide font set: the system's fonts plus the shipped ones.
+// A program with an interface calls it on its main thread before the interface
+// starts: fontconfig lets many threads read one set, but not change it while
+// another reads, and the interface reads it from its own thread. Text drawn
+// later only reads the set. Other programs may leave it to the first text.
+void prepare();
+
 // Family names of the fonts that can be used, without those beginning with
 // ".", sorted by code points.
 std::vector<std::string> installedFamilies();

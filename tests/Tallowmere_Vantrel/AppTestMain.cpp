@@ -3,6 +3,7 @@
 
 #include "ForkServer.h"
 #include "MainWindowLoader.h"
+#include "Overlay/Fonts.h"
 
 #include <QGuiApplication>
 #include <QSettings>
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
     const vantrel::test::ProgramArguments test = vantrel::test::serveForksWhenAsked(argc, argv);
     argc = test.argc;
     argv = test.argv;
+    // As the application does: the caption fonts join the font set before Qt reads it.
+    vantrel::Fonts::prepare();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Episodes opened by the tests run a stand-in engine, never the real one.
     setenv("VANTREL_ENGINE", VANTREL_TEST_SOURCE_DIR "/Tallowmere_Vantrel/fixtures/stand-in-engine", 1);

@@ -11,14 +11,14 @@ using namespace vantrel;
 
 namespace {
 
-const QDateTime now(QDate(2026, 3, 10), QTime(12, 0), QTimeZone::utc());
+const QDateTime cardNow(QDate(2026, 3, 10), QTime(12, 0), QTimeZone::utc());
 
 EpisodeSummary summary() {
     EpisodeSummary row;
     row.url = "/episodes/Talk";
     row.title = "Row title";
     row.status = EpisodeStatus::Transcribing;
-    row.updatedAt = now.addDays(-1);
+    row.updatedAt = cardNow.addDays(-1);
     return row;
 }
 
@@ -51,7 +51,7 @@ TEST(EpisodeCardRules, WithoutAControllerTheRowSpeaks) {
     // Transcribing in the row, but not opened in this run: no live detail, no bar.
     EXPECT_EQ(effectiveStatus(row, std::nullopt), EpisodeStatus::Transcribing);
     EXPECT_EQ(cardTitle(row, std::nullopt), "Row title");
-    EXPECT_EQ(cardDetail(row, std::nullopt, now), QString::fromUtf8("No clips yet · Not scheduled · yesterday"));
+    EXPECT_EQ(cardDetail(row, std::nullopt, cardNow), QString::fromUtf8("No clips yet · Not scheduled · yesterday"));
     EXPECT_FALSE(cardProgress(std::nullopt));
     EXPECT_EQ(cardAccessibleName(row, std::nullopt), "Row title, Transcribing, No clips yet");
 }
@@ -65,18 +65,18 @@ TEST(EpisodeCardRules, AnOpenEpisodeShowsItsLiveValues) {
     transcribing.transcribeProgress = 0.42;
     transcribing.folderName = "Talk";
     EXPECT_EQ(cardTitle(row, transcribing), "Talk"); // no project info loaded yet
-    EXPECT_EQ(cardDetail(row, transcribing, now), "Transcribing on this computer");
+    EXPECT_EQ(cardDetail(row, transcribing, cardNow), "Transcribing on this computer");
     EXPECT_EQ(cardProgress(transcribing), 0.42);
 
     EXPECT_EQ(cardTitle(row, planning(1, 10)), "Live title");
-    EXPECT_EQ(cardDetail(row, planning(1, 10), now), QString::fromUtf8("Transcribed · 1 clip so far"));
-    EXPECT_EQ(cardDetail(row, planning(3, 10), now), QString::fromUtf8("Transcribed · 3 clips so far"));
+    EXPECT_EQ(cardDetail(row, planning(1, 10), cardNow), QString::fromUtf8("Transcribed · 1 clip so far"));
+    EXPECT_EQ(cardDetail(row, planning(3, 10), cardNow), QString::fromUtf8("Transcribed · 3 clips so far"));
 
     LiveEpisode ready;
     ready.status = EpisodeStatus::Ready;
     ready.infoTitle = "Live title";
     // Neither transcribing nor planning: the row's detail, the live status.
-    EXPECT_EQ(cardDetail(row, ready, now), QString::fromUtf8("No clips yet · Not scheduled · yesterday"));
+    EXPECT_EQ(cardDetail(row, ready, cardNow), QString::fromUtf8("No clips yet · Not scheduled · yesterday"));
     EXPECT_EQ(effectiveStatus(row, ready), EpisodeStatus::Ready);
     EXPECT_FALSE(cardProgress(ready));
     EXPECT_EQ(cardAccessibleName(row, ready), "Row title, Ready, No clips yet");
@@ -105,10 +105,10 @@ TEST(EpisodeCardRules, RowDetailNamesClipsPostingAndDate) {
     EpisodeSummary row = summary();
     row.clipCount = 1;
     row.scheduledCount = 2;
-    EXPECT_EQ(rowDetail(row, now), QString::fromUtf8("1 clip · 2 scheduled · yesterday"));
+    EXPECT_EQ(rowDetail(row, cardNow), QString::fromUtf8("1 clip · 2 scheduled · yesterday"));
     row.clipCount = 5;
     row.postedCount = 3;
-    EXPECT_EQ(rowDetail(row, now), QString::fromUtf8("5 clips · 3 posted · yesterday"));
+    EXPECT_EQ(rowDetail(row, cardNow), QString::fromUtf8("5 clips · 3 posted · yesterday"));
 }
 
 TEST(RelativeDates, NamedFormsForOneUnit) {
@@ -117,23 +117,23 @@ TEST(RelativeDates, NamedFormsForOneUnit) {
         QString expected;
     };
     const std::vector<Case> cases{
-        {now, "now"},
-        {now.addSecs(-30), "30 seconds ago"},
-        {now.addSecs(-60), "1 minute ago"},
-        {now.addSecs(-5 * 3600), "5 hours ago"},
-        {now.addSecs(-23 * 3600), "23 hours ago"},
-        {now.addDays(-1), "yesterday"},
-        {now.addDays(-3), "3 days ago"},
-        {now.addDays(-7), "last week"},
-        {now.addDays(-20), "2 weeks ago"},
-        {now.addMonths(-1), "last month"},
-        {now.addMonths(-5), "5 months ago"},
-        {now.addYears(-1), "last year"},
-        {now.addYears(-3), "3 years ago"},
-        {now.addSecs(2 * 3600), "in 2 hours"},
-        {now.addDays(1), "tomorrow"},
-        {now.addDays(10), "next week"},
+        {cardNow, "now"},
+        {cardNow.addSecs(-30), "30 seconds ago"},
+        {cardNow.addSecs(-60), "1 minute ago"},
+        {cardNow.addSecs(-5 * 3600), "5 hours ago"},
+        {cardNow.addSecs(-23 * 3600), "23 hours ago"},
+        {cardNow.addDays(-1), "yesterday"},
+        {cardNow.addDays(-3), "3 days ago"},
+        {cardNow.addDays(-7), "last week"},
+        {cardNow.addDays(-20), "2 weeks ago"},
+        {cardNow.addMonths(-1), "last month"},
+        {cardNow.addMonths(-5), "5 months ago"},
+        {cardNow.addYears(-1), "last year"},
+        {cardNow.addYears(-3), "3 years ago"},
+        {cardNow.addSecs(2 * 3600), "in 2 hours"},
+        {cardNow.addDays(1), "tomorrow"},
+        {cardNow.addDays(10), "next week"},
         {QDateTime(), ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(relativeDateText(c.date, now), c.expected) << c.expected.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(relativeDateText(c.date, cardNow), c.expected) << c.expected.toStdString();
 }

@@ -67,8 +67,8 @@ struct IntegrationsScreen {
     }
 };
 
-const PublisherAccount river{"t1", Platform::tiktok, "@river", true, std::nullopt};
-const PublisherAccount lake{"y1", Platform::youtube, "Lake", false, QStringLiteral("Reconnect Lake at the service")};
+const PublisherAccount paneRiver{"t1", Platform::tiktok, "@river", true, std::nullopt};
+const PublisherAccount paneLake{"y1", Platform::youtube, "Lake", false, QStringLiteral("Reconnect Lake at the service")};
 
 } // namespace
 
@@ -79,7 +79,7 @@ TEST(IntegrationsPane, EachServiceBlockFollowsItsKeyAccountsAndErrors) {
     keyring->save("Qm4tVbx8Rz2LnwY6Kd3J-publora", "publora");
     keyring->save("short-key", "uploadpost");
     IntegrationsScreen screen(keyring);
-    screen.publisher(PublisherKind::publora)->list = {river, lake};
+    screen.publisher(PublisherKind::publora)->list = {paneRiver, paneLake};
     screen.publisher(PublisherKind::uploadpost)->failure = "Upload-Post didn't accept the API key.";
     screen.app->setDefaultPublisher(PublisherKind::publora);
     screen.refresh();
@@ -136,7 +136,7 @@ TEST(IntegrationsPane, TheKeyFormConnectsAndOneFormIsOpenAtATime) {
 
     // A working key closes the form, shows masked and becomes the default.
     screen.publisher(PublisherKind::uploadpost)->failure.reset();
-    screen.publisher(PublisherKind::uploadpost)->list = {river};
+    screen.publisher(PublisherKind::uploadpost)->list = {paneRiver};
     EXPECT_TRUE(screen.connect("uploadpost", " up-key-that-is-long-enough\n"));
     EXPECT_EQ(screen.model.editing(), "");
     EXPECT_EQ(screen.row(1)["shownKey"], QString(8, QChar(0x2022)) + "ough");
@@ -216,7 +216,7 @@ TEST(IntegrationsPane, TheStockKeyNeedsTwentyCharactersAndAFailedSaveSaysSo) {
 TEST(IntegrationsPane, ScreenshotModeShowsTheSampleKeyForTheDefaultService) {
     IntegrationsScreen screen;
     auto sample = std::make_shared<FakePublisher>(PublisherKind::publora);
-    sample->list = {river};
+    sample->list = {paneRiver};
     PublisherFactory::setOverride(sample);
     screen.app->setDefaultPublisher(PublisherKind::publora);
     screen.refresh();

@@ -190,7 +190,7 @@ QQuickItem* sheetItem(QQuickItem* root, const QString& name) {
     return walk(root);
 }
 
-void click(QQuickWindow* window, QQuickItem* item) {
+void clickCentre(QQuickWindow* window, QQuickItem* item) {
     ASSERT_NE(item, nullptr);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
@@ -281,8 +281,8 @@ TEST(SetupScreen, ADroppedVideoOpensTheSheetAndGetClipsStartsThePipeline) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return strip->property("framesLoaded").toInt() == 24; }, 60000));
     // The import asks for 30 to 90 s; "Under 30s" joins them, "60s to 90s" leaves.
     EXPECT_EQ(sheet->lengthList(), (QVariantList{2, 3}));
-    click(window, sheetItem(root, "lengthChip1"));
-    click(window, sheetItem(root, "lengthChip3"));
+    clickCentre(window, sheetItem(root, "lengthChip1"));
+    clickCentre(window, sheetItem(root, "lengthChip3"));
     EXPECT_EQ(sheet->lengthList(), (QVariantList{1, 2}));
     sheet->setFrom(1);
     // A failure shows in the banner, its text as plain text.
@@ -298,14 +298,14 @@ TEST(SetupScreen, ADroppedVideoOpensTheSheetAndGetClipsStartsThePipeline) {
     if (const char* keep = std::getenv("VANTREL_KEEP_GRABS")) grabbed.save(QString::fromUtf8(keep) + "/setup-sheet.png");
 
     // "Try again" clears it and starts over.
-    click(window, sheetItem(root, "tryAgain"));
+    clickCentre(window, sheetItem(root, "tryAgain"));
     EXPECT_EQ(controller->problem(), std::nullopt);
     EXPECT_EQ(sheetItem(root, "problemBanner"), nullptr);
     EXPECT_NE(sheetItem(root, "transcribingStatus"), nullptr);
 
     // Codex isn't installed: refused inline, nothing stored.
     sheet->chooseAgent("codex");
-    click(window, sheetItem(root, "getClips"));
+    clickCentre(window, sheetItem(root, "getClips"));
     QQuickItem* refusal = sheetItem(root, "refusal");
     ASSERT_NE(refusal, nullptr);
     EXPECT_EQ(refusal->property("text").toString(),
@@ -314,7 +314,7 @@ TEST(SetupScreen, ADroppedVideoOpensTheSheetAndGetClipsStartsThePipeline) {
 
     // With Claude Code the choices are stored, the sheet goes and the pipeline runs.
     sheet->chooseAgent("claude");
-    click(window, sheetItem(root, "getClips"));
+    clickCentre(window, sheetItem(root, "getClips"));
     EXPECT_FALSE(fs::exists(folder / ".awaiting-setup"));
     EXPECT_FALSE(controller->awaitingSetup());
     const auto stored = VantrelJSON::read<ProjectInfo>(folder / "project.json");

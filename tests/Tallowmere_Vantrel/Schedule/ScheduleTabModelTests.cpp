@@ -24,10 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const ScheduleCalendar london{QTimeZone(QByteArray("Europe/London")), QLocale(QLocale::English, QLocale::UnitedKingdom)};
+const ScheduleCalendar tabLondon{QTimeZone(QByteArray("Europe/London")), QLocale(QLocale::English, QLocale::UnitedKingdom)};
 
 QDateTime tabTime(int month, int day, int hour, int minute = 0) {
-    return QDateTime(QDate(2025, month, day), QTime(hour, minute), london.zone);
+    return QDateTime(QDate(2025, month, day), QTime(hour, minute), tabLondon.zone);
 }
 
 // Lists the accounts it is given (or fails), and answers status questions
@@ -99,7 +99,7 @@ struct ScheduleEpisode {
         services[PublisherKind::postiz] = std::make_shared<TabPublisher>(PublisherKind::postiz);
         ScheduleEffects effects;
         effects.now = [this] { return now; };
-        effects.calendar = london;
+        effects.calendar = tabLondon;
         effects.publisher = [this](PublisherKind kind) -> std::shared_ptr<Publisher> {
             const auto found = services.find(kind);
             return found == services.end() ? nullptr : found->second;
@@ -147,7 +147,7 @@ std::vector<std::string> postSummary(const ScheduleFile& schedule) {
     std::vector<std::string> lines;
     for (const ScheduledPost& post : schedule.posts)
         lines.push_back(post.clipId + " " + post.accountId + " " + std::string(enumText(post.state)) + " " +
-                        toDateTime(post.at, london.zone).toString(QStringLiteral("ddd d MMM HH:mm")).toStdString());
+                        toDateTime(post.at, tabLondon.zone).toString(QStringLiteral("ddd d MMM HH:mm")).toStdString());
     return lines;
 }
 

@@ -123,7 +123,7 @@ struct SendingEpisode {
     ScheduleFile stored() const { return VantrelJSON::read<ScheduleFile>(path / "schedule.json"); }
 };
 
-const std::vector<PublisherAccount> accounts{{"alice|tiktok", Platform::tiktok, "@alice", true, std::nullopt},
+const std::vector<PublisherAccount> sendingAccounts{{"alice|tiktok", Platform::tiktok, "@alice", true, std::nullopt},
                                              {"alice|x", Platform::x, "@alice_x", true, std::nullopt},
                                              {"alice|youtube", Platform::youtube, "Alice <b>TV</b>", true, std::nullopt}};
 
@@ -176,7 +176,7 @@ TEST(SlotEditorView, EditsEveryPostOfTheClipAtOnceAndKeepsThoseAtTheServiceAsThe
     SlotEditorModel editor;
     editor.setController(&controller);
     editor.setClipId("c01");
-    editor.setAccounts(accounts);
+    editor.setAccounts(sendingAccounts);
     int made = 0;
     editor.setIdMaker([&made] { return QStringLiteral("NEW-%1").arg(++made); });
     QObject::connect(&editor, &SlotEditorModel::platformTabChosen, &editor, &SlotEditorModel::setPlatformTab);
@@ -318,7 +318,7 @@ TEST(SendingEndToEnd, ARenderedClipOfAGeneratedEpisodeIsScheduledAtTheService) {
     });
     EXPECT_EQ(bar.text("sendStatus"), "1 clip on 2 accounts · times in UTC");
 
-    sender->scheduleTapped(std::vector<PublisherAccount>{accounts[0], accounts[1]});
+    sender->scheduleTapped(std::vector<PublisherAccount>{sendingAccounts[0], sendingAccounts[1]});
     EXPECT_TRUE(sender->sending());
     bar.settle();
     EXPECT_EQ(bar.text("sendStatus"), "Rendering clip 1 of 1…");
@@ -351,7 +351,7 @@ TEST(SendingEndToEnd, ARenderedClipOfAGeneratedEpisodeIsScheduledAtTheService) {
     SlotEditorModel editor;
     editor.setController(&controller);
     editor.setClipId("c01");
-    editor.setAccounts({accounts[0], accounts[1]});
+    editor.setAccounts({sendingAccounts[0], sendingAccounts[1]});
     EXPECT_FALSE(editor.editable());
     EXPECT_EQ(editor.details(), "Clip 1 · 0:02 · Rendered");
     ComponentWindow panel(QStringLiteral("SlotEditor.qml"), {{"editor", QVariant::fromValue<QObject*>(&editor)}},
@@ -511,7 +511,7 @@ TEST(SendingView, ClosingTheWindowMidSendAsksAndStayingKeepsTheSendGoing) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ScheduleSender* sender = ScheduleSender::of(desk.controller);
-    sender->scheduleTapped(std::vector<PublisherAccount>{accounts[0], accounts[1]});
+    sender->scheduleTapped(std::vector<PublisherAccount>{sendingAccounts[0], sendingAccounts[1]});
     ASSERT_TRUE(QTest::qWaitFor([&] { return desk.uploads() == 1; }, 30000));
 
     window->close();
