@@ -123,6 +123,16 @@ public:
                 f(i);
     }
 
+    // Whether a window holds the time but not the one before: its tracks
+    // start there. Safe on any thread.
+    bool startsWindow(double before, double t) const {
+        const auto holds = [](const TimeSpan& window, double at) {
+            return window.start - windowSlack <= at && at < window.end;
+        };
+        return std::any_of(windows_.begin(), windows_.end(),
+                           [&](const TimeSpan& window) { return holds(window, t) && !holds(window, before); });
+    }
+
     VisualAnalysis result(const MediaInfo& info, const std::optional<AnalysisPipeline::SpeakerTimeline>& speakers,
                           double fps) const {
         // The table is ordered by track id, so clustering is the same on every run.
@@ -297,7 +307,8 @@ AnalysisPipeline::WholeResult AnalysisPipeline::analyseWhole(const std::filesyst
         [&](std::size_t, AnalysisFrame& frame, const LumaThumb& thumb, std::vector<FaceSample>&& found) {
             persons.forWindowsAt(frame.t, [&](std::size_t window) { persons.add(window, frame, thumb, found); });
             collector.add(frame, thumb, std::move(found));
-        });
+        },
+        [&persons](double before, double t) { return persons.startsWindow(before, t); });
     readSpan(detection, source, span, fps, fullDetectionEvery, stop);
 
     WholeResult whole{persons.result(info, speakers, fps), collector.result()};

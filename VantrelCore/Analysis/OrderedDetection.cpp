@@ -1,5 +1,7 @@
 #include "Analysis/OrderedDetection.h"
 
+#include "Analysis/AnalysisPipeline.h"
+
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
@@ -75,8 +77,9 @@ std::vector<FaceSample> bridge(const FaceAnalyzer& analyzer, const AnalysisFrame
 } // namespace
 
 OrderedDetection::OrderedDetection(std::shared_ptr<const FaceAnalyzer> analyzer, int batchSize, double cutThreshold,
-                                   Consume consume)
-    : analyzer_(std::move(analyzer)), consume_(std::move(consume)), batchSize_(std::max(1, batchSize)),
+                                   Consume consume, RestartsTracks restartsTracks)
+    : analyzer_(std::move(analyzer)), consume_(std::move(consume)), restartsTracks_(std::move(restartsTracks)),
+      batchSize_(std::max(1, batchSize)),
       cutThreshold_(cutThreshold), openCvThreads_(cv::getNumThreads()),
       workers_(std::max(1u, std::thread::hardware_concurrency())), depth_(workers_.size() + 1) {
     // The pool already keeps every core busy; OpenCV's own threads would only contend.
@@ -212,15 +215,16 @@ void OrderedDetection::submit(std::size_t stretch, Batch& batch) {
         if (abandoned_ || readFailure_)
             throw Abandoned();
         stretches_[stretch].pending.push_back(
-            workers_.submit([analyzer = analyzer_, cutThreshold = cutThreshold_, pictures] {
-                return detect(*analyzer, *pictures, cutThreshold);
+            workers_.submit([this, pictures] {
+                return detect(*analyzer_, *pictures, cutThreshold_, restartsTracks_);
             }));
     }
     changed_.notify_all();
 }
 
 std::vector<OrderedDetection::Detected> OrderedDetection::detect(const FaceAnalyzer& analyzer, Batch& batch,
-                                                                 double cutThreshold) {
+                                                                 double cutThreshold,
+                                                                 const RestartsTracks& restartsTracks) {
     const std::size_t n = batch.size();
     std::vector<Detected> out(n);
     std::vector<bool> cutBefore(n, false);
@@ -258,11 +262,25 @@ std::vector<OrderedDetection::Detected> OrderedDetection::detect(const FaceAnaly
     for (std::size_t i = 0; i < n; ++i)
         if (bridged[i])
             out[i].faces = bridge(analyzer, out[i].frame, out[i - 1].faces, out[i + 1].faces);
-    // Only a face's print asks for the colour copy: the decoded picture kept
-    // for it goes now where there is none, rather than wait to be taken.
-    for (Detected& detected : out)
-        if (detected.faces.empty())
+    // Only the print of a track's first face asks for the colour copy: the
+    // decoded picture kept for it goes now where no track can start, rather
+    // than wait to be taken. Tracks link as the taker links them, from the
+    // faces of the sample before.
+    for (std::size_t i = 0; i < n; ++i) {
+        Detected& detected = out[i];
+        if (detected.faces.empty()) {
             detected.frame.laterColour.reset();
+            continue;
+        }
+        if (i == 0 || cutBefore[i] || (restartsTracks && restartsTracks(out[i - 1].frame.t, detected.frame.t)))
+            continue;
+        AnalysisPipeline::TrackerState before;
+        for (const FaceSample& f : out[i - 1].faces)
+            before.previous.emplace_back(0, f.box);
+        std::vector<FaceSample> faces = detected.faces;
+        if (AnalysisPipeline::trackFaces(faces, false, before).empty())
+            detected.frame.laterColour.reset();
+    }
     return out;
 }
 

@@ -31,8 +31,18 @@ public:
     using Consume =
         std::function<void(std::size_t stretch, AnalysisFrame&, const LumaThumb&, std::vector<FaceSample>&&)>;
     using Push = std::function<void(FrameSampler::DuePicture&&)>;
+    // Whether the taker starts its face tracks afresh at the sample at `t`,
+    // the one before it in the same stretch being at `before` (besides at
+    // cuts). Called on worker threads.
+    using RestartsTracks = std::function<bool(double before, double t)>;
 
-    OrderedDetection(std::shared_ptr<const FaceAnalyzer> analyzer, int batchSize, double cutThreshold, Consume consume);
+    // A frame keeps its decoded picture for the colour copy only where the
+    // taker may start a face track (see AnalysisPipeline::trackFaces): at a
+    // stretch's or batch's first sample, after a cut, where `restartsTracks`
+    // says so, and where a face does not continue one of the sample before.
+    // Elsewhere the picture goes back to its decoder as soon as it is searched.
+    OrderedDetection(std::shared_ptr<const FaceAnalyzer> analyzer, int batchSize, double cutThreshold, Consume consume,
+                     RestartsTracks restartsTracks = nullptr);
     ~OrderedDetection();
     OrderedDetection(const OrderedDetection&) = delete;
     OrderedDetection& operator=(const OrderedDetection&) = delete;
@@ -67,10 +77,12 @@ private:
     void readStretches(int reader, const Read& read);
     void submit(std::size_t stretch, Batch& batch);
     bool roomFor(std::size_t stretch) const;
-    static std::vector<Detected> detect(const FaceAnalyzer& analyzer, Batch& batch, double cutThreshold);
+    static std::vector<Detected> detect(const FaceAnalyzer& analyzer, Batch& batch, double cutThreshold,
+                                        const RestartsTracks& restartsTracks);
 
     std::shared_ptr<const FaceAnalyzer> analyzer_;
     Consume consume_;
+    RestartsTracks restartsTracks_;
     int batchSize_;
     double cutThreshold_;
     int openCvThreads_;

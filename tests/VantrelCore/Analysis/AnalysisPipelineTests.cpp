@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -285,6 +286,38 @@ TEST(Ensure, AnalysesTheWholeSourceInOneReading) {
     EXPECT_FALSE(AnalysisPipeline::holdsEveryWindow({0.1, 3}, 3));
     EXPECT_FALSE(AnalysisPipeline::holdsEveryWindow({0, 2.9}, 3));
     EXPECT_THROW(pipeline.analyseWhole(test::media("tiny.mp4"), {0.5, 3}, std::nullopt, {}), std::invalid_argument);
+}
+
+namespace {
+
+// Counts the prints made without the frame's colour copy.
+class ColourCountingAnalyzer : public ScriptedAnalyzer {
+public:
+    mutable std::atomic<int> prints = 0;
+    mutable std::atomic<int> withoutColour = 0;
+
+    std::optional<FeaturePrint> print(const NormRect& face, const AnalysisFrame& frame) const override {
+        ++prints;
+        withoutColour += colourOf(frame).empty() ? 1 : 0;
+        return ScriptedAnalyzer::print(face, frame);
+    }
+};
+
+} // namespace
+
+// Every track's first print, in either pass, is made from the colour copy,
+// also where a persons window starts amid the samples of the one reading.
+TEST(SpanPassScripted, PrintsEveryTrackFromItsColourCopy) {
+    const auto analyzer = std::make_shared<ColourCountingAnalyzer>();
+    const AnalysisPipeline pipeline = scriptedPipeline(analyzer);
+    const auto whole = pipeline.analyseWhole(test::media("tiny.mp4"), {0, 3}, std::nullopt, {});
+    ASSERT_EQ(whole.episode.persons.size(), 2u);
+    const int wholePrints = analyzer->prints;
+    // The span's two tracks and two in each of the eight windows.
+    EXPECT_EQ(wholePrints, 2 + 8 * 2);
+    pipeline.analyseSpan(test::media("tiny.mp4"), {0.35, 2.75}, whole.episode.persons, {});
+    EXPECT_EQ(analyzer->prints, wholePrints + 2);
+    EXPECT_EQ(analyzer->withoutColour, 0);
 }
 
 // Whether the persons come from their own pass or from the one reading of the

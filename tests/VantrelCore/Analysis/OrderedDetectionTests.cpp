@@ -1,5 +1,6 @@
 #include "Analysis/OrderedDetection.h"
 
+#include "Analysis/AnalysisPipeline.h"
 #include "Analysis/FrameSampler.h"
 
 #include "TestSupport.h"
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -121,4 +123,67 @@ TEST(OrderedDetection, EndsTheRunWithItsFirstFailure) {
     Readers last{{{0, 0.3}, {0.3, 0.6}}};
     detection.run(2, 2, 1, std::ref(last));
     EXPECT_EQ(taken, readApart({{0, 0.3}, {0.3, 0.6}}));
+}
+
+namespace {
+
+// One face that stays, a second that comes in at 0.55 s and a jump of the
+// first to the other side at 1.65 s: tracks start without a cut.
+class ComingAndJumping : public FaceAnalyzer {
+public:
+    std::vector<FaceSample> faces(const AnalysisFrame& frame) const override {
+        std::vector<FaceSample> found{{frame.t < 1.65 - 0.001 ? NormRect{0.1, 0.2, 0.2, 0.3} : NormRect{0.7, 0.2, 0.2, 0.3},
+                                       0, -1, {}}};
+        if (frame.t >= 0.55 - 0.001)
+            found.push_back({{0.4, 0.5, 0.1, 0.15}, 0, -1, {}});
+        return found;
+    }
+    std::vector<FaceSample> facesNear(const AnalysisFrame& frame, const std::vector<NormRect>&) const override {
+        return faces(frame);
+    }
+    std::vector<FaceSample> facesAt(const AnalysisFrame& frame, const std::vector<NormRect>&) const override {
+        return faces(frame);
+    }
+};
+
+} // namespace
+
+// A sample keeps its decoded picture for the colour copy wherever the taker
+// may start a track (a face coming in or jumping, a cut, a restart the taker
+// announces, a batch's first sample, where the tracks before are not known),
+// and nowhere else.
+TEST(OrderedDetection, KeepsThePictureOnlyWhereATrackMayStart) {
+    constexpr int batch = 4;
+    const double restartAt = 2.2; // mid-batch
+    struct Seen {
+        double t;
+        bool mayStart;
+        bool hasPicture;
+    };
+    std::vector<Seen> seen;
+    AnalysisPipeline::TrackerState tracker;
+    std::optional<LumaThumb> before;
+    int index = 0;
+    OrderedDetection detection(
+        std::make_shared<ComingAndJumping>(), batch, 28,
+        [&](std::size_t, AnalysisFrame& frame, const LumaThumb& thumb, std::vector<FaceSample>&& faces) {
+            const bool restart = std::abs(frame.t - restartAt) < 0.001;
+            const bool cut = restart || (before && before->distance(thumb) > 28);
+            before = thumb;
+            const bool started = !AnalysisPipeline::trackFaces(faces, cut, tracker).empty();
+            const bool batchStart = index++ % batch == 0;
+            seen.push_back({frame.t, started || batchStart,
+                            !frame.colour.empty() || frame.laterColour != nullptr});
+        },
+        [&](double previous, double t) { return previous < restartAt - 0.001 && t >= restartAt - 0.001; });
+    Readers read{{{0, 3}}};
+    detection.run(1, 1, 0, std::ref(read));
+    ASSERT_EQ(seen.size(), 30u);
+    int started = 0;
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.hasPicture, s.mayStart) << "at " << s.t;
+        started += s.mayStart && std::lround(s.t * 10) % batch != 0;
+    }
+    // The face coming in, the jump and the restart, all between batch starts.
+    EXPECT_EQ(started, 3);
 }
