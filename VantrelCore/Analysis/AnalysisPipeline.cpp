@@ -60,6 +60,10 @@ void readStretches(OrderedDetection& detection, const std::filesystem::path& sou
     }
     std::vector<std::unique_ptr<FrameSampler::Reader>> opened(static_cast<std::size_t>(readers));
     opened[0] = first ? std::move(first) : std::make_unique<FrameSampler::Reader>(source, 1);
+    // Pictures held for later go into one pool for all readers: each
+    // decoder's own would grow to the most it ever held.
+    const auto copies = std::make_shared<PicturePool>();
+    opened[0]->shareCopies(copies);
     // Pictures held for stretches ahead of the one being taken: a few hundred megabytes at most.
     constexpr std::size_t aheadBytes = std::size_t{256} << 20;
     const std::size_t pictureBytes = opened[0]->pictureBytes() + std::size_t{640} * 360;
@@ -67,8 +71,10 @@ void readStretches(OrderedDetection& detection, const std::filesystem::path& sou
     detection.run(stretches.size(), readers, static_cast<int>(ahead),
                   [&](std::size_t stretch, int reader, const OrderedDetection::Push& push) {
                       auto& opener = opened[static_cast<std::size_t>(reader)];
-                      if (!opener)
+                      if (!opener) {
                           opener = std::make_unique<FrameSampler::Reader>(source, 1);
+                          opener->shareCopies(copies);
+                      }
                       opener->read(stretches[stretch], fps, push, stop);
                   });
 }

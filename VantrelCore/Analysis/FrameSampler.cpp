@@ -280,7 +280,8 @@ void Reader::read(const TimeSpan& span, double fps, const std::function<void(Due
         }
         if (t < first - slack || !(next <= t + slack))
             return true;
-        DuePicture picture{t, ffmpeg::Frame(av_frame_clone(decoded.get())), turns_};
+        DuePicture picture{t, copies_ ? copies_->copy(*decoded) : ffmpeg::Frame(av_frame_clone(decoded.get())),
+                           turns_};
         if (!picture.frame)
             throw std::bad_alloc();
         handle(std::move(picture));

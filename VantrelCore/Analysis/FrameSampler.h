@@ -4,11 +4,13 @@
 // the picture's display orientation.
 
 #include "Analysis/AnalysisFrame.h"
+#include "Analysis/PicturePool.h"
 #include "Media/FFmpegHandles.h"
 #include "Model/TimeSpan.h"
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stop_token>
 #include <vector>
 
@@ -50,6 +52,9 @@ public:
     std::vector<double> keyFrameTimes() const;
     // The bytes of one decoded picture, as stored (before any turn).
     std::size_t pictureBytes() const;
+    // Due pictures are handed on as copies in the given pool rather than as
+    // the decoder's own, which it then reuses at once.
+    void shareCopies(std::shared_ptr<PicturePool> pool) { copies_ = std::move(pool); }
 
     // Calls `handle` for the first frame at or after each of span.start,
     // span.start + 1/fps, … before span.end, with 1 ms slack at both ends, so
@@ -78,6 +83,7 @@ private:
     double position_ = -1;     // time of the last frame decoded; -1 before any
     bool ended_ = false;
     ffmpeg::Frame held_;       // decoded past the last stretch's end
+    std::shared_ptr<PicturePool> copies_;
 };
 
 // Reads one stretch with its own reader and converts each frame in turn.

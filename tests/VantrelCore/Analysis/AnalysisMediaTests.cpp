@@ -205,6 +205,45 @@ TEST(FrameSampler, MakesTheColourCopyLeftForLaterAsItWouldHaveMadeItAtOnce) {
     }
 }
 
+// Readers sharing one pool hand on copies that convert exactly as the
+// decoder's own pictures, times and turns kept; once handed back, the copies'
+// memory serves the next reader instead of growing the pool.
+TEST(FrameSampler, ReadersSharingAPoolHandOnTrueCopiesAndReuseTheirMemory) {
+    for (const std::string name : {"shots.mp4", "rotated.mp4", "video-30.mp4"}) {
+        std::vector<AnalysisFrame> expected;
+        FrameSampler::Reader own(test::media(name));
+        own.read({0, 1}, 10, [&](FrameSampler::DuePicture&& p) { expected.push_back(FrameSampler::convert(p)); });
+
+        const auto pool = std::make_shared<PicturePool>();
+        std::set<const std::uint8_t*> firstMemory;
+        std::vector<FrameSampler::DuePicture> held;
+        for (const TimeSpan& half : {TimeSpan{0, 0.5}, TimeSpan{0.5, 1}}) {
+            FrameSampler::Reader reader(test::media(name), 1);
+            reader.shareCopies(pool);
+            reader.read(half, 10, [&](FrameSampler::DuePicture&& p) { held.push_back(std::move(p)); });
+        }
+        ASSERT_EQ(held.size(), expected.size()) << name;
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            const AnalysisFrame copied = FrameSampler::convert(held[i]);
+            EXPECT_DOUBLE_EQ(copied.t, expected[i].t) << name << " " << i;
+            ASSERT_EQ(copied.luma.size(), expected[i].luma.size()) << name;
+            EXPECT_EQ(cv::norm(copied.luma, expected[i].luma, cv::NORM_INF), 0) << name << " " << i;
+            ASSERT_EQ(copied.colour.size(), expected[i].colour.size()) << name;
+            EXPECT_EQ(cv::norm(copied.colour, expected[i].colour, cv::NORM_INF), 0) << name << " " << i;
+            firstMemory.insert(held[i].frame->data[0]);
+        }
+        EXPECT_EQ(firstMemory.size(), held.size()) << name;
+        held.clear();
+
+        FrameSampler::Reader next(test::media(name), 1);
+        next.shareCopies(pool);
+        next.read({0, 1}, 10, [&](FrameSampler::DuePicture&& p) { held.push_back(std::move(p)); });
+        ASSERT_EQ(held.size(), expected.size()) << name;
+        for (const FrameSampler::DuePicture& picture : held)
+            EXPECT_TRUE(firstMemory.contains(picture.frame->data[0])) << name << " at " << picture.t;
+    }
+}
+
 TEST(FrameSampler, Failures) {
     try {
         framesOf("audio-only.m4a", {0, 1});
