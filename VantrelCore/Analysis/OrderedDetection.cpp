@@ -5,6 +5,7 @@
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
+#include <sched.h>
 #include <thread>
 
 namespace vantrel {
@@ -13,6 +14,15 @@ namespace {
 
 // Thrown on the reading thread to end its reading once the taker has failed.
 struct Abandoned {};
+
+// The cores this process may run on, which may be fewer than the machine has.
+std::size_t usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 std::vector<NormRect> boxesOf(const std::vector<FaceSample>& faces) {
     std::vector<NormRect> boxes;
@@ -82,6 +92,7 @@ OrderedDetection::OrderedDetection(std::shared_ptr<const FaceAnalyzer> analyzer,
       batchSize_(std::max(1, batchSize)),
       cutThreshold_(cutThreshold), openCvThreads_(cv::getNumThreads()),
       workers_(std::max(1u, std::thread::hardware_concurrency())), depth_(workers_.size() + 1) {
+    maxUnsearched_ = usableCores() + 1;
     // The pool already keeps every core busy; OpenCV's own threads would only contend.
     cv::setNumThreads(0);
 }
@@ -193,8 +204,10 @@ void OrderedDetection::readStretches(int reader, const Read& read) {
 }
 
 // A few batches ahead keep every worker busy; more would only hold pictures.
+// Batches not yet searched hold whole decoded pictures: one for each core
+// and one ready to follow are enough.
 bool OrderedDetection::roomFor(std::size_t stretch) const {
-    if (stretches_[stretch].pending.size() >= depth_)
+    if (stretches_[stretch].pending.size() >= depth_ || unsearched_ >= maxUnsearched_)
         return false;
     if (stretch <= taking_)
         return true;
@@ -214,8 +227,18 @@ void OrderedDetection::submit(std::size_t stretch, Batch& batch) {
         changed_.wait(lock, [&] { return abandoned_ || readFailure_ || roomFor(stretch); });
         if (abandoned_ || readFailure_)
             throw Abandoned();
+        ++unsearched_;
         stretches_[stretch].pending.push_back(
             workers_.submit([this, pictures] {
+                // However the search ends, the batch no longer waits for it.
+                const std::unique_ptr<OrderedDetection, void (*)(OrderedDetection*)> searched(
+                    this, [](OrderedDetection* detection) {
+                        {
+                            std::lock_guard lock(detection->mutex_);
+                            --detection->unsearched_;
+                        }
+                        detection->changed_.notify_all();
+                    });
                 return detect(*analyzer_, *pictures, cutThreshold_, restartsTracks_);
             }));
     }

@@ -96,6 +96,8 @@ private:
     std::size_t nextToRead_ = 0;
     std::size_t taking_ = 0;          // the stretch being consumed
     std::size_t aheadBatches_ = 0;
+    std::size_t unsearched_ = 0;      // batches submitted and not yet searched
+    std::size_t maxUnsearched_ = 1;
     bool abandoned_ = false;          // the taker failed: readers stop at their next batch
     std::exception_ptr readFailure_;
 };

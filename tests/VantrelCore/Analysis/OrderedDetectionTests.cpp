@@ -8,12 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 #include <utility>
+
+#include <sched.h>
 
 using namespace vantrel;
 
@@ -186,4 +191,76 @@ TEST(OrderedDetection, KeepsThePictureOnlyWhereATrackMayStart) {
     }
     // The face coming in, the jump and the restart, all between batch starts.
     EXPECT_EQ(started, 3);
+}
+
+namespace {
+
+// Holds every search until the test lets it go.
+class HeldSearch : public FaceAnalyzer {
+public:
+    std::vector<FaceSample> faces(const AnalysisFrame&) const override {
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [this] { return go_; });
+        return {};
+    }
+    void release() {
+        {
+            std::lock_guard lock(mutex_);
+            go_ = true;
+        }
+        released_.notify_all();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable released_;
+    bool go_ = false;
+};
+
+std::size_t coresOfThisProcess() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<std::size_t>(CPU_COUNT(&set)) : 1;
+}
+
+} // namespace
+
+// While the searches stall, readers stop once a batch for each core and one
+// more wait unsearched (each holding at most the batch it is handing over),
+// however much room ahead they are given: unsearched batches hold whole
+// decoded pictures.
+TEST(OrderedDetection, HoldsFewUnsearchedBatchesWhenTheSearchesFallBehind) {
+    constexpr int batch = 2;
+    constexpr int readers = 3;
+    std::vector<TimeSpan> stretches;
+    for (int i = 0; i < 6; ++i)
+        stretches.push_back({i * 0.5, (i + 1) * 0.5});
+    const auto search = std::make_shared<HeldSearch>();
+    OrderedDetection detection(search, batch, 28, [](std::size_t, AnalysisFrame&, const LumaThumb&,
+                                                     std::vector<FaceSample>&&) {});
+    const std::size_t most = (coresOfThisProcess() + 1 + readers) * batch;
+    ASSERT_LT(most, 30u) << "too many cores for this check";
+    std::atomic<std::size_t> pushed = 0;
+    Readers read{stretches};
+    std::thread running([&] {
+        detection.run(stretches.size(), readers, 100, [&](std::size_t stretch, int reader,
+                                                          const OrderedDetection::Push& push) {
+            read(stretch, reader, [&](FrameSampler::DuePicture&& picture) {
+                ++pushed;
+                push(std::move(picture));
+            });
+        });
+    });
+    const auto waitFor = [](const std::function<bool()>& condition) {
+        for (int i = 0; i < 1000 && !condition(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return condition();
+    };
+    EXPECT_TRUE(waitFor([&] { return pushed >= (coresOfThisProcess() + 1) * batch; }));
+    // Readers that went on would have pushed more meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(pushed, most);
+    search->release();
+    running.join();
+    EXPECT_EQ(pushed, 30u);
 }
