@@ -11,12 +11,12 @@
 #include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
 #include "Media/VideoDecoder.h"
+#include "Support/UsableCores.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 namespace vantrel {
 
@@ -36,7 +36,7 @@ constexpr double windowSlack = 0.001;
 
 // How many readers read stretches side by side: half the cores, at most four.
 int sideBySideReaders() {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = usableCores();
     return static_cast<int>(std::clamp(cores / 2, 1u, 4u));
 }
 

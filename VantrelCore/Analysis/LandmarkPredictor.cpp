@@ -1,6 +1,7 @@
 #include "Analysis/LandmarkPredictor.h"
 
 #include "Analysis/WorkerPool.h"
+#include "Support/UsableCores.h"
 
 #include <dlib/image_processing/shape_predictor.h>
 
@@ -16,7 +17,6 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
-#include <thread>
 
 namespace vantrel {
 
@@ -240,7 +240,7 @@ LandmarkPredictor::LandmarkPredictor(const std::filesystem::path& model) {
     // at once as there are cores besides the pass's own.
     stages_.resize(in.count());
     // Declared after what its jobs refer to: leaving early joins it first.
-    WorkerPool readers(std::max(2u, std::thread::hardware_concurrency()) - 1);
+    WorkerPool readers(std::max(2u, usableCores()) - 1);
     std::vector<std::future<void>> reading;
     for (Stage& stage : stages_) {
         ModelBytes from = in;

@@ -1,11 +1,11 @@
 #include "Analysis/OrderedDetection.h"
 
 #include "Analysis/AnalysisPipeline.h"
+#include "Support/UsableCores.h"
 
 #include <opencv2/core/utility.hpp>
 
 #include <algorithm>
-#include <sched.h>
 #include <thread>
 
 namespace vantrel {
@@ -14,15 +14,6 @@ namespace {
 
 // Thrown on the reading thread to end its reading once the taker has failed.
 struct Abandoned {};
-
-// The cores this process may run on, which may be fewer than the machine has.
-std::size_t usableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return static_cast<std::size_t>(CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
 
 std::vector<NormRect> boxesOf(const std::vector<FaceSample>& faces) {
     std::vector<NormRect> boxes;
@@ -91,7 +82,7 @@ OrderedDetection::OrderedDetection(std::shared_ptr<const FaceAnalyzer> analyzer,
     : analyzer_(std::move(analyzer)), consume_(std::move(consume)), restartsTracks_(std::move(restartsTracks)),
       batchSize_(std::max(1, batchSize)),
       cutThreshold_(cutThreshold), openCvThreads_(cv::getNumThreads()),
-      workers_(std::max(1u, std::thread::hardware_concurrency())), depth_(workers_.size() + 1) {
+      workers_(usableCores()), depth_(workers_.size() + 1) {
     maxUnsearched_ = usableCores() + 1;
     // The pool already keeps every core busy; OpenCV's own threads would only contend.
     cv::setNumThreads(0);

@@ -3,9 +3,9 @@
 #include "Media/MediaError.h"
 #include "Media/MediaInput.h"
 #include "Media/VantrelError.h"
+#include "Support/UsableCores.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace vantrel {
 
@@ -27,7 +27,7 @@ VideoDecoder::VideoDecoder(const std::filesystem::path& file)
         decoder_->pkt_timebase = stream->time_base;
         // Several decoders may run at once (renders in parallel, analysis): a
         // few threads each rather than one per core.
-        decoder_->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+        decoder_->thread_count = static_cast<int>(std::clamp(usableCores() / 2, 1u, 4u));
         decoder_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         result = avcodec_open2(decoder_.get(), codec, nullptr);
     }

@@ -3,8 +3,8 @@
 #include "Media/MediaError.h"
 #include "Media/SequentialFrames.h"
 #include "Media/VantrelError.h"
+#include "Support/UsableCores.h"
 
-#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -190,11 +190,7 @@ int64_t ClipFrameLoop::posterFrame(double duration, FrameDuration frameDuration)
 }
 
 int ClipFrameLoop::defaultWorkers() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
-    if (cores <= 0) cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return std::clamp(cores / 2, 1, 6);
+    return std::clamp(static_cast<int>(usableCores()) / 2, 1, 6);
 }
 
 ClipFrameLoop::Result ClipFrameLoop::run(const Input& input, const ComposerFactory& composers, const Sink& sink,

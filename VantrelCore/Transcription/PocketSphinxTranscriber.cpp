@@ -2,6 +2,7 @@
 
 #include "Media/MediaError.h"
 #include "Media/VantrelError.h"
+#include "Support/UsableCores.h"
 #include "Transcription/SpeechActivity.h"
 #include "Transcription/SpeechChunks.h"
 #include "Transcription/TokenWords.h"
@@ -187,7 +188,7 @@ std::vector<RawWord> PocketSphinxTranscriber::transcribe(const std::filesystem::
         }
     };
 
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = usableCores();
     const std::size_t workers = decoderCount(workers_ ? workers_ : cores, chunks.size(), total, availableMemory());
     {
         std::vector<std::jthread> threads;

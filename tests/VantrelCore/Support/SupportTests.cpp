@@ -1,10 +1,15 @@
 #include "Support/AtomicFile.h"
 #include "Support/NumberText.h"
+#include "Support/UsableCores.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <thread>
+#include <vector>
+
+#include <sched.h>
 
 #include <sys/stat.h>
 
@@ -64,4 +69,30 @@ TEST(NumberText, IgnoresTheProcessLocale) {
     EXPECT_EQ(formatShortest(0.1), "0.1");
     EXPECT_EQ(formatShortest(12.0), "12");
     if (german) std::setlocale(LC_ALL, "C");
+}
+
+// Threads are counted from the processors the process may run on, as a
+// container or taskset limits them, not from the machine's count.
+TEST(UsableCores, FollowTheProcessorsAThreadMayRunOn) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(usableCores(), static_cast<unsigned>(CPU_COUNT(&allowed)));
+    std::vector<int> processors;
+    for (int cpu = 0; cpu < CPU_SETSIZE && processors.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) processors.push_back(cpu);
+
+    for (std::size_t limit = 1; limit <= processors.size(); ++limit) {
+        unsigned seen = 0, seenByChild = 0;
+        std::thread([&] {
+            cpu_set_t fewer;
+            CPU_ZERO(&fewer);
+            for (std::size_t i = 0; i < limit; ++i) CPU_SET(processors[i], &fewer);
+            if (sched_setaffinity(0, sizeof fewer, &fewer) != 0) return;
+            seen = usableCores();
+            std::thread([&] { seenByChild = usableCores(); }).join();
+        }).join();
+        EXPECT_EQ(seen, limit);
+        EXPECT_EQ(seenByChild, limit) << "threads started under the limit";
+    }
 }
