@@ -41,13 +41,19 @@ void install(FcConfig* config) {
     generation().fetch_add(1);
 }
 
-// A new reference to the current configuration; the shipped fonts join it on first use.
-FcConfig* currentConfig() {
+// The shipped fonts join fontconfig's current configuration once, before
+// anything reads it.
+void addShippedFontsOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
         FcInit();
         addFolder(nullptr, Fonts::bundledFontsFolder());
     });
+}
+
+// A new reference to the current configuration, with the shipped fonts in.
+FcConfig* currentConfig() {
+    addShippedFontsOnce();
     return FcConfigReference(nullptr);
 }
 
@@ -69,7 +75,7 @@ struct ThreadContext {
         if (context && seen == now) return;
         reset();
         seen = now;
-        FcConfigDestroy(currentConfig());  // makes sure the shipped fonts are in
+        addShippedFontsOnce();
         map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         context = pango_font_map_create_context(map);
         cairo_font_options_t* options = cairo_font_options_create();
@@ -322,7 +328,7 @@ std::vector<std::string> installedFamilies() {
     return {families.begin(), families.end()};
 }
 
-void prepare() { FcConfigDestroy(currentConfig()); }
+void prepare() { addShippedFontsOnce(); }
 
 fs::path bundledFontsFolder() {
     auto folder = VantrelCore::resource("Fonts");
@@ -330,14 +336,14 @@ fs::path bundledFontsFolder() {
 }
 
 void useOnlyFontsIn(const fs::path& folder) {
-    FcConfigDestroy(currentConfig());
+    addShippedFontsOnce();
     FcConfig* config = FcConfigCreate();
     addFolder(config, folder);
     install(config);
 }
 
 void useSystemFonts() {
-    FcConfigDestroy(currentConfig());
+    addShippedFontsOnce();
     FcConfig* config = FcInitLoadConfigAndFonts();
     addFolder(config, bundledFontsFolder());
     install(config);
