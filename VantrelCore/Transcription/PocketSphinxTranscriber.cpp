@@ -88,7 +88,11 @@ std::vector<TokenTiming> decodeChunk(ps_decoder_t* decoder, std::span<const floa
     for (std::size_t i = 0; i < pcm.size(); ++i)
         pcm[i] = int16(std::lrint(std::clamp(samples[first + i], -1.0f, 1.0f) * 32767.0f));
 
-    if (ps_start_utt(decoder) < 0) throw std::runtime_error("The speech recogniser couldn't start.");
+    // Each stretch starts a stream of its own: the noise level the front end
+    // learnt from the stretches this decoder heard before would otherwise shift
+    // what it hears here, and which decoder takes which stretch varies.
+    if (ps_start_stream(decoder) < 0 || ps_start_utt(decoder) < 0)
+        throw std::runtime_error("The speech recogniser couldn't start.");
     if (ps_process_raw(decoder, pcm.data(), pcm.size(), FALSE, TRUE) < 0 || ps_end_utt(decoder) < 0)
         throw std::runtime_error("The speech recogniser failed.");
 

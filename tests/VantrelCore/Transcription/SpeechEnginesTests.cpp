@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -99,6 +100,41 @@ TEST(PocketSphinxTranscriber, RefusesWhatItCannotServe) {
     for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * float(std::sin(double(i) * 0.1)) * float(i % 8000 < 4000);
     PocketSphinxTranscriber missing("/nonexistent/model");
     EXPECT_THROW(missing.transcribe({}, tone, icu::Locale("en"), {}, {}), std::runtime_error);
+}
+
+// A decoder goes on from stretch to stretch: what it heard before must not
+// change what it hears next, or the same recording gives other words and
+// times with the number of decoders and the order they took the stretches in.
+TEST(PocketSphinxTranscriber, EachStretchIsHeardAsIfTheDecoderWereNew) {
+    // Padded to whole tenths of a second, so every copy lies alike on the
+    // decoder's frames and the speech finder's hops.
+    std::vector<float> line = samplesOf("two-voices.wav");
+    line.resize((line.size() + 1599) / 1600 * 1600, 0.0f);
+    constexpr int copies = 4;
+    const std::size_t silence = 2 * AudioExtractor::sampleRate; // long enough to end a stretch
+    std::vector<float> samples(silence, 0.0f);
+    for (int k = 0; k < copies; ++k) {
+        samples.insert(samples.end(), line.begin(), line.end());
+        samples.insert(samples.end(), silence, 0.0f);
+    }
+    PocketSphinxTranscriber oneDecoder(PocketSphinxTranscriber::defaultModelFolder(), 1);
+    const auto words = oneDecoder.transcribe({}, samples, icu::Locale("en"), {}, {});
+
+    const double period = double(line.size() + silence) / AudioExtractor::sampleRate;
+    std::vector<std::vector<Timed>> heard(copies);
+    for (const RawWord& w : words) {
+        const int k = std::clamp(int(std::floor(w.start / period)), 0, copies - 1);
+        heard[k].push_back({w.text, w.start - k * period, w.end - k * period});
+    }
+    ASSERT_GE(heard[0].size(), 12u);
+    for (int k = 1; k < copies; ++k) {
+        ASSERT_EQ(heard[k].size(), heard[0].size()) << "copy " << k;
+        for (std::size_t i = 0; i < heard[0].size(); ++i) {
+            EXPECT_EQ(heard[k][i].label, heard[0][i].label) << "copy " << k << ", word " << i;
+            EXPECT_NEAR(heard[k][i].start, heard[0][i].start, 1e-6) << "copy " << k << ", " << heard[0][i].label;
+            EXPECT_NEAR(heard[k][i].end, heard[0][i].end, 1e-6) << "copy " << k << ", " << heard[0][i].label;
+        }
+    }
 }
 
 TEST(PocketSphinxTranscriber, DecodersAreLimitedByCoresWorkAndMemory) {
