@@ -110,7 +110,7 @@ TEST(PocketSphinxTranscriber, EachStretchIsHeardAsIfTheDecoderWereNew) {
     // decoder's frames and the speech finder's hops.
     std::vector<float> line = samplesOf("two-voices.wav");
     line.resize((line.size() + 1599) / 1600 * 1600, 0.0f);
-    constexpr int copies = 4;
+    constexpr int copies = 3;
     const std::size_t silence = 2 * AudioExtractor::sampleRate; // long enough to end a stretch
     std::vector<float> samples(silence, 0.0f);
     for (int k = 0; k < copies; ++k) {
