@@ -192,6 +192,12 @@ Reader::Reader(const std::filesystem::path& source, int decodeThreads)
         frameDuration_ = 1 / av_q2d(stream->avg_frame_rate);
 }
 
+void Reader::shareCopies(std::shared_ptr<PicturePool> pool) {
+    copies_ = std::move(pool);
+    if (copies_)
+        copies_->lendTo(*decoder_);
+}
+
 std::vector<double> Reader::keyFrameTimes() const {
     AVStream* stream = input_->streams[streamIndex_];
     std::vector<double> times;
@@ -280,7 +286,11 @@ void Reader::read(const TimeSpan& span, double fps, const std::function<void(Due
         }
         if (t < first - slack || !(next <= t + slack))
             return true;
-        DuePicture picture{t, copies_ ? copies_->copy(*decoded) : ffmpeg::Frame(av_frame_clone(decoded.get())),
+        // A picture in the shared pool's buffer is handed on as it is: the
+        // decoder never writes to a picture it has put out.
+        DuePicture picture{t,
+                           copies_ && !copies_->onlyLent() ? copies_->copy(*decoded)
+                                                           : ffmpeg::Frame(av_frame_clone(decoded.get())),
                            turns_};
         if (!picture.frame)
             throw std::bad_alloc();

@@ -52,9 +52,10 @@ public:
     std::vector<double> keyFrameTimes() const;
     // The bytes of one decoded picture, as stored (before any turn).
     std::size_t pictureBytes() const;
-    // Due pictures are handed on as copies in the given pool rather than as
-    // the decoder's own, which it then reuses at once.
-    void shareCopies(std::shared_ptr<PicturePool> pool) { copies_ = std::move(pool); }
+    // Pictures are decoded into the given pool's buffers and handed on as
+    // they are; where the pool can't hold them, due ones are handed on as
+    // copies in it rather than as the decoder's own. Call before reading.
+    void shareCopies(std::shared_ptr<PicturePool> pool);
 
     // Calls `handle` for the first frame at or after each of span.start,
     // span.start + 1/fps, … before span.end, with 1 ms slack at both ends, so

@@ -6,6 +6,8 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <cstdint>
+#include <limits>
 #include <new>
 
 namespace vantrel {
@@ -14,6 +16,14 @@ namespace {
 
 // Rows aligned for the scalers' vector code, as the decoders align theirs.
 constexpr int rowAlignment = 64;
+
+// What the decoder's own buffers add after each plane, so that its vector
+// code may read a little past a row's end.
+constexpr std::size_t planePadding = 16 + rowAlignment - 1;
+
+std::size_t alignedUp(std::size_t bytes) {
+    return (bytes + rowAlignment - 1) / rowAlignment * rowAlignment;
+}
 
 ffmpeg::Frame referenceTo(const AVFrame& picture) {
     ffmpeg::Frame frame(av_frame_clone(&picture));
@@ -29,11 +39,24 @@ PicturePool::~PicturePool() {
     av_buffer_pool_uninit(&pool_);
 }
 
+AVBufferRef* PicturePool::makeBuffer(void* opaque, std::size_t bytes) {
+    // Zeroed once, as the decoder's own: a damaged stream then decodes the same on every run.
+    AVBufferRef* made = av_buffer_allocz(bytes);
+    if (made)
+        ++static_cast<PicturePool*>(opaque)->made_; // under the pool's lock: only buffer() asks for one
+    return made;
+}
+
+std::size_t PicturePool::buffersMade() const {
+    std::lock_guard lock(mutex_);
+    return made_;
+}
+
 AVBufferRef* PicturePool::buffer(int bytes) {
     {
         std::lock_guard lock(mutex_);
         if (!pool_) {
-            pool_ = av_buffer_pool_init(static_cast<std::size_t>(bytes), nullptr);
+            pool_ = av_buffer_pool_init2(static_cast<std::size_t>(bytes), this, makeBuffer, nullptr);
             bytes_ = bytes;
         }
         if (pool_ && bytes == bytes_)
@@ -64,6 +87,63 @@ ffmpeg::Frame PicturePool::copy(const AVFrame& picture) {
         av_frame_copy(frame.get(), &picture) < 0 || av_frame_copy_props(frame.get(), &picture) < 0)
         return referenceTo(picture);
     return frame;
+}
+
+void PicturePool::lendTo(AVCodecContext& decoder) {
+    decoder.opaque = this;
+    decoder.get_buffer2 = decodeInto;
+}
+
+int PicturePool::decodeInto(AVCodecContext* decoder, AVFrame* picture, int flags) {
+    auto* pool = static_cast<PicturePool*>(decoder->opaque);
+    const auto format = static_cast<AVPixelFormat>(picture->format);
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
+    constexpr auto ownLayout = AV_PIX_FMT_FLAG_HWACCEL | AV_PIX_FMT_FLAG_PAL | AV_PIX_FMT_FLAG_BITSTREAM;
+    const auto fallBack = [&] {
+        if (pool)
+            pool->fellBack_ = true;
+        return avcodec_default_get_buffer2(decoder, picture, flags);
+    };
+    if (!pool || !descriptor || (descriptor->flags & ownLayout) || !(decoder->codec->capabilities & AV_CODEC_CAP_DR1) ||
+        picture->width <= 0 || picture->height <= 0)
+        return fallBack();
+
+    // The sizes and row lengths the codec's own buffers would have.
+    int width = picture->width, height = picture->height;
+    int rowAligns[AV_NUM_DATA_POINTERS] = {};
+    avcodec_align_dimensions2(decoder, &width, &height, rowAligns);
+    int rows[4] = {};
+    for (int w = width;; w += w & ~(w - 1)) {
+        if (av_image_fill_linesizes(rows, format, w) < 0)
+            return fallBack();
+        bool aligned = true;
+        for (int i = 0; i < 4; ++i)
+            aligned = aligned && (rowAligns[i] <= 0 || rows[i] % rowAligns[i] == 0);
+        if (aligned)
+            break;
+    }
+    std::size_t planeBytes[4] = {};
+    const std::ptrdiff_t strides[4] = {rows[0], rows[1], rows[2], rows[3]};
+    if (av_image_fill_plane_sizes(planeBytes, format, height, strides) < 0)
+        return fallBack();
+    std::size_t total = 0;
+    for (std::size_t bytes : planeBytes)
+        if (bytes)
+            total += alignedUp(bytes + planePadding);
+    if (total == 0 || total > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return fallBack();
+
+    picture->buf[0] = pool->buffer(static_cast<int>(total));
+    if (!picture->buf[0])
+        return AVERROR(ENOMEM);
+    std::uint8_t* at = picture->buf[0]->data;
+    for (int i = 0; i < 4 && planeBytes[i]; ++i) {
+        picture->data[i] = at;
+        picture->linesize[i] = rows[i];
+        at += alignedUp(planeBytes[i] + planePadding);
+    }
+    picture->extended_data = picture->data;
+    return 0;
 }
 
 } // namespace vantrel

@@ -1,17 +1,21 @@
 #pragma once
-// Copies of decoded pictures in buffers shared by several readers. A decoder's
-// own pool grows to the most pictures it ever had out at once and keeps them
+// Buffers for decoded pictures shared by several readers. A decoder's own
+// pool grows to the most pictures it ever had out at once and keeps them
 // until it closes, so readers side by side each kept their own worst case;
-// copies here are reused by whichever reader needs one next, and the pool
+// buffers here are reused by whichever reader needs one next, and the pool
 // holds only as many as were out at once between them all.
 
 #include "Media/FFmpegHandles.h"
 
+#include <atomic>
 #include <mutex>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavutil/buffer.h>
 }
+
+#include <cstddef>
 
 namespace vantrel {
 
@@ -27,12 +31,27 @@ public:
     // call on several threads at once.
     ffmpeg::Frame copy(const AVFrame& picture);
 
+    // Lets the decoder decode into the pool's buffers, laid out as its own
+    // would be, so that its pictures can be handed on without a copy. Set
+    // before the first packet goes in; the pool must outlive the decoder.
+    // Pictures the pool can't hold (a hardware or unusual format) come from
+    // the decoder's own buffers, and from then on onlyLent is false.
+    void lendTo(AVCodecContext& decoder);
+    bool onlyLent() const { return !fellBack_; }
+
+    // How many buffers the pool has made so far.
+    std::size_t buffersMade() const;
+
 private:
     AVBufferRef* buffer(int bytes);
+    static int decodeInto(AVCodecContext* decoder, AVFrame* picture, int flags);
+    static AVBufferRef* makeBuffer(void* pool, std::size_t bytes);
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     int bytes_ = 0;
+    std::size_t made_ = 0;
     AVBufferPool* pool_ = nullptr;
+    std::atomic<bool> fellBack_ = false;
 };
 
 } // namespace vantrel

@@ -205,10 +205,11 @@ TEST(FrameSampler, MakesTheColourCopyLeftForLaterAsItWouldHaveMadeItAtOnce) {
     }
 }
 
-// Readers sharing one pool hand on copies that convert exactly as the
-// decoder's own pictures, times and turns kept; once handed back, the copies'
-// memory serves the next reader instead of growing the pool.
-TEST(FrameSampler, ReadersSharingAPoolHandOnTrueCopiesAndReuseTheirMemory) {
+// Readers sharing one pool decode into it and hand on pictures that convert
+// exactly as those of a reader with the decoder's own buffers, times and
+// turns kept; once handed back, their memory serves the next reader instead
+// of growing the pool.
+TEST(FrameSampler, ReadersSharingAPoolHandOnTruePicturesAndReuseTheirMemory) {
     for (const std::string name : {"shots.mp4", "rotated.mp4", "video-30.mp4"}) {
         std::vector<AnalysisFrame> expected;
         FrameSampler::Reader own(test::media(name));
@@ -234,6 +235,8 @@ TEST(FrameSampler, ReadersSharingAPoolHandOnTrueCopiesAndReuseTheirMemory) {
         }
         EXPECT_EQ(firstMemory.size(), held.size()) << name;
         held.clear();
+        const std::size_t made = pool->buffersMade();
+        EXPECT_GT(made, 0u) << name;
 
         FrameSampler::Reader next(test::media(name), 1);
         next.shareCopies(pool);
@@ -241,6 +244,7 @@ TEST(FrameSampler, ReadersSharingAPoolHandOnTrueCopiesAndReuseTheirMemory) {
         ASSERT_EQ(held.size(), expected.size()) << name;
         for (const FrameSampler::DuePicture& picture : held)
             EXPECT_TRUE(firstMemory.contains(picture.frame->data[0])) << name << " at " << picture.t;
+        EXPECT_EQ(pool->buffersMade(), made) << name;
     }
 }
 
