@@ -34,6 +34,11 @@ double roundToMillisecond(double t) {
 
 constexpr double windowSlack = 0.001;
 
+// Whether a persons window holds the time, as a reader of the window delivers it.
+bool windowHolds(const TimeSpan& window, double t) {
+    return window.start - windowSlack <= t && t < window.end;
+}
+
 // How many readers read stretches side by side: half the cores, at most four.
 int sideBySideReaders() {
     const unsigned cores = usableCores();
@@ -125,18 +130,16 @@ public:
         while (first_ < windows_.size() && t >= windows_[first_].end)
             ++first_;
         for (std::size_t i = first_; i < windows_.size() && windows_[i].start - windowSlack <= t; ++i)
-            if (t < windows_[i].end)
+            if (windowHolds(windows_[i], t))
                 f(i);
     }
 
     // Whether a window holds the time but not the one before: its tracks
     // start there. Safe on any thread.
     bool startsWindow(double before, double t) const {
-        const auto holds = [](const TimeSpan& window, double at) {
-            return window.start - windowSlack <= at && at < window.end;
-        };
-        return std::any_of(windows_.begin(), windows_.end(),
-                           [&](const TimeSpan& window) { return holds(window, t) && !holds(window, before); });
+        return std::any_of(windows_.begin(), windows_.end(), [&](const TimeSpan& window) {
+            return windowHolds(window, t) && !windowHolds(window, before);
+        });
     }
 
     VisualAnalysis result(const MediaInfo& info, const std::optional<AnalysisPipeline::SpeakerTimeline>& speakers,

@@ -289,11 +289,8 @@ void Reader::read(const TimeSpan& span, double fps, const std::function<void(Due
         // A picture in the shared pool's buffer is handed on as it is: the
         // decoder never writes to a picture it has put out.
         DuePicture picture{t,
-                           copies_ && !copies_->onlyLent() ? copies_->copy(*decoded)
-                                                           : ffmpeg::Frame(av_frame_clone(decoded.get())),
+                           copies_ && !copies_->onlyLent() ? copies_->copy(*decoded) : ffmpeg::referenceTo(*decoded),
                            turns_};
-        if (!picture.frame)
-            throw std::bad_alloc();
         handle(std::move(picture));
         next = std::max(next + step, t + step / 2);
         return true;

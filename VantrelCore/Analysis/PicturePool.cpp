@@ -25,13 +25,6 @@ std::size_t alignedUp(std::size_t bytes) {
     return (bytes + rowAlignment - 1) / rowAlignment * rowAlignment;
 }
 
-ffmpeg::Frame referenceTo(const AVFrame& picture) {
-    ffmpeg::Frame frame(av_frame_clone(&picture));
-    if (!frame)
-        throw std::bad_alloc();
-    return frame;
-}
-
 } // namespace
 
 PicturePool::~PicturePool() {
@@ -71,10 +64,10 @@ ffmpeg::Frame PicturePool::copy(const AVFrame& picture) {
     const auto format = static_cast<AVPixelFormat>(picture.format);
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(format);
     if (!descriptor || (descriptor->flags & AV_PIX_FMT_FLAG_HWACCEL) || picture.width <= 0 || picture.height <= 0)
-        return referenceTo(picture);
+        return ffmpeg::referenceTo(picture);
     const int bytes = av_image_get_buffer_size(format, picture.width, picture.height, rowAlignment);
     if (bytes <= 0)
-        return referenceTo(picture);
+        return ffmpeg::referenceTo(picture);
     ffmpeg::Frame frame = ffmpeg::makeFrame();
     frame->buf[0] = buffer(bytes);
     if (!frame->buf[0])
@@ -85,7 +78,7 @@ ffmpeg::Frame PicturePool::copy(const AVFrame& picture) {
     if (av_image_fill_arrays(frame->data, frame->linesize, frame->buf[0]->data, format, picture.width,
                              picture.height, rowAlignment) < 0 ||
         av_frame_copy(frame.get(), &picture) < 0 || av_frame_copy_props(frame.get(), &picture) < 0)
-        return referenceTo(picture);
+        return ffmpeg::referenceTo(picture);
     return frame;
 }
 

@@ -61,5 +61,7 @@ struct DictionaryDeleter {
 // Throw std::bad_alloc when FFmpeg cannot allocate.
 Frame makeFrame();
 Packet makePacket();
+// A new frame referring to the same picture buffers as `frame`.
+Frame referenceTo(const AVFrame& frame);
 
 } // namespace vantrel::ffmpeg

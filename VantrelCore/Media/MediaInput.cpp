@@ -29,6 +29,12 @@ Packet makePacket() {
     return packet;
 }
 
+Frame referenceTo(const AVFrame& frame) {
+    Frame reference(av_frame_clone(&frame));
+    if (!reference) throw std::bad_alloc();
+    return reference;
+}
+
 } // namespace ffmpeg
 
 namespace {
