@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <stop_token>
 #include <vector>
 
@@ -19,6 +20,11 @@ inline constexpr int sampleRate = 16000;
 // a stop request: OperationCancelled at the next decoded piece.
 std::vector<float> samples(const std::filesystem::path& file, int rate = sampleRate,
                            const std::function<void(double)>& progress = {}, std::stop_token stop = {});
+
+// Decodes as `samples` does, but hands the sound to `sink` a piece at a time
+// as it comes instead of keeping it; returns how many samples there were.
+std::size_t stream(const std::filesystem::path& file, int rate, const std::function<void(std::span<const float>)>& sink,
+                   const std::function<void(double)>& progress = {}, std::stop_token stop = {});
 
 // The WAV file's bytes: 44-byte header, then each sample as 16-bit PCM
 // (1 and above, or not a number, give 32767; -1 and below give -32767).

@@ -4,7 +4,6 @@
 #include "Transcription/SpeakerTurn.h"
 #include "Transcription/Transcriber.h"
 
-#include <span>
 #include <stop_token>
 #include <vector>
 
@@ -16,7 +15,7 @@ public:
 
     // At most `maxSpeakers` distinct labels. A stop request ends the work early
     // with OperationCancelled.
-    virtual std::vector<SpeakerTurn> diarize(std::span<const float> samples, int maxSpeakers,
+    virtual std::vector<SpeakerTurn> diarize(const SampleSource& samples, int maxSpeakers,
                                              const FractionProgress& progress, std::stop_token stop) = 0;
 };
 

@@ -80,13 +80,14 @@ std::string withoutVariant(std::string text) {
     return text;
 }
 
-std::vector<TokenTiming> decodeChunk(ps_decoder_t* decoder, std::span<const float> samples, const TimeSpan& chunk) {
+std::vector<TokenTiming> decodeChunk(ps_decoder_t* decoder, const SampleSource& samples, const TimeSpan& chunk) {
     const auto first = std::size_t(std::clamp(std::llround(chunk.start * sampleRate), 0LL, (long long)samples.size()));
     const auto last = std::size_t(std::clamp(std::llround(chunk.end * sampleRate), (long long)first,
                                              (long long)samples.size()));
-    std::vector<int16> pcm(last - first);
+    const std::vector<float> stretch = samples.read(first, last - first);
+    std::vector<int16> pcm(stretch.size());
     for (std::size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = int16(std::lrint(std::clamp(samples[first + i], -1.0f, 1.0f) * 32767.0f));
+        pcm[i] = int16(std::lrint(std::clamp(stretch[i], -1.0f, 1.0f) * 32767.0f));
 
     // Each stretch starts a stream of its own: the noise level the front end
     // learnt from the stretches this decoder heard before would otherwise shift
@@ -132,7 +133,7 @@ std::size_t PocketSphinxTranscriber::decoderCount(std::size_t cores, std::size_t
     if (chunks == 0) return 0;
     const auto worthwhile = std::size_t(std::ceil(std::max(speechSeconds, 0.0) / secondsPerWorker));
     std::size_t count = std::min({std::max<std::size_t>(cores, 1), chunks, std::max<std::size_t>(worthwhile, 1)});
-    // Half the free memory: the samples, the diarizer and other programs need the rest.
+    // Half the free memory: the diarizer and other programs need the rest.
     if (availableBytes > 0) count = std::min(count, std::max<std::size_t>(availableBytes / 2 / bytesPerDecoder, 1));
     return count;
 }
@@ -152,7 +153,7 @@ void PocketSphinxTranscriber::requireLocale(const icu::Locale& locale) const {
                                         ".");
 }
 
-std::vector<RawWord> PocketSphinxTranscriber::transcribe(const std::filesystem::path&, std::span<const float> samples,
+std::vector<RawWord> PocketSphinxTranscriber::transcribe(const std::filesystem::path&, const SampleSource& samples,
                                                          const icu::Locale& locale, const FractionProgress& progress,
                                                          std::stop_token stop) {
     requireLocale(locale);

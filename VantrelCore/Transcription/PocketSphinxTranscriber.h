@@ -31,7 +31,7 @@ public:
     std::string engineName() const override { return "pocketsphinx"; }
     void requireLocale(const icu::Locale& locale) const override;
 
-    std::vector<RawWord> transcribe(const std::filesystem::path& wav, std::span<const float> samples,
+    std::vector<RawWord> transcribe(const std::filesystem::path& wav, const SampleSource& samples,
                                     const icu::Locale& locale, const FractionProgress& progress,
                                     std::stop_token stop) override;
 

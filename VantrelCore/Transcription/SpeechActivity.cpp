@@ -13,6 +13,7 @@ constexpr std::size_t longestFilledGap = 12;
 constexpr std::size_t longestRemovedBlip = 4;
 constexpr float hysteresisDb = 4;
 constexpr double tightenPause = 0.15;
+constexpr std::size_t hopsPerRead = 6000; // a minute of sound at a time
 
 // Turns runs of `value` no longer than `longest` that have the other value on
 // both sides (neither touching the first nor the last hop) into the other value.
@@ -42,7 +43,10 @@ std::int64_t truncatedHop(double time, std::int64_t lo, std::int64_t hi) {
 
 } // namespace
 
-SpeechActivity::SpeechActivity(std::span<const float> samples, int sampleRate) {
+SpeechActivity::SpeechActivity(std::span<const float> samples, int sampleRate)
+    : SpeechActivity(SampleSpan(samples), sampleRate) {}
+
+SpeechActivity::SpeechActivity(const SampleSource& samples, int sampleRate) {
     const std::size_t hopLength = sampleRate >= 100 ? static_cast<std::size_t>(sampleRate / 100) : 0;
     if (hopLength == 0) {
         speechBefore_.push_back(0);
@@ -51,12 +55,18 @@ SpeechActivity::SpeechActivity(std::span<const float> samples, int sampleRate) {
     const std::size_t n = samples.size() / hopLength;
 
     energy_.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        double sum = 0;
-        const float* hopSamples = samples.data() + k * hopLength;
-        for (std::size_t s = 0; s < hopLength; ++s) sum += double(hopSamples[s]) * double(hopSamples[s]);
-        const double mean = sum / double(hopLength);
-        energy_[k] = 10.0f * std::log10(std::max(static_cast<float>(mean), 1e-10f));
+    std::vector<float> stretch;
+    for (std::size_t from = 0; from < n; from += hopsPerRead) {
+        const std::size_t to = std::min(n, from + hopsPerRead);
+        stretch.resize((to - from) * hopLength);
+        samples.read(from * hopLength, stretch);
+        for (std::size_t k = from; k < to; ++k) {
+            double sum = 0;
+            const float* hopSamples = stretch.data() + (k - from) * hopLength;
+            for (std::size_t s = 0; s < hopLength; ++s) sum += double(hopSamples[s]) * double(hopSamples[s]);
+            const double mean = sum / double(hopLength);
+            energy_[k] = 10.0f * std::log10(std::max(static_cast<float>(mean), 1e-10f));
+        }
     }
 
     std::vector<float> threshold(n);

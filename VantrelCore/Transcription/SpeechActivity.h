@@ -5,6 +5,7 @@
 
 #include "Model/TimeSpan.h"
 #include "Transcription/RawWord.h"
+#include "Transcription/SampleSource.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,8 @@ public:
 
     // `sampleRate` must be at least 100 Hz so that a hop holds a sample.
     SpeechActivity(std::span<const float> samples, int sampleRate);
+    // Reads the sound a stretch at a time.
+    SpeechActivity(const SampleSource& samples, int sampleRate);
 
     const std::vector<bool>& frames() const { return frames_; }
     const std::vector<float>& energy() const { return energy_; }  // dBFS per hop, -100 for digital silence

@@ -3,12 +3,12 @@
 // so a stronger engine can take the place of the one we ship.
 
 #include "Transcription/RawWord.h"
+#include "Transcription/SampleSource.h"
 
 #include <unicode/locid.h>
 
 #include <filesystem>
 #include <functional>
-#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -31,7 +31,7 @@ public:
 
     // `wav` is the 16 kHz mono WAV copy of `samples`; returns words in time order.
     // A stop request ends the work early with OperationCancelled.
-    virtual std::vector<RawWord> transcribe(const std::filesystem::path& wav, std::span<const float> samples,
+    virtual std::vector<RawWord> transcribe(const std::filesystem::path& wav, const SampleSource& samples,
                                             const icu::Locale& locale, const FractionProgress& progress,
                                             std::stop_token stop) = 0;
 };

@@ -4,6 +4,7 @@
 #include "Media/MediaError.h"
 #include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
+#include "Media/WavFileWriter.h"
 #include "Model/Loudness.h"
 #include "Project/FileLock.h"
 #include "Project/ProjectFolder.h"
@@ -11,6 +12,7 @@
 #include "Support/AtomicFile.h"
 #include "Support/FailureText.h"
 #include "Transcription/PocketSphinxTranscriber.h"
+#include "Transcription/SampleFile.h"
 #include "Transcription/SpeechActivity.h"
 #include "Transcription/TranscriptBuilder.h"
 #include "Transcription/TranscriptText.h"
@@ -78,12 +80,30 @@ Transcript TranscriptionPipeline::run(const std::filesystem::path& source, const
     transcriber->requireLocale(locale);
     report(0.0, "Reading audio");
     const double duration = readingMedia([&] { return MediaProbe::probe(source).duration; });
-    const std::vector<float> samples = readingMedia([&] {
-        return AudioExtractor::samples(
-            source, sampleRate, [&](double p) { report(p * readingShare, "Reading audio"); }, stop);
-    });
+    // The sound goes to disk as it is decoded, never whole into memory: the
+    // WAV copy, and an exact float copy the engines read stretches of.
     const std::filesystem::path wav = cacheDir / wavName;
-    AudioExtractor::writeWAV(samples, sampleRate, wav);
+    std::optional<SampleFile> samples;
+    std::optional<WavFileWriter> wavCopy;
+    auto openCopies = [&] {
+        if (samples) return;
+        std::filesystem::create_directories(cacheDir);
+        samples.emplace(cacheDir);
+        wavCopy.emplace(wav, sampleRate);
+    };
+    readingMedia([&] {
+        return AudioExtractor::stream(
+            source, sampleRate,
+            [&](std::span<const float> piece) {
+                openCopies();
+                samples->append(piece);
+                wavCopy->append(piece);
+            },
+            [&](double p) { report(p * readingShare, "Reading audio"); }, stop);
+    });
+    openCopies();
+    samples->finish();
+    wavCopy->commit();
 
     ProgressPair pair(progress);
 
@@ -97,7 +117,7 @@ Transcript TranscriptionPipeline::run(const std::filesystem::path& source, const
         turnsJob = std::jthread([&, token = stopTurns.get_token()] {
             try {
                 std::unique_ptr<Diarizer> diarizer = makeDiarizer ? makeDiarizer() : std::make_unique<VoiceDiarizer>();
-                turns = diarizer->diarize(samples, maxSpeakers, [&](double f) { pair.diarizer(f); }, token);
+                turns = diarizer->diarize(*samples, maxSpeakers, [&](double f) { pair.diarizer(f); }, token);
             } catch (...) {
                 turnsFailure = std::current_exception();
             }
@@ -106,7 +126,7 @@ Transcript TranscriptionPipeline::run(const std::filesystem::path& source, const
 
     std::vector<RawWord> words;
     try {
-        words = transcriber->transcribe(wav, samples, locale, [&](double f) { pair.recogniser(f); }, stop);
+        words = transcriber->transcribe(wav, *samples, locale, [&](double f) { pair.recogniser(f); }, stop);
     } catch (...) {
         stopTurns.request_stop();
         if (turnsJob.joinable()) turnsJob.join();
@@ -118,7 +138,7 @@ Transcript TranscriptionPipeline::run(const std::filesystem::path& source, const
     if (stop.stop_requested()) throw OperationCancelled();
 
     report(0.98, "Labelling speakers");
-    const SpeechActivity activity(samples, sampleRate);
+    const SpeechActivity activity(*samples, sampleRate);
     const std::vector<RawWord> tightened = activity.tighten(words);
 
     UErrorCode status = U_ZERO_ERROR;

@@ -1,6 +1,8 @@
 #pragma once
 // Turns the sound of an episode's source video into its transcript: reads the
-// audio once at 16 kHz, keeps a WAV copy in the cache folder, runs the
+// audio once at 16 kHz into a WAV copy in the cache folder (and a working
+// copy the engines read a stretch at a time, so memory stays flat in the
+// source's length), runs the
 // recogniser and the diarizer at the same time, pulls word edges onto speech,
 // and builds the transcript with silences and loudness. The project entry also
 // records the transcribe step in project.json and saves transcript.json and

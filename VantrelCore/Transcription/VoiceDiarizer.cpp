@@ -81,7 +81,7 @@ std::pair<std::vector<std::size_t>, std::vector<VoiceStatistics>> cluster(std::v
 
 } // namespace
 
-std::vector<SpeakerTurn> VoiceDiarizer::diarize(std::span<const float> samples, int maxSpeakers,
+std::vector<SpeakerTurn> VoiceDiarizer::diarize(const SampleSource& samples, int maxSpeakers,
                                                 const FractionProgress& progress, std::stop_token stop) {
     if (maxSpeakers <= 0) return {};
     const SpeechActivity activity(samples, MelCepstrum::sampleRate);

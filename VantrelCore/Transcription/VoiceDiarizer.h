@@ -28,7 +28,7 @@ public:
     explicit VoiceDiarizer(Settings settings) : settings_(settings) {}
 
     // Progress is clustering chunks done over chunks in all.
-    std::vector<SpeakerTurn> diarize(std::span<const float> samples, int maxSpeakers,
+    std::vector<SpeakerTurn> diarize(const SampleSource& samples, int maxSpeakers,
                                      const FractionProgress& progress, std::stop_token stop) override;
 
 private:

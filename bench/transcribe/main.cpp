@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
 
     auto start = std::chrono::steady_clock::now();
     PocketSphinxTranscriber transcriber;
-    const auto words = transcriber.transcribe(talk, samples, icu::Locale("en", "US"), {}, {});
+    const auto words = transcriber.transcribe(talk, SampleSpan(samples), icu::Locale("en", "US"), {}, {});
     const double recognition = seconds(start);
     std::vector<std::string> hypothesis;
     for (const auto& w : words) hypothesis.push_back(w.text);
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
                 recognition / audioSeconds, 100 * wordErrorRate(referenceWords, hypothesis));
 
     start = std::chrono::steady_clock::now();
-    const auto turns = VoiceDiarizer().diarize(samples, 4, {}, {});
+    const auto turns = VoiceDiarizer().diarize(SampleSpan(samples), 4, {}, {});
     const double diarization = seconds(start);
     std::map<std::string, int> labels;
     for (const auto& turn : turns) ++labels[turn.speaker];
@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
                 ref.push_back(w);
             }
             start = std::chrono::steady_clock::now();
-            for (const auto& w : transcriber.transcribe({}, clip, icu::Locale("en", "US"), {}, {})) hyp.push_back(w.text);
+            for (const auto& w : transcriber.transcribe({}, SampleSpan(clip), icu::Locale("en", "US"), {}, {})) hyp.push_back(w.text);
             time += seconds(start);
         }
         std::printf("recordings: %.1f s, real-time factor %.3f, word error rate %.1f %%\n", length, time / length,

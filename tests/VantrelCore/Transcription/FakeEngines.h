@@ -17,11 +17,13 @@ struct FakeTranscriber : Transcriber {
     std::vector<double> reports{0.25, 0.5, 1.0};
     bool fail = false;
     std::string name = "fake-asr";
+    std::vector<float>* heard = nullptr;  // receives the sound it was given
 
     std::string engineName() const override { return name; }
-    std::vector<RawWord> transcribe(const std::filesystem::path& wav, std::span<const float>, const icu::Locale&,
+    std::vector<RawWord> transcribe(const std::filesystem::path& wav, const SampleSource& samples, const icu::Locale&,
                                     const FractionProgress& progress, std::stop_token) override {
         if (!std::filesystem::exists(wav)) throw std::runtime_error("no WAV copy");
+        if (heard) *heard = samples.read(0, samples.size());
         for (double r : reports) progress(r);
         if (fail) throw std::runtime_error("The recogniser broke.");
         return words;
@@ -35,7 +37,7 @@ struct FakeDiarizer : Diarizer {
     bool waitForStop = false;          // runs until asked to stop, as a long job would
     std::atomic<bool>* stopped = nullptr;
 
-    std::vector<SpeakerTurn> diarize(std::span<const float>, int, const FractionProgress& progress,
+    std::vector<SpeakerTurn> diarize(const SampleSource&, int, const FractionProgress& progress,
                                      std::stop_token stop) override {
         for (double r : reports) progress(r);
         if (waitForStop) {

@@ -53,7 +53,7 @@ TEST(PocketSphinxTranscriber, FindsTheSpokenWordsInTimeOrderInsideTheAudio) {
     std::mutex mutex;
     std::vector<double> reports;
     PocketSphinxTranscriber transcriber;
-    const auto words = transcriber.transcribe(test::media("two-voices.wav"), samples, icu::Locale("en", "GB"),
+    const auto words = transcriber.transcribe(test::media("two-voices.wav"), SampleSpan(samples), icu::Locale("en", "GB"),
                                               [&](double f) {
                                                   std::lock_guard lock(mutex);
                                                   reports.push_back(f);
@@ -89,7 +89,7 @@ TEST(PocketSphinxTranscriber, RefusesWhatItCannotServe) {
     const std::vector<float> samples(16000, 0.0f);
     PocketSphinxTranscriber transcriber;
     try {
-        transcriber.transcribe({}, samples, icu::Locale("fr", "FR"), {}, {});
+        transcriber.transcribe({}, SampleSpan(samples), icu::Locale("fr", "FR"), {}, {});
         FAIL() << "French was accepted";
     } catch (const VantrelError& e) {
         EXPECT_EQ(e.kind(), VantrelError::Kind::unsupported);
@@ -99,7 +99,7 @@ TEST(PocketSphinxTranscriber, RefusesWhatItCannotServe) {
     std::vector<float> tone(32000);
     for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * float(std::sin(double(i) * 0.1)) * float(i % 8000 < 4000);
     PocketSphinxTranscriber missing("/nonexistent/model");
-    EXPECT_THROW(missing.transcribe({}, tone, icu::Locale("en"), {}, {}), std::runtime_error);
+    EXPECT_THROW(missing.transcribe({}, SampleSpan(tone), icu::Locale("en"), {}, {}), std::runtime_error);
 }
 
 // A decoder goes on from stretch to stretch: what it heard before must not
@@ -165,7 +165,7 @@ TEST(VoiceDiarizer, FindsTwoVoicesAndPutsTheirSwitchesWhereTheyAre) {
     const auto truth = readTable("two-voices.tsv");
     ASSERT_EQ(truth.size(), 3u);
     std::vector<double> reports;
-    const auto turns = VoiceDiarizer().diarize(samples, 4, [&](double f) { reports.push_back(f); }, {});
+    const auto turns = VoiceDiarizer().diarize(SampleSpan(samples), 4, [&](double f) { reports.push_back(f); }, {});
 
     ASSERT_EQ(turns.size(), 3u);
     EXPECT_EQ(turns[0].speaker, turns[2].speaker);
@@ -182,26 +182,26 @@ TEST(VoiceDiarizer, FindsTwoVoicesAndPutsTheirSwitchesWhereTheyAre) {
 TEST(VoiceDiarizer, HonoursTheLargestNumberOfSpeakers) {
     const auto& samples = samplesOf("two-voices.wav");
     std::set<std::string> labels;
-    for (const auto& turn : VoiceDiarizer().diarize(samples, 1, {}, {})) labels.insert(turn.speaker);
+    for (const auto& turn : VoiceDiarizer().diarize(SampleSpan(samples), 1, {}, {})) labels.insert(turn.speaker);
     EXPECT_EQ(labels.size(), 1u);
-    EXPECT_TRUE(VoiceDiarizer().diarize(samples, 0, {}, {}).empty());
+    EXPECT_TRUE(VoiceDiarizer().diarize(SampleSpan(samples), 0, {}, {}).empty());
 }
 
 TEST(VoiceDiarizer, OneVoiceStaysOneSpeaker) {
     std::set<std::string> labels;
-    for (const auto& turn : VoiceDiarizer().diarize(samplesOf("speech.wav"), 4, {}, {})) labels.insert(turn.speaker);
+    for (const auto& turn : VoiceDiarizer().diarize(SampleSpan(samplesOf("speech.wav")), 4, {}, {})) labels.insert(turn.speaker);
     EXPECT_EQ(labels.size(), 1u);
 }
 
 TEST(VoiceDiarizer, SilenceHasNoTurnsAndAStopEndsTheWork) {
     const std::vector<float> silence(16000 * 3, 0.0f);
     bool reported = false;
-    EXPECT_TRUE(VoiceDiarizer().diarize(silence, 2, [&](double) { reported = true; }, {}).empty());
+    EXPECT_TRUE(VoiceDiarizer().diarize(SampleSpan(silence), 2, [&](double) { reported = true; }, {}).empty());
     EXPECT_FALSE(reported);
 
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_THROW(VoiceDiarizer().diarize(samplesOf("two-voices.wav"), 2, {}, stop.get_token()), OperationCancelled);
+    EXPECT_THROW(VoiceDiarizer().diarize(SampleSpan(samplesOf("two-voices.wav")), 2, {}, stop.get_token()), OperationCancelled);
 }
 
 TEST(VoiceDiarizer, LongTalksStillFindTwoVoices) {
@@ -213,7 +213,7 @@ TEST(VoiceDiarizer, LongTalksStillFindTwoVoices) {
     const auto truth = readTable("two-voices.tsv");
     const double period = double(once.size()) / AudioExtractor::sampleRate;
 
-    const auto turns = VoiceDiarizer().diarize(talk, 4, {}, {});
+    const auto turns = VoiceDiarizer().diarize(SampleSpan(talk), 4, {}, {});
     std::map<std::string, std::set<std::string>> labelsOfVoice;
     for (const auto& turn : turns) {
         const double mid = std::fmod((turn.start + turn.end) / 2, period);

@@ -1,4 +1,6 @@
 #include "FakeEngines.h"
+#include "Media/AudioExtractor.h"
+#include "Media/MediaError.h"
 #include "Media/VantrelError.h"
 #include "Transcription/TranscriptionPipeline.h"
 #include "TestSupport.h"
@@ -179,4 +181,35 @@ TEST(TranscriptionPipeline, EveryEngineChoiceReachesTheOnDeviceRecogniser) {
     }
     EXPECT_FALSE(TranscriptionPipeline::engineFromText("whisper"));
     EXPECT_FALSE(TranscriptionPipeline::engineFromText("Auto"));
+}
+
+TEST(TranscriptionPipeline, TheEnginesHearTheDecodedSoundAndTheWavCopyHoldsIt) {
+    test::TemporaryFolder cache;
+    std::vector<float> heard;
+    test::FakeTranscriber asr;
+    asr.heard = &heard;
+    pipelineWith(asr, test::FakeDiarizer{}).run(test::media("speech.mp4"), cache / "new", {});
+    const std::vector<float> decoded = AudioExtractor::samples(test::media("speech.mp4"));
+    ASSERT_FALSE(decoded.empty());
+    EXPECT_TRUE(heard == decoded);
+    EXPECT_TRUE(test::readFile(cache / "new" / TranscriptionPipeline::wavName) ==
+                AudioExtractor::wavBytes(decoded, TranscriptionPipeline::sampleRate));
+    // The working copy has no name, so the WAV copy is all the run leaves.
+    EXPECT_EQ(std::distance(fs::directory_iterator(cache / "new"), fs::directory_iterator()), 1);
+}
+
+TEST(TranscriptionPipeline, AStopWhileReadingKeepsTheOldWavCopy) {
+    test::TemporaryFolder cache;
+    const std::vector<float> old(1600, 0.25f);
+    AudioExtractor::writeWAV(old, TranscriptionPipeline::sampleRate, cache / TranscriptionPipeline::wavName);
+    const std::string oldBytes = test::readFile(cache / TranscriptionPipeline::wavName);
+    std::stop_source stop;
+    const PhaseProgress stopWhileReading = [&](double fraction, std::string_view phase) {
+        if (phase == "Reading audio" && fraction > 0) stop.request_stop();
+    };
+    EXPECT_THROW(pipelineWith(test::FakeTranscriber{}, test::FakeDiarizer{})
+                     .run(test::media("speech.mp4"), cache.path(), stopWhileReading, stop.get_token()),
+                 OperationCancelled);
+    EXPECT_TRUE(test::readFile(cache / TranscriptionPipeline::wavName) == oldBytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(cache.path()), fs::directory_iterator()), 1);
 }
