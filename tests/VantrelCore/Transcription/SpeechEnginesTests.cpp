@@ -118,7 +118,7 @@ TEST(PocketSphinxTranscriber, EachStretchIsHeardAsIfTheDecoderWereNew) {
         samples.insert(samples.end(), silence, 0.0f);
     }
     PocketSphinxTranscriber oneDecoder(PocketSphinxTranscriber::defaultModelFolder(), 1);
-    const auto words = oneDecoder.transcribe({}, samples, icu::Locale("en"), {}, {});
+    const auto words = oneDecoder.transcribe({}, SampleSpan(samples), icu::Locale("en"), {}, {});
 
     const double period = double(line.size() + silence) / AudioExtractor::sampleRate;
     std::vector<std::vector<Timed>> heard(copies);
