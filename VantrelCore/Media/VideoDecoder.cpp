@@ -11,7 +11,7 @@
 namespace vantrel {
 
 VideoDecoder::VideoDecoder(const std::filesystem::path& file)
-    : file_(file), input_(openMediaInput(file)), packet_(ffmpeg::makePacket()) {
+    : file_(file), input_(openMediaInputForPictures(file)), packet_(ffmpeg::makePacket()) {
     streamIndex_ = firstVideoStream(*input_);
     if (streamIndex_ < 0) throw VantrelError::noVideoTrack(file);
     const AVStream* stream = input_->streams[streamIndex_];
