@@ -130,7 +130,16 @@ int pooledPicture(AVCodecContext* decoder, AVFrame* frame, int flags) {
 } // namespace
 
 void useFor(AVCodecContext& decoder) {
-    if (decoder.codec && (decoder.codec->capabilities & AV_CODEC_CAP_DR1)) decoder.get_buffer2 = pooledPicture;
+    if (!decoder.codec || !(decoder.codec->capabilities & AV_CODEC_CAP_DR1)) return;
+    decoder.get_buffer2 = pooledPicture;
+#if FF_API_THREAD_SAFE_CALLBACKS
+    // The pool takes its own lock. Without saying so, frame threads would hand
+    // every picture request to the thread feeding the decoder and wait for it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    decoder.thread_safe_callbacks = 1;
+#pragma GCC diagnostic pop
+#endif
 }
 
 std::size_t keptBytes() { return sharedPool().idleBytes(); }
