@@ -7,6 +7,7 @@
 #include <mutex>
 #include <cmath>
 #include <new>
+#include <string_view>
 #include <sys/stat.h>
 
 extern "C" {
@@ -52,7 +53,9 @@ void quietFFmpegLogs() {
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
-ffmpeg::InputContext openMediaInput(const std::filesystem::path& path) {
+namespace {
+
+ffmpeg::InputContext openDemuxer(const std::filesystem::path& path) {
     quietFFmpegLogs();
     const std::string name = path.filename().string();
     struct stat info {};
@@ -71,8 +74,37 @@ ffmpeg::InputContext openMediaInput(const std::filesystem::path& path) {
     int result = avformat_open_input(&raw, url.c_str(), nullptr, &options);
     optionsOwner.reset(options);
     if (result < 0) throw MediaError(result, name + ": " + ffmpegErrorText(result)); // raw is freed on failure
-    ffmpeg::InputContext context(raw);
-    checkFFmpeg(avformat_find_stream_info(context.get(), nullptr), name);
+    return ffmpeg::InputContext(raw);
+}
+
+bool describedByHeader(const AVFormatContext& context) {
+    // Only the QuickTime family: its header carries each track's codec setup
+    // and the reordering depth its timing table implies; other containers
+    // leave that to the probe.
+    if (std::string_view(context.iformat->name).substr(0, 4) != "mov,") return false;
+    if (context.duration == AV_NOPTS_VALUE || context.duration <= 0) return false;
+    const int index = firstVideoStream(context);
+    if (index < 0) return false;
+    const AVStream& video = *context.streams[index];
+    const AVCodecParameters& codec = *video.codecpar;
+    const bool rateKnown = (video.avg_frame_rate.num > 0 && video.avg_frame_rate.den > 0) ||
+                           (video.r_frame_rate.num > 0 && video.r_frame_rate.den > 0);
+    return codec.codec_id != AV_CODEC_ID_NONE && codec.width > 0 && codec.height > 0 && codec.extradata_size > 0 &&
+           rateKnown;
+}
+
+} // namespace
+
+ffmpeg::InputContext openMediaInput(const std::filesystem::path& path) {
+    ffmpeg::InputContext context = openDemuxer(path);
+    checkFFmpeg(avformat_find_stream_info(context.get(), nullptr), path.filename().string());
+    return context;
+}
+
+ffmpeg::InputContext openMediaInputForPictures(const std::filesystem::path& path) {
+    ffmpeg::InputContext context = openDemuxer(path);
+    if (!describedByHeader(*context))
+        checkFFmpeg(avformat_find_stream_info(context.get(), nullptr), path.filename().string());
     return context;
 }
 

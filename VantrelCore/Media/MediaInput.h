@@ -15,6 +15,13 @@ namespace vantrel {
 // is not a regular file, or a file FFmpeg cannot read throws MediaError.
 ffmpeg::InputContext openMediaInput(const std::filesystem::path& path);
 
+// As openMediaInput, for reading the pictures only. Where an MP4 or QuickTime
+// header already describes the picture track (codec setup, size, frame rate,
+// length, reordering from its timing table) the streams are not probed: the
+// probe decodes the first frames with a decoder of its own, which costs a
+// newly opened reader more than the seek it is opened for.
+ffmpeg::InputContext openMediaInputForPictures(const std::filesystem::path& path);
+
 // The first video stream that is a picture track (not cover art), or -1.
 int firstVideoStream(const AVFormatContext& context);
 // The first audio stream, or -1.

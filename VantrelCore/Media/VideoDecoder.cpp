@@ -2,6 +2,7 @@
 
 #include "Media/MediaError.h"
 #include "Media/MediaInput.h"
+#include "Media/PictureMemory.h"
 #include "Media/VantrelError.h"
 #include "Support/UsableCores.h"
 
@@ -10,7 +11,7 @@
 namespace vantrel {
 
 VideoDecoder::VideoDecoder(const std::filesystem::path& file)
-    : file_(file), input_(openMediaInput(file)), packet_(ffmpeg::makePacket()) {
+    : file_(file), input_(openMediaInputForPictures(file)), packet_(ffmpeg::makePacket()) {
     streamIndex_ = firstVideoStream(*input_);
     if (streamIndex_ < 0) throw VantrelError::noVideoTrack(file);
     const AVStream* stream = input_->streams[streamIndex_];
@@ -25,6 +26,7 @@ VideoDecoder::VideoDecoder(const std::filesystem::path& file)
     int result = avcodec_parameters_to_context(decoder_.get(), stream->codecpar);
     if (result >= 0) {
         decoder_->pkt_timebase = stream->time_base;
+        PictureMemory::useFor(*decoder_);
         // Several decoders may run at once (renders in parallel, analysis): a
         // few threads each rather than one per core.
         decoder_->thread_count = static_cast<int>(std::clamp(usableCores() / 2, 1u, 4u));

@@ -1,0 +1,147 @@
+#include "Media/PictureMemory.h"
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace vantrel::PictureMemory {
+
+namespace {
+
+// As FFmpeg's default allocator: planes on 64-byte boundaries, each followed
+// by slack that optimised decoders may read or write past a plane's end.
+constexpr std::size_t planeAlign = 64;
+constexpr std::size_t planeSlack = 16 + planeAlign - 1;
+
+std::size_t alignedUp(std::size_t value) { return (value + planeAlign - 1) / planeAlign * planeAlign; }
+
+class SharedPool {
+public:
+    uint8_t* take(std::size_t size) {
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = idle_.rbegin(); it != idle_.rend(); ++it) {
+                if (it->size != size) continue;
+                uint8_t* data = it->data;
+                idleBytes_ -= size;
+                idle_.erase(std::next(it).base());
+                return data;
+            }
+        }
+        // New memory starts zeroed, as the decoders' own pools hand it out.
+        return static_cast<uint8_t*>(av_mallocz(size));
+    }
+
+    void giveBack(uint8_t* data, std::size_t size) {
+        std::deque<Block> freed;
+        {
+            std::lock_guard lock(mutex_);
+            idle_.push_back({data, size});
+            idleBytes_ += size;
+            while (idleBytes_ > keptBytesLimit && !idle_.empty()) {
+                idleBytes_ -= idle_.front().size;
+                freed.push_back(idle_.front());
+                idle_.pop_front();
+            }
+        }
+        for (const Block& block : freed) av_free(block.data);
+    }
+
+    std::size_t idleBytes() const {
+        std::lock_guard lock(mutex_);
+        return idleBytes_;
+    }
+
+private:
+    struct Block {
+        uint8_t* data;
+        std::size_t size;
+    };
+    mutable std::mutex mutex_;
+    std::deque<Block> idle_; // oldest first
+    std::size_t idleBytes_ = 0;
+};
+
+// Never destroyed: pictures may still be released while the program exits.
+SharedPool& sharedPool() {
+    static SharedPool* pool = new SharedPool;
+    return *pool;
+}
+
+void releaseBlock(void* opaque, uint8_t* data) {
+    sharedPool().giveBack(data, reinterpret_cast<std::uintptr_t>(opaque));
+}
+
+int pooledPicture(AVCodecContext* decoder, AVFrame* frame, int flags) {
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+    if (!format || (format->flags & (AV_PIX_FMT_FLAG_HWACCEL | AV_PIX_FMT_FLAG_PAL)) || decoder->hw_frames_ctx ||
+        frame->width <= 0 || frame->height <= 0)
+        return avcodec_default_get_buffer2(decoder, frame, flags);
+
+    int width = frame->width;
+    int height = frame->height;
+    int strideAlign[AV_NUM_DATA_POINTERS];
+    avcodec_align_dimensions2(decoder, &width, &height, strideAlign);
+    int linesize[4] = {};
+    // Widen until every plane's line meets its alignment, never aligning lines
+    // one by one (some decoders rely on chroma lines being exactly half).
+    for (bool unaligned = true; unaligned;) {
+        if (av_image_fill_linesizes(linesize, static_cast<AVPixelFormat>(frame->format), width) < 0)
+            return avcodec_default_get_buffer2(decoder, frame, flags);
+        width += width & ~(width - 1);
+        unaligned = false;
+        for (int i = 0; i < 4; ++i) unaligned |= strideAlign[i] > 0 && linesize[i] % strideAlign[i] != 0;
+    }
+    std::ptrdiff_t plainLinesize[4];
+    for (int i = 0; i < 4; ++i) plainLinesize[i] = linesize[i];
+    size_t planeSize[4] = {};
+    if (av_image_fill_plane_sizes(planeSize, static_cast<AVPixelFormat>(frame->format), height, plainLinesize) < 0)
+        return avcodec_default_get_buffer2(decoder, frame, flags);
+
+    std::size_t offsets[4] = {};
+    std::size_t total = 0;
+    for (int i = 0; i < 4 && planeSize[i]; ++i) {
+        offsets[i] = total;
+        total = alignedUp(total + planeSize[i] + planeSlack);
+    }
+    if (total == 0) return avcodec_default_get_buffer2(decoder, frame, flags);
+
+    uint8_t* block = sharedPool().take(total);
+    if (!block) return AVERROR(ENOMEM);
+    frame->buf[0] = av_buffer_create(block, total, releaseBlock, reinterpret_cast<void*>(static_cast<std::uintptr_t>(total)), 0);
+    if (!frame->buf[0]) {
+        sharedPool().giveBack(block, total);
+        return AVERROR(ENOMEM);
+    }
+    for (int i = 0; i < AV_NUM_DATA_POINTERS; ++i) {
+        const bool used = i < 4 && planeSize[i];
+        frame->data[i] = used ? block + offsets[i] : nullptr;
+        frame->linesize[i] = used ? linesize[i] : 0;
+    }
+    frame->extended_data = frame->data;
+    return 0;
+}
+
+} // namespace
+
+void useFor(AVCodecContext& decoder) {
+    if (!decoder.codec || !(decoder.codec->capabilities & AV_CODEC_CAP_DR1)) return;
+    decoder.get_buffer2 = pooledPicture;
+#if FF_API_THREAD_SAFE_CALLBACKS
+    // The pool takes its own lock. Without saying so, frame threads would hand
+    // every picture request to the thread feeding the decoder and wait for it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    decoder.thread_safe_callbacks = 1;
+#pragma GCC diagnostic pop
+#endif
+}
+
+std::size_t keptBytes() { return sharedPool().idleBytes(); }
+
+} // namespace vantrel::PictureMemory
