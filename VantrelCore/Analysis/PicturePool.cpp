@@ -1,5 +1,7 @@
 #include "Analysis/PicturePool.h"
 
+#include "Media/PictureMemory.h"
+
 extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/imgutils.h>
@@ -16,14 +18,6 @@ namespace {
 
 // Rows aligned for the scalers' vector code, as the decoders align theirs.
 constexpr int rowAlignment = 64;
-
-// What the decoder's own buffers add after each plane, so that its vector
-// code may read a little past a row's end.
-constexpr std::size_t planePadding = 16 + rowAlignment - 1;
-
-std::size_t alignedUp(std::size_t bytes) {
-    return (bytes + rowAlignment - 1) / rowAlignment * rowAlignment;
-}
 
 } // namespace
 
@@ -101,41 +95,14 @@ int PicturePool::decodeInto(AVCodecContext* decoder, AVFrame* picture, int flags
         picture->width <= 0 || picture->height <= 0)
         return fallBack();
 
-    // The sizes and row lengths the codec's own buffers would have.
-    int width = picture->width, height = picture->height;
-    int rowAligns[AV_NUM_DATA_POINTERS] = {};
-    avcodec_align_dimensions2(decoder, &width, &height, rowAligns);
-    int rows[4] = {};
-    for (int w = width;; w += w & ~(w - 1)) {
-        if (av_image_fill_linesizes(rows, format, w) < 0)
-            return fallBack();
-        bool aligned = true;
-        for (int i = 0; i < 4; ++i)
-            aligned = aligned && (rowAligns[i] <= 0 || rows[i] % rowAligns[i] == 0);
-        if (aligned)
-            break;
-    }
-    std::size_t planeBytes[4] = {};
-    const std::ptrdiff_t strides[4] = {rows[0], rows[1], rows[2], rows[3]};
-    if (av_image_fill_plane_sizes(planeBytes, format, height, strides) < 0)
-        return fallBack();
-    std::size_t total = 0;
-    for (std::size_t bytes : planeBytes)
-        if (bytes)
-            total += alignedUp(bytes + planePadding);
-    if (total == 0 || total > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    const std::optional<PictureMemory::PictureLayout> layout = PictureMemory::layoutFor(*decoder, *picture);
+    if (!layout || layout->bytes > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return fallBack();
 
-    picture->buf[0] = pool->buffer(static_cast<int>(total));
+    picture->buf[0] = pool->buffer(static_cast<int>(layout->bytes));
     if (!picture->buf[0])
         return AVERROR(ENOMEM);
-    std::uint8_t* at = picture->buf[0]->data;
-    for (int i = 0; i < 4 && planeBytes[i]; ++i) {
-        picture->data[i] = at;
-        picture->linesize[i] = rows[i];
-        at += alignedUp(planeBytes[i] + planePadding);
-    }
-    picture->extended_data = picture->data;
+    PictureMemory::placePlanes(*picture, picture->buf[0]->data, *layout);
     return 0;
 }
 

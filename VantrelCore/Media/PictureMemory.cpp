@@ -13,8 +13,7 @@ namespace vantrel::PictureMemory {
 
 namespace {
 
-// As FFmpeg's default allocator: planes on 64-byte boundaries, each followed
-// by slack that optimised decoders may read or write past a plane's end.
+// As FFmpeg's default allocator (see PictureLayout).
 constexpr std::size_t planeAlign = 64;
 constexpr std::size_t planeSlack = 16 + planeAlign - 1;
 
@@ -83,33 +82,9 @@ int pooledPicture(AVCodecContext* decoder, AVFrame* frame, int flags) {
         frame->width <= 0 || frame->height <= 0)
         return avcodec_default_get_buffer2(decoder, frame, flags);
 
-    int width = frame->width;
-    int height = frame->height;
-    int strideAlign[AV_NUM_DATA_POINTERS];
-    avcodec_align_dimensions2(decoder, &width, &height, strideAlign);
-    int linesize[4] = {};
-    // Widen until every plane's line meets its alignment, never aligning lines
-    // one by one (some decoders rely on chroma lines being exactly half).
-    for (bool unaligned = true; unaligned;) {
-        if (av_image_fill_linesizes(linesize, static_cast<AVPixelFormat>(frame->format), width) < 0)
-            return avcodec_default_get_buffer2(decoder, frame, flags);
-        width += width & ~(width - 1);
-        unaligned = false;
-        for (int i = 0; i < 4; ++i) unaligned |= strideAlign[i] > 0 && linesize[i] % strideAlign[i] != 0;
-    }
-    std::ptrdiff_t plainLinesize[4];
-    for (int i = 0; i < 4; ++i) plainLinesize[i] = linesize[i];
-    size_t planeSize[4] = {};
-    if (av_image_fill_plane_sizes(planeSize, static_cast<AVPixelFormat>(frame->format), height, plainLinesize) < 0)
-        return avcodec_default_get_buffer2(decoder, frame, flags);
-
-    std::size_t offsets[4] = {};
-    std::size_t total = 0;
-    for (int i = 0; i < 4 && planeSize[i]; ++i) {
-        offsets[i] = total;
-        total = alignedUp(total + planeSize[i] + planeSlack);
-    }
-    if (total == 0) return avcodec_default_get_buffer2(decoder, frame, flags);
+    const std::optional<PictureLayout> layout = layoutFor(*decoder, *frame);
+    if (!layout) return avcodec_default_get_buffer2(decoder, frame, flags);
+    const std::size_t total = layout->bytes;
 
     uint8_t* block = sharedPool().take(total);
     if (!block) return AVERROR(ENOMEM);
@@ -118,16 +93,47 @@ int pooledPicture(AVCodecContext* decoder, AVFrame* frame, int flags) {
         sharedPool().giveBack(block, total);
         return AVERROR(ENOMEM);
     }
-    for (int i = 0; i < AV_NUM_DATA_POINTERS; ++i) {
-        const bool used = i < 4 && planeSize[i];
-        frame->data[i] = used ? block + offsets[i] : nullptr;
-        frame->linesize[i] = used ? linesize[i] : 0;
-    }
-    frame->extended_data = frame->data;
+    placePlanes(*frame, block, *layout);
     return 0;
 }
 
 } // namespace
+
+std::optional<PictureLayout> layoutFor(AVCodecContext& decoder, const AVFrame& picture) {
+    const auto format = static_cast<AVPixelFormat>(picture.format);
+    if (picture.width <= 0 || picture.height <= 0) return std::nullopt;
+    int width = picture.width;
+    int height = picture.height;
+    int strideAlign[AV_NUM_DATA_POINTERS];
+    avcodec_align_dimensions2(&decoder, &width, &height, strideAlign);
+    PictureLayout layout;
+    // Widen until every plane's line meets its alignment, never aligning lines
+    // one by one (some decoders rely on chroma lines being exactly half).
+    for (bool unaligned = true; unaligned;) {
+        if (av_image_fill_linesizes(layout.linesize, format, width) < 0) return std::nullopt;
+        width += width & ~(width - 1);
+        unaligned = false;
+        for (int i = 0; i < 4; ++i) unaligned |= strideAlign[i] > 0 && layout.linesize[i] % strideAlign[i] != 0;
+    }
+    std::ptrdiff_t plainLinesize[4];
+    for (int i = 0; i < 4; ++i) plainLinesize[i] = layout.linesize[i];
+    if (av_image_fill_plane_sizes(layout.planeBytes, format, height, plainLinesize) < 0) return std::nullopt;
+    for (int i = 0; i < 4 && layout.planeBytes[i]; ++i) {
+        layout.offsets[i] = layout.bytes;
+        layout.bytes = alignedUp(layout.bytes + layout.planeBytes[i] + planeSlack);
+    }
+    if (layout.bytes == 0) return std::nullopt;
+    return layout;
+}
+
+void placePlanes(AVFrame& picture, std::uint8_t* block, const PictureLayout& layout) {
+    for (int i = 0; i < AV_NUM_DATA_POINTERS; ++i) {
+        const bool used = i < 4 && layout.planeBytes[i];
+        picture.data[i] = used ? block + layout.offsets[i] : nullptr;
+        picture.linesize[i] = used ? layout.linesize[i] : 0;
+    }
+    picture.extended_data = picture.data;
+}
 
 void useFor(AVCodecContext& decoder) {
     if (!decoder.codec || !(decoder.codec->capabilities & AV_CODEC_CAP_DR1)) return;
