@@ -15,10 +15,11 @@ LivePlayer::LivePlayer(LivePreview::Item item, std::unique_ptr<AudioOutput> outp
                        QObject* parent)
     : QObject(parent), muted_(options.muted) {
     slot_->owner = this;
-    auto frames = [slot = slot_](const cv::Mat& bgra, double) {
+    auto frames = [slot = slot_](const cv::Mat& bgra, double time) {
         QImage image = imageOfBgra(bgra);
         std::lock_guard lock(slot->lock);
         slot->frame = std::move(image);
+        slot->time = time;
         ++slot->serial;
         if (slot->owner) QMetaObject::invokeMethod(slot->owner, &LivePlayer::frameChanged, Qt::QueuedConnection);
     };
@@ -78,9 +79,10 @@ void LivePlayer::setMuted(bool muted) {
     emit mutedChanged();
 }
 
-QImage LivePlayer::frame(quint64* serial) const {
+QImage LivePlayer::frame(quint64* serial, double* time) const {
     std::lock_guard lock(slot_->lock);
     if (serial) *serial = slot_->serial;
+    if (time) *time = slot_->time;
     return slot_->frame;
 }
 

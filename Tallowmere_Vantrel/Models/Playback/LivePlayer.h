@@ -55,8 +55,9 @@ public:
     void setMuted(bool muted);
     bool hasSound() const;
 
-    // The newest frame and its number (grows with every frame).
-    QImage frame(quint64* serial = nullptr) const;
+    // The newest frame, its number (grows with every frame) and the clip's
+    // time it shows: a seek's frame may still come after a newer seek.
+    QImage frame(quint64* serial = nullptr, double* time = nullptr) const;
     PreviewPlayer& engine() { return *player_; }
 
 signals:
@@ -75,6 +76,7 @@ private:
         std::mutex lock;
         QImage frame;
         quint64 serial = 0;
+        double time = 0;
         LivePlayer* owner = nullptr; // none once let go
     };
     std::shared_ptr<FrameSlot> slot_ = std::make_shared<FrameSlot>();

@@ -125,14 +125,19 @@ struct PanelScreen {
         quint64 serial = 0;
         player->frame(&serial);
         player->refresh();
-        quint64 now = 0;
+        // A frame of an earlier moment (a seek overtaken by the next, a redraw
+        // on the way) may come first on a slow machine: wait for the playhead's.
+        const double playhead = player->position();
+        QImage frame;
         const bool drawn = QTest::qWaitFor(
             [&] {
-                player->frame(&now);
-                return now > serial;
+                quint64 now = 0;
+                double shows = -1;
+                frame = player->frame(&now, &shows);
+                return now > serial && std::abs(shows - playhead) < 0.02;
             },
             10000);
-        return drawn ? player->frame() : QImage();
+        return drawn ? frame : QImage();
     }
     // The preview was built from what is stored now.
     bool previewShowsStored() {
