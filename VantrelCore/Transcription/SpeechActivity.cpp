@@ -1,5 +1,7 @@
 #include "Transcription/SpeechActivity.h"
 
+#include "Transcription/HopEnergy.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,20 +56,15 @@ SpeechActivity::SpeechActivity(const SampleSource& samples, int sampleRate) {
     }
     const std::size_t n = samples.size() / hopLength;
 
-    energy_.resize(n);
+    HopEnergy energy(sampleRate);
     std::vector<float> stretch;
     for (std::size_t from = 0; from < n; from += hopsPerRead) {
         const std::size_t to = std::min(n, from + hopsPerRead);
         stretch.resize((to - from) * hopLength);
         samples.read(from * hopLength, stretch);
-        for (std::size_t k = from; k < to; ++k) {
-            double sum = 0;
-            const float* hopSamples = stretch.data() + (k - from) * hopLength;
-            for (std::size_t s = 0; s < hopLength; ++s) sum += double(hopSamples[s]) * double(hopSamples[s]);
-            const double mean = sum / double(hopLength);
-            energy_[k] = 10.0f * std::log10(std::max(static_cast<float>(mean), 1e-10f));
-        }
+        energy.add(stretch);
     }
+    energy_ = energy.take();
 
     std::vector<float> threshold(n);
     std::vector<float> window;

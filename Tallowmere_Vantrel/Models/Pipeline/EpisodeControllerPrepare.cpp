@@ -12,7 +12,7 @@
 #include "Pipeline/EngineJob.h"
 #include "Pipeline/SpanPass.h"
 #include "Project/FileLock.h"
-#include "Transcription/SpeechActivity.h"
+#include "Transcription/HopEnergy.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
@@ -141,9 +141,12 @@ void EpisodeController::measureLoudnessIfNeeded() {
     watcher->setFuture(QtConcurrent::run(
         [source, folder = project_, stop = loudnessStop_.get_token()]() -> std::optional<Transcript> {
             try {
-                const auto samples = AudioExtractor::samples(source, AudioExtractor::sampleRate, {}, stop);
-                const SpeechActivity activity(samples, AudioExtractor::sampleRate);
-                const Loudness loudness = Loudness::fromEnergy(activity.energy());
+                // Measured as the sound is decoded: an episode of hours is never held whole.
+                HopEnergy energy(AudioExtractor::sampleRate);
+                AudioExtractor::stream(
+                    source, AudioExtractor::sampleRate, [&](std::span<const float> piece) { energy.add(piece); }, {},
+                    stop);
+                const Loudness loudness = Loudness::fromEnergy(energy.values());
                 // Read and written under one lock: the engine and renames write it too.
                 return FileLock::with(folder.transcriptFile(), [&]() -> std::optional<Transcript> {
                     Transcript stored = folder.loadTranscript();

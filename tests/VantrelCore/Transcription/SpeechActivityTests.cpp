@@ -1,3 +1,4 @@
+#include "Transcription/HopEnergy.h"
 #include "Transcription/SpeechActivity.h"
 #include "Transcription/SpeechChunks.h"
 
@@ -56,6 +57,25 @@ TEST(SpeechActivity, HopsAndEnergies) {
         EXPECT_EQ(activity.speechRatio(TimeSpan{0, 1}), 0);
         EXPECT_TRUE(activity.silences(0).empty());
     }
+}
+
+// The loudness of an episode is measured as its sound is decoded, in pieces
+// of whatever size the decoder hands out: the hops must be those of the whole.
+TEST(HopEnergy, PiecesOfAnySizeGiveTheHopsOfTheWholeStream) {
+    std::vector<float> samples = hops("x..xxtt.x" + repeat('x', 20) + "t.");
+    samples.resize(samples.size() + 90, 0.25f); // part of a hop at the end counts for nothing
+    const std::vector<float> whole = SpeechActivity(samples, rate).energy();
+    ASSERT_EQ(whole.size(), 31u);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, hopSamples - 1, hopSamples, hopSamples + 1,
+                                    std::size_t{1000}, samples.size()}) {
+        HopEnergy energy(rate);
+        for (std::size_t at = 0; at < samples.size(); at += piece)
+            energy.add(std::span(samples).subspan(at, std::min(piece, samples.size() - at)));
+        EXPECT_EQ(energy.values(), whole) << "pieces of " << piece;
+    }
+    HopEnergy tooSlow(99);
+    tooSlow.add(samples);
+    EXPECT_TRUE(tooSlow.values().empty());
 }
 
 TEST(SpeechActivity, SpeechFlagsFillGapsAndDropBlips) {
