@@ -10,7 +10,6 @@
 #include "Analysis/ReadingStretches.h"
 #include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
-#include "Media/VideoDecoder.h"
 #include "Support/UsableCores.h"
 
 #include <algorithm>
@@ -90,14 +89,11 @@ void readStretches(OrderedDetection& detection, const std::filesystem::path& sou
 void readSpan(OrderedDetection& detection, const std::filesystem::path& source, const TimeSpan& span, double fps,
               int batch, std::stop_token stop) {
     constexpr double shortestStretch = 5;
-    // A little more than the seek's own margin: a reader seeking to a
-    // boundary lands on the key frame just before it.
-    constexpr double leadIn = VideoDecoder::seekPreRoll + 0.1;
     // The reader that finds the key frames reads on as the first reader.
     const bool sideBySide = sideBySideReaders() > 1;
     auto first = std::make_unique<FrameSampler::Reader>(source, sideBySide ? 1 : 0);
     const std::vector<TimeSpan> stretches =
-        readingStretches(span, first->keyFrameTimes(), batch / fps, leadIn, shortestStretch);
+        readingStretches(span, first->keyFrameTimes(span), batch / fps, shortestStretch);
     if (sideBySide && stretches.size() == 1)
         first.reset(); // read alone after all, with the decoder's own threads
     readStretches(detection, source, stretches, fps, batch, stop, std::move(first));

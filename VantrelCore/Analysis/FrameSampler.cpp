@@ -19,6 +19,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace vantrel::FrameSampler {
 
@@ -198,15 +199,30 @@ void Reader::shareCopies(std::shared_ptr<PicturePool> pool) {
         copies_->lendTo(*decoder_);
 }
 
-std::vector<double> Reader::keyFrameTimes() const {
+std::vector<double> Reader::keyFrameTimes(const TimeSpan& within) {
     AVStream* stream = input_->streams[streamIndex_];
-    std::vector<double> times;
+    // Noted first: reading may add to the index, which moves its entries.
+    std::vector<int64_t> stamps;
     const int count = avformat_index_get_entries_count(stream);
     for (int i = 0; i < count; ++i) {
         const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
-        if (entry && (entry->flags & AVINDEX_KEYFRAME) && entry->timestamp != AV_NOPTS_VALUE)
-            times.push_back(entry->timestamp * timeBase_ - origin_);
+        if (!entry || !(entry->flags & AVINDEX_KEYFRAME) || entry->timestamp == AV_NOPTS_VALUE)
+            continue;
+        const double decoded = entry->timestamp * timeBase_ - origin_;
+        // A key frame decoded just before the span may be shown in it.
+        if (decoded < within.start && !stamps.empty())
+            stamps.pop_back();
+        if (decoded > within.end)
+            break;
+        stamps.push_back(entry->timestamp);
     }
+    std::vector<double> times;
+    for (const int64_t stamp : stamps) {
+        const std::optional<double> shown = shownTime(stamp);
+        if (shown && *shown >= within.start && *shown <= within.end)
+            times.push_back(*shown);
+    }
+    rewind();
     std::sort(times.begin(), times.end());
     return times;
 }
@@ -228,27 +244,92 @@ bool Reader::keyFrameBetween(double from, double to) const {
     return !key || key->timestamp * timeBase_ - origin_ > from;
 }
 
-void Reader::seek(double time) {
+// The index holds only when key frames are decoded: when one is shown is read
+// from its packet, which is kept for decoding when the reading starts there.
+std::optional<double> Reader::shownTime(int64_t key) {
+    pending_.reset();
     AVStream* stream = input_->streams[streamIndex_];
-    const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    // The same margin as the render's reader: key frames are found by decode
-    // time, which runs ahead of presentation time when frames are reordered.
-    const double target = time - VideoDecoder::seekPreRoll;
-    const int64_t timestamp = target > 0 ? static_cast<int64_t>(std::floor((target + origin_) / timeBase_)) : start;
-    if (av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
-        av_seek_frame(input_.get(), streamIndex_, start, AVSEEK_FLAG_BACKWARD);
+    const AVIndexEntry* next = avformat_index_get_entry_from_timestamp(stream, key + 1, 0);
+    const int64_t beyond = next ? next->timestamp : key + static_cast<int64_t>(std::ceil(1 / timeBase_));
+    // Some containers take the time sought as a presentation time less an
+    // offset of their own: aimed halfway to the next key frame, the seek lands
+    // on this one all the same.
+    for (const int64_t target : {key + (beyond - key) / 2, key}) {
+        if (av_seek_frame(input_.get(), streamIndex_, target, AVSEEK_FLAG_BACKWARD) < 0)
+            continue;
+        ffmpeg::Packet packet = ffmpeg::makePacket();
+        int result = 0;
+        while ((result = av_read_frame(input_.get(), packet.get())) >= 0 && packet->stream_index != streamIndex_)
+            av_packet_unref(packet.get());
+        if (result < 0)
+            continue;
+        // Some containers index key frames by the time they are shown.
+        const bool landed = (packet->flags & AV_PKT_FLAG_KEY) && (packet->dts == key || packet->pts == key);
+        if (!landed || packet->pts == AV_NOPTS_VALUE)
+            continue;
+        const double shown = packet->pts * timeBase_ - origin_;
+        pending_ = std::move(packet);
+        return shown;
+    }
+    return std::nullopt;
+}
+
+// Lands on the last key frame shown by the time, so that no frame before it
+// is decoded for nothing. Frames shown before a key frame but decoded after it
+// (an open group's leading pictures) may refer to pictures before it: they are
+// never due, as a stretch starts at or after its key frame is shown.
+bool Reader::seekToKeyFrameShownBy(double time) {
+    AVStream* stream = input_->streams[streamIndex_];
+    if (avformat_index_get_entries_count(stream) <= 0)
+        return false;
+    const auto target = static_cast<int64_t>(std::floor((time + slack + origin_) / timeBase_));
+    const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
+    // A key frame decoded by the time may be shown after it: the one before then serves.
+    for (int tries = 0; key && tries < 4; ++tries) {
+        const int64_t stamp = key->timestamp;
+        const std::optional<double> shown = shownTime(stamp);
+        if (shown && *shown <= time + slack)
+            return true;
+        pending_.reset();
+        key = avformat_index_get_entry_from_timestamp(stream, stamp - 1, AVSEEK_FLAG_BACKWARD);
+    }
+    return false;
+}
+
+void Reader::seek(double time) {
+    pending_.reset();
+    if (!seekToKeyFrameShownBy(time)) {
+        AVStream* stream = input_->streams[streamIndex_];
+        const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+        // Without a usable index, the same margin as the render's reader: key
+        // frames are found by decode time, which runs ahead of presentation
+        // time when frames are reordered.
+        const double target = time - VideoDecoder::seekPreRoll;
+        const int64_t timestamp =
+            target > 0 ? static_cast<int64_t>(std::floor((target + origin_) / timeBase_)) : start;
+        if (av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
+            av_seek_frame(input_.get(), streamIndex_, start, AVSEEK_FLAG_BACKWARD);
+    }
     avcodec_flush_buffers(decoder_.get());
     held_.reset();
     position_ = -1;
     ended_ = false;
 }
 
+// Back to the start, as freshly opened.
+void Reader::rewind() {
+    pending_.reset();
+    AVStream* stream = input_->streams[streamIndex_];
+    av_seek_frame(input_.get(), streamIndex_, stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0,
+                  AVSEEK_FLAG_BACKWARD);
+}
+
 void Reader::read(const TimeSpan& span, double fps, const std::function<void(DuePicture&&)>& handle,
                   std::stop_token stop) {
     const double first = std::max(span.start, 0.0);
     const bool fresh = position_ < 0 && !ended_ && !held_;
-    if (fresh ? (first > 0 && keyFrameBetween(-1, first - VideoDecoder::seekPreRoll))
-              : (ended_ || first <= position_ || keyFrameBetween(position_, first - VideoDecoder::seekPreRoll)))
+    if (fresh ? (first > 0 && keyFrameBetween(-1, first + slack))
+              : (ended_ || first <= position_ || keyFrameBetween(position_, first + slack)))
         seek(first);
 
     const double step = 1.0 / fps;
@@ -327,7 +408,13 @@ void Reader::read(const TimeSpan& span, double fps, const std::function<void(Due
         if (draining)
             continue;
 
-        result = av_read_frame(input_.get(), packet.get());
+        if (pending_) {
+            av_packet_move_ref(packet.get(), pending_.get());
+            pending_.reset();
+            result = 0;
+        } else {
+            result = av_read_frame(input_.get(), packet.get());
+        }
         if (result == AVERROR_EOF) {
             draining = true;
             avcodec_send_packet(decoder_.get(), nullptr);

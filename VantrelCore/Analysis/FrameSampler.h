@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -47,9 +48,11 @@ public:
     // threads to the picture's size; readers working side by side take one each.
     explicit Reader(const std::filesystem::path& source, int decodeThreads = 0);
 
-    // The times of the key frames the container's index lists, as seeking
-    // compares them (decode times), in order; empty without an index.
-    std::vector<double> keyFrameTimes() const;
+    // When the key frames the container's index lists within the span are
+    // shown (presentation times, which with reordered frames come after the
+    // decode times the index holds), in order; empty without an index. A
+    // stretch starting at one of them is read from that key frame on.
+    std::vector<double> keyFrameTimes(const TimeSpan& within);
     // The bytes of one decoded picture, as stored (before any turn).
     std::size_t pictureBytes() const;
     // Pictures are decoded into the given pool's buffers and handed on as
@@ -71,6 +74,9 @@ public:
 private:
     bool keyFrameBetween(double from, double to) const;
     void seek(double time);
+    bool seekToKeyFrameShownBy(double time);
+    std::optional<double> shownTime(int64_t key);
+    void rewind();
 
     std::filesystem::path source_;
     ffmpeg::InputContext input_;
@@ -84,6 +90,7 @@ private:
     double position_ = -1;     // time of the last frame decoded; -1 before any
     bool ended_ = false;
     ffmpeg::Frame held_;       // decoded past the last stretch's end
+    ffmpeg::Packet pending_;   // read by a seek, not yet decoded
     std::shared_ptr<PicturePool> copies_;
 };
 

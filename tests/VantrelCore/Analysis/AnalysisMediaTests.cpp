@@ -2,6 +2,7 @@
 
 #include "Analysis/AnalysisPipeline.h"
 #include "Analysis/FrameSampler.h"
+#include "Analysis/ReadingStretches.h"
 #include "Media/MediaError.h"
 #include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
@@ -159,6 +160,37 @@ TEST(FrameSampler, StretchesMeetingOnTheGridDeliverWhatOneReadingDoes) {
             }
             EXPECT_EQ(joined, timesOf(framesOf(name, {0, 3}, fps))) << name << " at " << fps;
         }
+}
+
+// Where the analysis cuts a span: at a key frame as it is shown, one stretch
+// read by a reader of its own each. With reordered frames a key frame is
+// decoded before frames shown just ahead of it; in an open group frames shown
+// ahead of it are decoded after it, from pictures before it. Cut there, or a
+// frame either side, the stretches together deliver what one reading does.
+TEST(FrameSampler, StretchesCutAroundKeyFramesDeliverWhatOneReadingDoes) {
+    const TimeSpan whole{0, 3};
+    const double fps = 30;
+    for (const std::string name : {"bframes.mp4", "open-gop.mp4"}) {
+        std::vector<double> keys = FrameSampler::Reader(test::media(name), 1).keyFrameTimes(whole);
+        EXPECT_EQ(rounded(keys), (std::vector<double>{0, 1, 2})) << name << ": the times key frames are shown";
+        EXPECT_EQ(readingStretches(whole, keys, 1 / fps, 0.5).size(), 3u) << name;
+        const std::vector<double> expected = timesOf(framesOf(name, whole, fps));
+        for (const int framesAfter : {-1, 0, 1}) {
+            std::vector<TimeSpan> stretches{whole};
+            for (const double key : {1.0, 2.0}) {
+                const double cut = key + framesAfter / fps;
+                stretches.back().end = cut;
+                stretches.push_back(TimeSpan{cut, whole.end});
+            }
+            std::vector<double> joined;
+            for (const TimeSpan& stretch : stretches) {
+                FrameSampler::Reader reader(test::media(name), 1);
+                reader.read(stretch, fps,
+                            [&](FrameSampler::DuePicture&& p) { joined.push_back(std::round(p.t * 1000) / 1000); });
+            }
+            EXPECT_EQ(joined, expected) << name << ", cut " << framesAfter << " frames after the key frames";
+        }
+    }
 }
 
 TEST(FrameSampler, ExpandsLumaToFullRange) {
