@@ -64,6 +64,8 @@ void readStretches(OrderedDetection& detection, const std::filesystem::path& sou
     }
     std::vector<std::unique_ptr<FrameSampler::Reader>> opened(static_cast<std::size_t>(readers));
     opened[0] = first ? std::move(first) : std::make_unique<FrameSampler::Reader>(source, 1);
+    // One opened file for all: each would hold the whole index of it.
+    const std::shared_ptr<SharedPackets> packets = opened[0]->shareInput();
     // Pictures held for later go into one pool for all readers: each
     // decoder's own would grow to the most it ever held.
     const auto copies = std::make_shared<PicturePool>();
@@ -76,7 +78,7 @@ void readStretches(OrderedDetection& detection, const std::filesystem::path& sou
                   [&](std::size_t stretch, int reader, const OrderedDetection::Push& push) {
                       auto& opener = opened[static_cast<std::size_t>(reader)];
                       if (!opener) {
-                          opener = std::make_unique<FrameSampler::Reader>(source, 1);
+                          opener = std::make_unique<FrameSampler::Reader>(packets, 1);
                           opener->shareCopies(copies);
                       }
                       opener->read(stretches[stretch], fps, push, stop);

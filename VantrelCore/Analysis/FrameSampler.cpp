@@ -151,23 +151,31 @@ Reader::Reader(const std::filesystem::path& source, int decodeThreads)
     streamIndex_ = firstVideoStream(*input_);
     if (streamIndex_ < 0)
         throw VantrelError::noVideoTrack(source);
-    AVStream* stream = input_->streams[streamIndex_];
     for (unsigned i = 0; i < input_->nb_streams; ++i)
         if (static_cast<int>(i) != streamIndex_)
             input_->streams[i]->discard = AVDISCARD_ALL;
+    openDecoder(*input_->streams[streamIndex_], decodeThreads);
+}
 
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+Reader::Reader(std::shared_ptr<SharedPackets> packets, int decodeThreads)
+    : source_(packets->source()), shared_(std::move(packets)) {
+    streamIndex_ = shared_->clock().index;
+    openDecoder(shared_->stream(), decodeThreads);
+}
+
+void Reader::openDecoder(const AVStream& stream, int decodeThreads) {
+    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
     if (!codec)
-        throw VantrelError::readerFailed("no decoder for the picture of " + source.filename().string());
+        throw VantrelError::readerFailed("no decoder for the picture of " + source_.filename().string());
     decoder_.reset(avcodec_alloc_context3(codec));
     if (!decoder_)
         throw std::bad_alloc();
-    int result = avcodec_parameters_to_context(decoder_.get(), stream->codecpar);
+    int result = avcodec_parameters_to_context(decoder_.get(), stream.codecpar);
     if (result >= 0) {
-        decoder_->pkt_timebase = stream->time_base;
+        decoder_->pkt_timebase = stream.time_base;
         // Threads pay off only for large pictures; small ones decode faster alone.
         decoder_->thread_count =
-            decodeThreads > 0 ? decodeThreads : stream->codecpar->width * stream->codecpar->height > 640 * 360 ? 0 : 1;
+            decodeThreads > 0 ? decodeThreads : stream.codecpar->width * stream.codecpar->height > 640 * 360 ? 0 : 1;
         decoder_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         // The deblocking filter smooths block edges for the eye; the picture
         // is analysed at half size or less, where they hardly show. Without it
@@ -183,14 +191,22 @@ Reader::Reader(const std::filesystem::path& source, int decodeThreads)
     // B-frames in AVI, VP9's superframes): the packet's time then says
     // nothing of the frames inside, and skipping by it would drop due ones.
     framePerPacket_ = codec->id == AV_CODEC_ID_H264 || codec->id == AV_CODEC_ID_HEVC;
-    timeBase_ = av_q2d(stream->time_base);
-    origin_ = stream->start_time != AV_NOPTS_VALUE ? stream->start_time * timeBase_ : 0;
-    turns_ = quarterTurns(*stream);
+    timeBase_ = av_q2d(stream.time_base);
+    origin_ = stream.start_time != AV_NOPTS_VALUE ? stream.start_time * timeBase_ : 0;
+    turns_ = quarterTurns(stream);
     // Which frames are due can be told from packet times alone only at a
     // constant, known rate.
-    if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0 &&
-        av_cmp_q(stream->avg_frame_rate, stream->r_frame_rate) == 0)
-        frameDuration_ = 1 / av_q2d(stream->avg_frame_rate);
+    if (stream.avg_frame_rate.num > 0 && stream.avg_frame_rate.den > 0 &&
+        av_cmp_q(stream.avg_frame_rate, stream.r_frame_rate) == 0)
+        frameDuration_ = 1 / av_q2d(stream.avg_frame_rate);
+}
+
+std::shared_ptr<SharedPackets> Reader::shareInput() {
+    if (!shared_) {
+        pending_.reset();
+        shared_ = std::make_shared<SharedPackets>(std::move(input_), clock(), source_);
+    }
+    return shared_;
 }
 
 void Reader::shareCopies(std::shared_ptr<PicturePool> pool) {
@@ -200,6 +216,8 @@ void Reader::shareCopies(std::shared_ptr<PicturePool> pool) {
 }
 
 std::vector<double> Reader::keyFrameTimes(const TimeSpan& within) {
+    if (!input_)
+        return {};
     AVStream* stream = input_->streams[streamIndex_];
     // Noted first: reading may add to the index, which moves its entries.
     std::vector<int64_t> stamps;
@@ -218,9 +236,9 @@ std::vector<double> Reader::keyFrameTimes(const TimeSpan& within) {
     }
     std::vector<double> times;
     for (const int64_t stamp : stamps) {
-        const std::optional<double> shown = shownTime(stamp);
-        if (shown && *shown >= within.start && *shown <= within.end)
-            times.push_back(*shown);
+        const std::optional<LandedKeyFrame> key = landOnKeyFrame(*input_, clock(), stamp);
+        if (key && key->shown >= within.start && key->shown <= within.end)
+            times.push_back(key->shown);
     }
     rewind();
     std::sort(times.begin(), times.end());
@@ -228,9 +246,8 @@ std::vector<double> Reader::keyFrameTimes(const TimeSpan& within) {
 }
 
 std::size_t Reader::pictureBytes() const {
-    const AVCodecParameters& picture = *input_->streams[streamIndex_]->codecpar;
-    const int size = av_image_get_buffer_size(static_cast<AVPixelFormat>(picture.format), picture.width,
-                                              picture.height, 1);
+    const AVCodecContext& picture = *decoder_;
+    const int size = av_image_get_buffer_size(picture.pix_fmt, picture.width, picture.height, 1);
     return size > 0 ? static_cast<std::size_t>(size) : static_cast<std::size_t>(picture.width) * picture.height * 4;
 }
 
@@ -244,72 +261,12 @@ bool Reader::keyFrameBetween(double from, double to) const {
     return !key || key->timestamp * timeBase_ - origin_ > from;
 }
 
-// The index holds only when key frames are decoded: when one is shown is read
-// from its packet, which is kept for decoding when the reading starts there.
-std::optional<double> Reader::shownTime(int64_t key) {
-    pending_.reset();
-    AVStream* stream = input_->streams[streamIndex_];
-    const AVIndexEntry* next = avformat_index_get_entry_from_timestamp(stream, key + 1, 0);
-    const int64_t beyond = next ? next->timestamp : key + static_cast<int64_t>(std::ceil(1 / timeBase_));
-    // Some containers take the time sought as a presentation time less an
-    // offset of their own: aimed halfway to the next key frame, the seek lands
-    // on this one all the same.
-    for (const int64_t target : {key + (beyond - key) / 2, key}) {
-        if (av_seek_frame(input_.get(), streamIndex_, target, AVSEEK_FLAG_BACKWARD) < 0)
-            continue;
-        ffmpeg::Packet packet = ffmpeg::makePacket();
-        int result = 0;
-        while ((result = av_read_frame(input_.get(), packet.get())) >= 0 && packet->stream_index != streamIndex_)
-            av_packet_unref(packet.get());
-        if (result < 0)
-            continue;
-        // Some containers index key frames by the time they are shown.
-        const bool landed = (packet->flags & AV_PKT_FLAG_KEY) && (packet->dts == key || packet->pts == key);
-        if (!landed || packet->pts == AV_NOPTS_VALUE)
-            continue;
-        const double shown = packet->pts * timeBase_ - origin_;
-        pending_ = std::move(packet);
-        return shown;
-    }
-    return std::nullopt;
-}
-
-// Lands on the last key frame shown by the time, so that no frame before it
-// is decoded for nothing. Frames shown before a key frame but decoded after it
-// (an open group's leading pictures) may refer to pictures before it: they are
-// never due, as a stretch starts at or after its key frame is shown.
-bool Reader::seekToKeyFrameShownBy(double time) {
-    AVStream* stream = input_->streams[streamIndex_];
-    if (avformat_index_get_entries_count(stream) <= 0)
-        return false;
-    const auto target = static_cast<int64_t>(std::floor((time + slack + origin_) / timeBase_));
-    const AVIndexEntry* key = avformat_index_get_entry_from_timestamp(stream, target, AVSEEK_FLAG_BACKWARD);
-    // A key frame decoded by the time may be shown after it: the one before then serves.
-    for (int tries = 0; key && tries < 4; ++tries) {
-        const int64_t stamp = key->timestamp;
-        const std::optional<double> shown = shownTime(stamp);
-        if (shown && *shown <= time + slack)
-            return true;
-        pending_.reset();
-        key = avformat_index_get_entry_from_timestamp(stream, stamp - 1, AVSEEK_FLAG_BACKWARD);
-    }
-    return false;
-}
-
 void Reader::seek(double time) {
     pending_.reset();
-    if (!seekToKeyFrameShownBy(time)) {
-        AVStream* stream = input_->streams[streamIndex_];
-        const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-        // Without a usable index, the same margin as the render's reader: key
-        // frames are found by decode time, which runs ahead of presentation
-        // time when frames are reordered.
-        const double target = time - VideoDecoder::seekPreRoll;
-        const int64_t timestamp =
-            target > 0 ? static_cast<int64_t>(std::floor((target + origin_) / timeBase_)) : start;
-        if (av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
-            av_seek_frame(input_.get(), streamIndex_, start, AVSEEK_FLAG_BACKWARD);
-    }
+    if (std::optional<LandedKeyFrame> key = landOnKeyFrameShownBy(*input_, clock(), time, slack))
+        pending_ = std::move(key->packet);
+    else
+        seekWellBefore(*input_, clock(), time);
     avcodec_flush_buffers(decoder_.get());
     held_.reset();
     position_ = -1;
@@ -327,10 +284,19 @@ void Reader::rewind() {
 void Reader::read(const TimeSpan& span, double fps, const std::function<void(DuePicture&&)>& handle,
                   std::stop_token stop) {
     const double first = std::max(span.start, 0.0);
-    const bool fresh = position_ < 0 && !ended_ && !held_;
-    if (fresh ? (first > 0 && keyFrameBetween(-1, first + slack))
-              : (ended_ || first <= position_ || keyFrameBetween(position_, first + slack)))
-        seek(first);
+    if (shared_) {
+        // Packed frames carry no time of their own: a little more is taken for them.
+        stretchPackets_ = shared_->stretch(first, span.end, slack, framePerPacket_ ? 0 : 1);
+        avcodec_flush_buffers(decoder_.get());
+        held_.reset();
+        position_ = -1;
+        ended_ = false;
+    } else {
+        const bool fresh = position_ < 0 && !ended_ && !held_;
+        if (fresh ? (first > 0 && keyFrameBetween(-1, first + slack))
+                  : (ended_ || first <= position_ || keyFrameBetween(position_, first + slack)))
+            seek(first);
+    }
 
     const double step = 1.0 / fps;
     double next = span.start;
@@ -412,6 +378,14 @@ void Reader::read(const TimeSpan& span, double fps, const std::function<void(Due
             av_packet_move_ref(packet.get(), pending_.get());
             pending_.reset();
             result = 0;
+        } else if (shared_) {
+            // The stretch's packets run out past its end.
+            result = AVERROR_EOF;
+            if (!stretchPackets_.empty()) {
+                av_packet_move_ref(packet.get(), stretchPackets_.front().get());
+                stretchPackets_.pop_front();
+                result = 0;
+            }
         } else {
             result = av_read_frame(input_.get(), packet.get());
         }

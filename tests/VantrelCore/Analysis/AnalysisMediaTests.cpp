@@ -166,7 +166,9 @@ TEST(FrameSampler, StretchesMeetingOnTheGridDeliverWhatOneReadingDoes) {
 // read by a reader of its own each. With reordered frames a key frame is
 // decoded before frames shown just ahead of it; in an open group frames shown
 // ahead of it are decoded after it, from pictures before it. Cut there, or a
-// frame either side, the stretches together deliver what one reading does.
+// frame either side, the stretches together deliver what one reading does,
+// whether each reader opens the file itself or two take turns with the
+// packets of one opened file, as readers side by side do.
 TEST(FrameSampler, StretchesCutAroundKeyFramesDeliverWhatOneReadingDoes) {
     const TimeSpan whole{0, 3};
     const double fps = 30;
@@ -175,22 +177,53 @@ TEST(FrameSampler, StretchesCutAroundKeyFramesDeliverWhatOneReadingDoes) {
         EXPECT_EQ(rounded(keys), (std::vector<double>{0, 1, 2})) << name << ": the times key frames are shown";
         EXPECT_EQ(readingStretches(whole, keys, 1 / fps, 0.5).size(), 3u) << name;
         const std::vector<double> expected = timesOf(framesOf(name, whole, fps));
-        for (const int framesAfter : {-1, 0, 1}) {
-            std::vector<TimeSpan> stretches{whole};
-            for (const double key : {1.0, 2.0}) {
-                const double cut = key + framesAfter / fps;
-                stretches.back().end = cut;
-                stretches.push_back(TimeSpan{cut, whole.end});
+        for (const bool sharing : {false, true})
+            for (const int framesAfter : {-1, 0, 1}) {
+                std::vector<TimeSpan> stretches{whole};
+                for (const double key : {1.0, 2.0}) {
+                    const double cut = key + framesAfter / fps;
+                    stretches.back().end = cut;
+                    stretches.push_back(TimeSpan{cut, whole.end});
+                }
+                FrameSampler::Reader first(test::media(name), 1);
+                const auto packets = sharing ? first.shareInput() : nullptr;
+                std::optional<FrameSampler::Reader> second;
+                if (sharing)
+                    second.emplace(packets, 1);
+                std::vector<double> joined;
+                for (std::size_t i = 0; i < stretches.size(); ++i) {
+                    std::optional<FrameSampler::Reader> own;
+                    if (!sharing && i > 0)
+                        own.emplace(test::media(name), 1);
+                    FrameSampler::Reader& reader = own ? *own : i % 2 == 1 && second ? *second : first;
+                    reader.read(stretches[i], fps, [&](FrameSampler::DuePicture&& p) {
+                        joined.push_back(std::round(p.t * 1000) / 1000);
+                    });
+                }
+                EXPECT_EQ(joined, expected) << name << (sharing ? ", one file shared" : "") << ", cut "
+                                            << framesAfter << " frames after the key frames";
             }
-            std::vector<double> joined;
-            for (const TimeSpan& stretch : stretches) {
-                FrameSampler::Reader reader(test::media(name), 1);
-                reader.read(stretch, fps,
-                            [&](FrameSampler::DuePicture&& p) { joined.push_back(std::round(p.t * 1000) / 1000); });
-            }
-            EXPECT_EQ(joined, expected) << name << ", cut " << framesAfter << " frames after the key frames";
-        }
     }
+}
+
+// Packed frames (Megamind.avi) carry no time of their own: readers sharing
+// the file still get every frame of their stretches.
+TEST(FrameSampler, ReadersSharingAFileGetEveryDueFrameOfPackedFrames) {
+    if (!std::filesystem::exists(megamind))
+        GTEST_SKIP() << "opencv-doc's Megamind.avi is not installed";
+    const double fps = 10;
+    std::vector<double> expected;
+    FrameSampler::Reader(megamind).read({0, 11}, fps, [&](FrameSampler::DuePicture&& p) {
+        expected.push_back(std::round(p.t * 1000) / 1000);
+    });
+    FrameSampler::Reader first(megamind, 1);
+    FrameSampler::Reader second(first.shareInput(), 1);
+    std::vector<double> joined;
+    for (const TimeSpan stretch : {TimeSpan{0, 4}, TimeSpan{4, 7.5}, TimeSpan{7.5, 11}})
+        (stretch.start == 4 ? second : first).read(stretch, fps, [&](FrameSampler::DuePicture&& p) {
+            joined.push_back(std::round(p.t * 1000) / 1000);
+        });
+    EXPECT_EQ(joined, expected);
 }
 
 TEST(FrameSampler, ExpandsLumaToFullRange) {
