@@ -7,7 +7,6 @@
 #include "Media/MediaInput.h"
 #include "Media/ScalerTarget.h"
 #include "Media/VantrelError.h"
-#include "Media/VideoDecoder.h"
 
 #include <opencv2/core.hpp>
 
@@ -201,10 +200,10 @@ void Reader::openDecoder(const AVStream& stream, int decodeThreads) {
         frameDuration_ = 1 / av_q2d(stream.avg_frame_rate);
 }
 
-std::shared_ptr<SharedPackets> Reader::shareInput() {
+std::shared_ptr<SharedPackets> Reader::shareInput(std::size_t batchBytes) {
     if (!shared_) {
         pending_.reset();
-        shared_ = std::make_shared<SharedPackets>(std::move(input_), clock(), source_);
+        shared_ = std::make_shared<SharedPackets>(std::move(input_), clock(), source_, batchBytes);
     }
     return shared_;
 }
@@ -286,7 +285,7 @@ void Reader::read(const TimeSpan& span, double fps, const std::function<void(Due
     const double first = std::max(span.start, 0.0);
     if (shared_) {
         // Packed frames carry no time of their own: a little more is taken for them.
-        stretchPackets_ = shared_->stretch(first, span.end, slack, framePerPacket_ ? 0 : 1);
+        batch_ = shared_->stretch(first, span.end, slack, framePerPacket_ ? 0 : 1);
         avcodec_flush_buffers(decoder_.get());
         held_.reset();
         position_ = -1;
@@ -380,10 +379,12 @@ void Reader::read(const TimeSpan& span, double fps, const std::function<void(Due
             result = 0;
         } else if (shared_) {
             // The stretch's packets run out past its end.
+            if (batch_.packets.empty() && !batch_.complete)
+                batch_ = shared_->more(batch_);
             result = AVERROR_EOF;
-            if (!stretchPackets_.empty()) {
-                av_packet_move_ref(packet.get(), stretchPackets_.front().get());
-                stretchPackets_.pop_front();
+            if (!batch_.packets.empty()) {
+                av_packet_move_ref(packet.get(), batch_.packets.front().get());
+                batch_.packets.pop_front();
                 result = 0;
             }
         } else {

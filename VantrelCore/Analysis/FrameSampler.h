@@ -60,8 +60,8 @@ public:
     // before the file is shared.
     std::vector<double> keyFrameTimes(const TimeSpan& within);
     // Hands the opened file over for other readers to share; this reader
-    // takes its packets from it too from then on.
-    std::shared_ptr<SharedPackets> shareInput();
+    // takes its packets from it too from then on, at most `batchBytes` at a time.
+    std::shared_ptr<SharedPackets> shareInput(std::size_t batchBytes = std::size_t{32} << 20);
     // The bytes of one decoded picture, as stored (before any turn).
     std::size_t pictureBytes() const;
     // Pictures are decoded into the given pool's buffers and handed on as
@@ -101,7 +101,7 @@ private:
     ffmpeg::Frame held_;       // decoded past the last stretch's end
     ffmpeg::Packet pending_;   // read by a seek, not yet decoded
     std::shared_ptr<SharedPackets> shared_;  // where the packets come from once the file is shared
-    std::deque<ffmpeg::Packet> stretchPackets_; // the shared file's packets of the stretch being read
+    SharedPackets::Batch batch_; // the shared file's packets of the stretch being read
     std::shared_ptr<PicturePool> copies_;
 };
 

@@ -5,6 +5,7 @@
 #include "Analysis/KeyFrameLanding.h"
 #include "Media/FFmpegHandles.h"
 
+#include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <mutex>
@@ -13,25 +14,48 @@ namespace vantrel {
 
 class SharedPackets {
 public:
+    // A stretch's packets in decode order, handed over a few megabytes at a time.
+    struct Batch {
+        std::deque<ffmpeg::Packet> packets;
+        bool complete = false; // no more packets for the stretch
+        double end = 0;
+        double margin = 0;
+        int64_t lastDts = AV_NOPTS_VALUE; // of the last packet handed, to go on after it
+        int64_t lastPts = AV_NOPTS_VALUE;
+        int64_t lastPos = -1;
+    };
+
     // Takes over an input whose other streams are already discarded.
-    SharedPackets(ffmpeg::InputContext input, StreamClock clock, std::filesystem::path source);
+    // `batchBytes` bounds the packets handed over at once.
+    SharedPackets(ffmpeg::InputContext input, StreamClock clock, std::filesystem::path source,
+                  std::size_t batchBytes = std::size_t{32} << 20);
 
     const AVStream& stream() const { return *input_->streams[clock_.index]; }
     const StreamClock& clock() const { return clock_; }
     const std::filesystem::path& source() const { return source_; }
 
-    // The picture's packets from the last key frame shown by `start` (within
-    // `slack`), in decode order, up to the first decoded `margin` seconds
-    // after `end` or more: every frame shown before `end` and what it refers
-    // to. Safe to call on several threads at once. Throws
-    // VantrelError::readerFailed.
-    std::deque<ffmpeg::Packet> stretch(double start, double end, double slack, double margin);
+    // The first packets of a stretch: from the last key frame shown by `start`
+    // (within `slack`) on, up to the first decoded `margin` seconds after
+    // `end` or more, so that every frame shown before `end` comes with what it
+    // refers to. Safe to call on several threads at once, as is `more`.
+    // Throws VantrelError::readerFailed.
+    Batch stretch(double start, double end, double slack, double margin);
+    // The stretch's packets after those of the batch before.
+    Batch more(const Batch& before);
 
 private:
+    void collect(Batch& batch);
+    void goOnAfter(const Batch& before);
+
     std::mutex mutex_;
     ffmpeg::InputContext input_;
     StreamClock clock_;
     std::filesystem::path source_;
+    std::size_t batchBytes_;
+    // The input stands just after this packet when a batch stopped short of its stretch's end.
+    bool standsAfterBatch_ = false;
+    int64_t standsAfterDts_ = AV_NOPTS_VALUE;
+    int64_t standsAfterPos_ = -1;
 };
 
 } // namespace vantrel

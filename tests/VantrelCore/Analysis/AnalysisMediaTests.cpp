@@ -168,16 +168,24 @@ TEST(FrameSampler, StretchesMeetingOnTheGridDeliverWhatOneReadingDoes) {
 // ahead of it are decoded after it, from pictures before it. Cut there, or a
 // frame either side, the stretches together deliver what one reading does,
 // whether each reader opens the file itself or two take turns with the
-// packets of one opened file, as readers side by side do.
+// packets of one opened file, as readers side by side do: the second reads
+// its stretch while the first is in the middle of its own, and with small
+// batches the first then finds its place in the file again.
 TEST(FrameSampler, StretchesCutAroundKeyFramesDeliverWhatOneReadingDoes) {
     const TimeSpan whole{0, 3};
     const double fps = 30;
+    const struct {
+        const char* what;
+        bool sharing;
+        std::size_t batchBytes;
+    } modes[] = {{"files of their own", false, 0}, {"one file shared", true, std::size_t{32} << 20},
+                 {"one file shared in small batches", true, 3000}};
     for (const std::string name : {"bframes.mp4", "open-gop.mp4"}) {
         std::vector<double> keys = FrameSampler::Reader(test::media(name), 1).keyFrameTimes(whole);
         EXPECT_EQ(rounded(keys), (std::vector<double>{0, 1, 2})) << name << ": the times key frames are shown";
         EXPECT_EQ(readingStretches(whole, keys, 1 / fps, 0.5).size(), 3u) << name;
         const std::vector<double> expected = timesOf(framesOf(name, whole, fps));
-        for (const bool sharing : {false, true})
+        for (const auto& mode : modes)
             for (const int framesAfter : {-1, 0, 1}) {
                 std::vector<TimeSpan> stretches{whole};
                 for (const double key : {1.0, 2.0}) {
@@ -186,22 +194,26 @@ TEST(FrameSampler, StretchesCutAroundKeyFramesDeliverWhatOneReadingDoes) {
                     stretches.push_back(TimeSpan{cut, whole.end});
                 }
                 FrameSampler::Reader first(test::media(name), 1);
-                const auto packets = sharing ? first.shareInput() : nullptr;
-                std::optional<FrameSampler::Reader> second;
-                if (sharing)
-                    second.emplace(packets, 1);
+                const auto packets = mode.sharing ? first.shareInput(mode.batchBytes) : nullptr;
+                FrameSampler::Reader second = mode.sharing ? FrameSampler::Reader(packets, 1)
+                                                           : FrameSampler::Reader(test::media(name), 1);
+                std::vector<std::vector<double>> times(stretches.size());
+                const auto into = [&](std::size_t i) {
+                    return [&times, i](FrameSampler::DuePicture&& p) {
+                        times[i].push_back(std::round(p.t * 1000) / 1000);
+                    };
+                };
+                first.read(stretches[0], fps, [&](FrameSampler::DuePicture&& p) {
+                    if (times[0].empty())
+                        second.read(stretches[1], fps, into(1));
+                    into(0)(std::move(p));
+                });
+                first.read(stretches[2], fps, into(2));
                 std::vector<double> joined;
-                for (std::size_t i = 0; i < stretches.size(); ++i) {
-                    std::optional<FrameSampler::Reader> own;
-                    if (!sharing && i > 0)
-                        own.emplace(test::media(name), 1);
-                    FrameSampler::Reader& reader = own ? *own : i % 2 == 1 && second ? *second : first;
-                    reader.read(stretches[i], fps, [&](FrameSampler::DuePicture&& p) {
-                        joined.push_back(std::round(p.t * 1000) / 1000);
-                    });
-                }
-                EXPECT_EQ(joined, expected) << name << (sharing ? ", one file shared" : "") << ", cut "
-                                            << framesAfter << " frames after the key frames";
+                for (const auto& stretch : times)
+                    joined.insert(joined.end(), stretch.begin(), stretch.end());
+                EXPECT_EQ(joined, expected) << name << ", " << mode.what << ", cut " << framesAfter
+                                            << " frames after the key frames";
             }
     }
 }
