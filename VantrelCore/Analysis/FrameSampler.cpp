@@ -159,7 +159,7 @@ Reader::Reader(const std::filesystem::path& source, int decodeThreads)
 Reader::Reader(std::shared_ptr<SharedPackets> packets, int decodeThreads)
     : source_(packets->source()), shared_(std::move(packets)) {
     streamIndex_ = shared_->clock().index;
-    openDecoder(shared_->stream(), decodeThreads);
+    shared_->withStream([&](const AVStream& stream) { openDecoder(stream, decodeThreads); });
 }
 
 void Reader::openDecoder(const AVStream& stream, int decodeThreads) {

@@ -30,7 +30,12 @@ public:
     SharedPackets(ffmpeg::InputContext input, StreamClock clock, std::filesystem::path source,
                   std::size_t batchBytes = std::size_t{32} << 20);
 
-    const AVStream& stream() const { return *input_->streams[clock_.index]; }
+    // Calls `use` with the picture's stream, which reading may update meanwhile.
+    template <class F>
+    void withStream(F&& use) {
+        const std::lock_guard lock(mutex_);
+        use(static_cast<const AVStream&>(*input_->streams[clock_.index]));
+    }
     const StreamClock& clock() const { return clock_; }
     const std::filesystem::path& source() const { return source_; }
 
