@@ -10,7 +10,6 @@
 #include "Analysis/ReadingStretches.h"
 #include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
-#include "Media/VideoDecoder.h"
 #include "Support/UsableCores.h"
 
 #include <algorithm>
@@ -65,6 +64,8 @@ void readStretches(OrderedDetection& detection, const std::filesystem::path& sou
     }
     std::vector<std::unique_ptr<FrameSampler::Reader>> opened(static_cast<std::size_t>(readers));
     opened[0] = first ? std::move(first) : std::make_unique<FrameSampler::Reader>(source, 1);
+    // One opened file for all: each would hold the whole index of it.
+    const std::shared_ptr<SharedPackets> packets = opened[0]->shareInput();
     // Pictures held for later go into one pool for all readers: each
     // decoder's own would grow to the most it ever held.
     const auto copies = std::make_shared<PicturePool>();
@@ -77,7 +78,7 @@ void readStretches(OrderedDetection& detection, const std::filesystem::path& sou
                   [&](std::size_t stretch, int reader, const OrderedDetection::Push& push) {
                       auto& opener = opened[static_cast<std::size_t>(reader)];
                       if (!opener) {
-                          opener = std::make_unique<FrameSampler::Reader>(source, 1);
+                          opener = std::make_unique<FrameSampler::Reader>(packets, 1);
                           opener->shareCopies(copies);
                       }
                       opener->read(stretches[stretch], fps, push, stop);
@@ -90,14 +91,11 @@ void readStretches(OrderedDetection& detection, const std::filesystem::path& sou
 void readSpan(OrderedDetection& detection, const std::filesystem::path& source, const TimeSpan& span, double fps,
               int batch, std::stop_token stop) {
     constexpr double shortestStretch = 5;
-    // A little more than the seek's own margin: a reader seeking to a
-    // boundary lands on the key frame just before it.
-    constexpr double leadIn = VideoDecoder::seekPreRoll + 0.1;
     // The reader that finds the key frames reads on as the first reader.
     const bool sideBySide = sideBySideReaders() > 1;
     auto first = std::make_unique<FrameSampler::Reader>(source, sideBySide ? 1 : 0);
     const std::vector<TimeSpan> stretches =
-        readingStretches(span, first->keyFrameTimes(), batch / fps, leadIn, shortestStretch);
+        readingStretches(span, first->keyFrameTimes(span), batch / fps, shortestStretch);
     if (sideBySide && stretches.size() == 1)
         first.reset(); // read alone after all, with the decoder's own threads
     readStretches(detection, source, stretches, fps, batch, stop, std::move(first));

@@ -7,7 +7,6 @@
 #include "Media/MediaInput.h"
 #include "Media/ScalerTarget.h"
 #include "Media/VantrelError.h"
-#include "Media/VideoDecoder.h"
 
 #include <opencv2/core.hpp>
 
@@ -19,6 +18,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace vantrel::FrameSampler {
 
@@ -150,23 +150,31 @@ Reader::Reader(const std::filesystem::path& source, int decodeThreads)
     streamIndex_ = firstVideoStream(*input_);
     if (streamIndex_ < 0)
         throw VantrelError::noVideoTrack(source);
-    AVStream* stream = input_->streams[streamIndex_];
     for (unsigned i = 0; i < input_->nb_streams; ++i)
         if (static_cast<int>(i) != streamIndex_)
             input_->streams[i]->discard = AVDISCARD_ALL;
+    openDecoder(*input_->streams[streamIndex_], decodeThreads);
+}
 
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+Reader::Reader(std::shared_ptr<SharedPackets> packets, int decodeThreads)
+    : source_(packets->source()), shared_(std::move(packets)) {
+    streamIndex_ = shared_->clock().index;
+    shared_->withStream([&](const AVStream& stream) { openDecoder(stream, decodeThreads); });
+}
+
+void Reader::openDecoder(const AVStream& stream, int decodeThreads) {
+    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
     if (!codec)
-        throw VantrelError::readerFailed("no decoder for the picture of " + source.filename().string());
+        throw VantrelError::readerFailed("no decoder for the picture of " + source_.filename().string());
     decoder_.reset(avcodec_alloc_context3(codec));
     if (!decoder_)
         throw std::bad_alloc();
-    int result = avcodec_parameters_to_context(decoder_.get(), stream->codecpar);
+    int result = avcodec_parameters_to_context(decoder_.get(), stream.codecpar);
     if (result >= 0) {
-        decoder_->pkt_timebase = stream->time_base;
+        decoder_->pkt_timebase = stream.time_base;
         // Threads pay off only for large pictures; small ones decode faster alone.
         decoder_->thread_count =
-            decodeThreads > 0 ? decodeThreads : stream->codecpar->width * stream->codecpar->height > 640 * 360 ? 0 : 1;
+            decodeThreads > 0 ? decodeThreads : stream.codecpar->width * stream.codecpar->height > 640 * 360 ? 0 : 1;
         decoder_->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
         // The deblocking filter smooths block edges for the eye; the picture
         // is analysed at half size or less, where they hardly show. Without it
@@ -182,14 +190,22 @@ Reader::Reader(const std::filesystem::path& source, int decodeThreads)
     // B-frames in AVI, VP9's superframes): the packet's time then says
     // nothing of the frames inside, and skipping by it would drop due ones.
     framePerPacket_ = codec->id == AV_CODEC_ID_H264 || codec->id == AV_CODEC_ID_HEVC;
-    timeBase_ = av_q2d(stream->time_base);
-    origin_ = stream->start_time != AV_NOPTS_VALUE ? stream->start_time * timeBase_ : 0;
-    turns_ = quarterTurns(*stream);
+    timeBase_ = av_q2d(stream.time_base);
+    origin_ = stream.start_time != AV_NOPTS_VALUE ? stream.start_time * timeBase_ : 0;
+    turns_ = quarterTurns(stream);
     // Which frames are due can be told from packet times alone only at a
     // constant, known rate.
-    if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0 &&
-        av_cmp_q(stream->avg_frame_rate, stream->r_frame_rate) == 0)
-        frameDuration_ = 1 / av_q2d(stream->avg_frame_rate);
+    if (stream.avg_frame_rate.num > 0 && stream.avg_frame_rate.den > 0 &&
+        av_cmp_q(stream.avg_frame_rate, stream.r_frame_rate) == 0)
+        frameDuration_ = 1 / av_q2d(stream.avg_frame_rate);
+}
+
+std::shared_ptr<SharedPackets> Reader::shareInput(std::size_t batchBytes) {
+    if (!shared_) {
+        pending_.reset();
+        shared_ = std::make_shared<SharedPackets>(std::move(input_), clock(), source_, batchBytes);
+    }
+    return shared_;
 }
 
 void Reader::shareCopies(std::shared_ptr<PicturePool> pool) {
@@ -198,23 +214,39 @@ void Reader::shareCopies(std::shared_ptr<PicturePool> pool) {
         copies_->lendTo(*decoder_);
 }
 
-std::vector<double> Reader::keyFrameTimes() const {
+std::vector<double> Reader::keyFrameTimes(const TimeSpan& within) {
+    if (!input_)
+        return {};
     AVStream* stream = input_->streams[streamIndex_];
-    std::vector<double> times;
+    // Noted first: reading may add to the index, which moves its entries.
+    std::vector<int64_t> stamps;
     const int count = avformat_index_get_entries_count(stream);
     for (int i = 0; i < count; ++i) {
         const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
-        if (entry && (entry->flags & AVINDEX_KEYFRAME) && entry->timestamp != AV_NOPTS_VALUE)
-            times.push_back(entry->timestamp * timeBase_ - origin_);
+        if (!entry || !(entry->flags & AVINDEX_KEYFRAME) || entry->timestamp == AV_NOPTS_VALUE)
+            continue;
+        const double decoded = entry->timestamp * timeBase_ - origin_;
+        // A key frame decoded just before the span may be shown in it.
+        if (decoded < within.start && !stamps.empty())
+            stamps.pop_back();
+        if (decoded > within.end)
+            break;
+        stamps.push_back(entry->timestamp);
     }
+    std::vector<double> times;
+    for (const int64_t stamp : stamps) {
+        const std::optional<LandedKeyFrame> key = landOnKeyFrame(*input_, clock(), stamp);
+        if (key && key->shown >= within.start && key->shown <= within.end)
+            times.push_back(key->shown);
+    }
+    rewind();
     std::sort(times.begin(), times.end());
     return times;
 }
 
 std::size_t Reader::pictureBytes() const {
-    const AVCodecParameters& picture = *input_->streams[streamIndex_]->codecpar;
-    const int size = av_image_get_buffer_size(static_cast<AVPixelFormat>(picture.format), picture.width,
-                                              picture.height, 1);
+    const AVCodecContext& picture = *decoder_;
+    const int size = av_image_get_buffer_size(picture.pix_fmt, picture.width, picture.height, 1);
     return size > 0 ? static_cast<std::size_t>(size) : static_cast<std::size_t>(picture.width) * picture.height * 4;
 }
 
@@ -229,27 +261,41 @@ bool Reader::keyFrameBetween(double from, double to) const {
 }
 
 void Reader::seek(double time) {
-    AVStream* stream = input_->streams[streamIndex_];
-    const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    // The same margin as the render's reader: key frames are found by decode
-    // time, which runs ahead of presentation time when frames are reordered.
-    const double target = time - VideoDecoder::seekPreRoll;
-    const int64_t timestamp = target > 0 ? static_cast<int64_t>(std::floor((target + origin_) / timeBase_)) : start;
-    if (av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
-        av_seek_frame(input_.get(), streamIndex_, start, AVSEEK_FLAG_BACKWARD);
+    pending_.reset();
+    if (std::optional<LandedKeyFrame> key = landOnKeyFrameShownBy(*input_, clock(), time, slack))
+        pending_ = std::move(key->packet);
+    else
+        seekWellBefore(*input_, clock(), time);
     avcodec_flush_buffers(decoder_.get());
     held_.reset();
     position_ = -1;
     ended_ = false;
 }
 
+// Back to the start, as freshly opened.
+void Reader::rewind() {
+    pending_.reset();
+    AVStream* stream = input_->streams[streamIndex_];
+    av_seek_frame(input_.get(), streamIndex_, stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0,
+                  AVSEEK_FLAG_BACKWARD);
+}
+
 void Reader::read(const TimeSpan& span, double fps, const std::function<void(DuePicture&&)>& handle,
                   std::stop_token stop) {
     const double first = std::max(span.start, 0.0);
-    const bool fresh = position_ < 0 && !ended_ && !held_;
-    if (fresh ? (first > 0 && keyFrameBetween(-1, first - VideoDecoder::seekPreRoll))
-              : (ended_ || first <= position_ || keyFrameBetween(position_, first - VideoDecoder::seekPreRoll)))
-        seek(first);
+    if (shared_) {
+        // Packed frames carry no time of their own: a little more is taken for them.
+        batch_ = shared_->stretch(first, span.end, slack, framePerPacket_ ? 0 : 1);
+        avcodec_flush_buffers(decoder_.get());
+        held_.reset();
+        position_ = -1;
+        ended_ = false;
+    } else {
+        const bool fresh = position_ < 0 && !ended_ && !held_;
+        if (fresh ? (first > 0 && keyFrameBetween(-1, first + slack))
+                  : (ended_ || first <= position_ || keyFrameBetween(position_, first + slack)))
+            seek(first);
+    }
 
     const double step = 1.0 / fps;
     double next = span.start;
@@ -327,7 +373,23 @@ void Reader::read(const TimeSpan& span, double fps, const std::function<void(Due
         if (draining)
             continue;
 
-        result = av_read_frame(input_.get(), packet.get());
+        if (pending_) {
+            av_packet_move_ref(packet.get(), pending_.get());
+            pending_.reset();
+            result = 0;
+        } else if (shared_) {
+            // The stretch's packets run out past its end.
+            if (batch_.packets.empty() && !batch_.complete)
+                batch_ = shared_->more(batch_);
+            result = AVERROR_EOF;
+            if (!batch_.packets.empty()) {
+                av_packet_move_ref(packet.get(), batch_.packets.front().get());
+                batch_.packets.pop_front();
+                result = 0;
+            }
+        } else {
+            result = av_read_frame(input_.get(), packet.get());
+        }
         if (result == AVERROR_EOF) {
             draining = true;
             avcodec_send_packet(decoder_.get(), nullptr);

@@ -5,12 +5,15 @@
 
 #include "Analysis/AnalysisFrame.h"
 #include "Analysis/PicturePool.h"
+#include "Analysis/SharedPackets.h"
 #include "Media/FFmpegHandles.h"
 #include "Model/TimeSpan.h"
 
 #include <filesystem>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -46,10 +49,19 @@ public:
     // opener's MediaError. `decodeThreads` 0 leaves the number of decoding
     // threads to the picture's size; readers working side by side take one each.
     explicit Reader(const std::filesystem::path& source, int decodeThreads = 0);
+    // A reader side by side with others, taking each stretch's packets from
+    // the file they share.
+    explicit Reader(std::shared_ptr<SharedPackets> packets, int decodeThreads = 1);
 
-    // The times of the key frames the container's index lists, as seeking
-    // compares them (decode times), in order; empty without an index.
-    std::vector<double> keyFrameTimes() const;
+    // When the key frames the container's index lists within the span are
+    // shown (presentation times, which with reordered frames come after the
+    // decode times the index holds), in order; empty without an index. A
+    // stretch starting at one of them is read from that key frame on. Only
+    // before the file is shared.
+    std::vector<double> keyFrameTimes(const TimeSpan& within);
+    // Hands the opened file over for other readers to share; this reader
+    // takes its packets from it too from then on, at most `batchBytes` at a time.
+    std::shared_ptr<SharedPackets> shareInput(std::size_t batchBytes = std::size_t{32} << 20);
     // The bytes of one decoded picture, as stored (before any turn).
     std::size_t pictureBytes() const;
     // Pictures are decoded into the given pool's buffers and handed on as
@@ -69,8 +81,11 @@ public:
               std::stop_token stop = {});
 
 private:
+    void openDecoder(const AVStream& stream, int decodeThreads);
     bool keyFrameBetween(double from, double to) const;
     void seek(double time);
+    void rewind();
+    StreamClock clock() const { return StreamClock{streamIndex_, timeBase_, origin_}; }
 
     std::filesystem::path source_;
     ffmpeg::InputContext input_;
@@ -84,6 +99,9 @@ private:
     double position_ = -1;     // time of the last frame decoded; -1 before any
     bool ended_ = false;
     ffmpeg::Frame held_;       // decoded past the last stretch's end
+    ffmpeg::Packet pending_;   // read by a seek, not yet decoded
+    std::shared_ptr<SharedPackets> shared_;  // where the packets come from once the file is shared
+    SharedPackets::Batch batch_; // the shared file's packets of the stretch being read
     std::shared_ptr<PicturePool> copies_;
 };
 

@@ -5,7 +5,8 @@
 namespace vantrel {
 
 std::vector<TimeSpan> readingStretches(const TimeSpan& span, const std::vector<double>& keyFrames, double grid,
-                                       double leadIn, double shortest) {
+                                       double shortest) {
+    constexpr double sameTime = 0.001;
     std::vector<TimeSpan> stretches;
     double start = span.start;
     if (grid > 0 && std::isfinite(span.start) && std::isfinite(span.end))
@@ -13,7 +14,7 @@ std::vector<TimeSpan> readingStretches(const TimeSpan& span, const std::vector<d
             if (!std::isfinite(key))
                 continue;
             // The tolerance keeps a boundary that lands on the grid from moving a step on.
-            const double steps = std::ceil((key + leadIn - span.start) / grid - 1e-9);
+            const double steps = std::ceil((key - sameTime - span.start) / grid - 1e-9);
             const double boundary = span.start + steps * grid;
             if (boundary - start >= shortest && span.end - boundary >= shortest) {
                 stretches.push_back(TimeSpan{start, boundary});

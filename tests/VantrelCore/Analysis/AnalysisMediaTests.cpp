@@ -2,6 +2,7 @@
 
 #include "Analysis/AnalysisPipeline.h"
 #include "Analysis/FrameSampler.h"
+#include "Analysis/ReadingStretches.h"
 #include "Media/MediaError.h"
 #include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
@@ -159,6 +160,82 @@ TEST(FrameSampler, StretchesMeetingOnTheGridDeliverWhatOneReadingDoes) {
             }
             EXPECT_EQ(joined, timesOf(framesOf(name, {0, 3}, fps))) << name << " at " << fps;
         }
+}
+
+// Where the analysis cuts a span: at a key frame as it is shown, one stretch
+// read by a reader of its own each. With reordered frames a key frame is
+// decoded before frames shown just ahead of it; in an open group frames shown
+// ahead of it are decoded after it, from pictures before it. Cut there, or a
+// frame either side, the stretches together deliver what one reading does,
+// whether each reader opens the file itself or two take turns with the
+// packets of one opened file, as readers side by side do: the second reads
+// its stretch while the first is in the middle of its own, and with small
+// batches the first then finds its place in the file again.
+TEST(FrameSampler, StretchesCutAroundKeyFramesDeliverWhatOneReadingDoes) {
+    const TimeSpan whole{0, 3};
+    const double fps = 30;
+    const struct {
+        const char* what;
+        bool sharing;
+        std::size_t batchBytes;
+    } modes[] = {{"files of their own", false, 0}, {"one file shared", true, std::size_t{32} << 20},
+                 {"one file shared in small batches", true, 3000}};
+    for (const std::string name : {"bframes.mp4", "open-gop.mp4"}) {
+        std::vector<double> keys = FrameSampler::Reader(test::media(name), 1).keyFrameTimes(whole);
+        EXPECT_EQ(rounded(keys), (std::vector<double>{0, 1, 2})) << name << ": the times key frames are shown";
+        EXPECT_EQ(readingStretches(whole, keys, 1 / fps, 0.5).size(), 3u) << name;
+        const std::vector<double> expected = timesOf(framesOf(name, whole, fps));
+        for (const auto& mode : modes)
+            for (const int framesAfter : {-1, 0, 1}) {
+                std::vector<TimeSpan> stretches{whole};
+                for (const double key : {1.0, 2.0}) {
+                    const double cut = key + framesAfter / fps;
+                    stretches.back().end = cut;
+                    stretches.push_back(TimeSpan{cut, whole.end});
+                }
+                FrameSampler::Reader first(test::media(name), 1);
+                const auto packets = mode.sharing ? first.shareInput(mode.batchBytes) : nullptr;
+                FrameSampler::Reader second = mode.sharing ? FrameSampler::Reader(packets, 1)
+                                                           : FrameSampler::Reader(test::media(name), 1);
+                std::vector<std::vector<double>> times(stretches.size());
+                const auto into = [&](std::size_t i) {
+                    return [&times, i](FrameSampler::DuePicture&& p) {
+                        times[i].push_back(std::round(p.t * 1000) / 1000);
+                    };
+                };
+                first.read(stretches[0], fps, [&](FrameSampler::DuePicture&& p) {
+                    if (times[0].empty())
+                        second.read(stretches[1], fps, into(1));
+                    into(0)(std::move(p));
+                });
+                first.read(stretches[2], fps, into(2));
+                std::vector<double> joined;
+                for (const auto& stretch : times)
+                    joined.insert(joined.end(), stretch.begin(), stretch.end());
+                EXPECT_EQ(joined, expected) << name << ", " << mode.what << ", cut " << framesAfter
+                                            << " frames after the key frames";
+            }
+    }
+}
+
+// Packed frames (Megamind.avi) carry no time of their own: readers sharing
+// the file still get every frame of their stretches.
+TEST(FrameSampler, ReadersSharingAFileGetEveryDueFrameOfPackedFrames) {
+    if (!std::filesystem::exists(megamind))
+        GTEST_SKIP() << "opencv-doc's Megamind.avi is not installed";
+    const double fps = 10;
+    std::vector<double> expected;
+    FrameSampler::Reader(megamind).read({0, 11}, fps, [&](FrameSampler::DuePicture&& p) {
+        expected.push_back(std::round(p.t * 1000) / 1000);
+    });
+    FrameSampler::Reader first(megamind, 1);
+    FrameSampler::Reader second(first.shareInput(), 1);
+    std::vector<double> joined;
+    for (const TimeSpan stretch : {TimeSpan{0, 4}, TimeSpan{4, 7.5}, TimeSpan{7.5, 11}})
+        (stretch.start == 4 ? second : first).read(stretch, fps, [&](FrameSampler::DuePicture&& p) {
+            joined.push_back(std::round(p.t * 1000) / 1000);
+        });
+    EXPECT_EQ(joined, expected);
 }
 
 TEST(FrameSampler, ExpandsLumaToFullRange) {
