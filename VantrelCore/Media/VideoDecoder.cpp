@@ -10,8 +10,35 @@
 
 namespace vantrel {
 
+namespace {
+
+// Whether an H.264 packet holds an IDR picture: nothing after it refers to
+// anything before it, and nothing before it shows after it.
+bool startsH264Sequence(const AVCodecContext& decoder, const AVPacket& packet) {
+    const uint8_t* data = packet.data;
+    const int size = packet.size;
+    const bool lengthPrefixed = decoder.extradata_size >= 7 && decoder.extradata[0] == 1;
+    if (lengthPrefixed) {
+        const int lengthBytes = (decoder.extradata[4] & 3) + 1;
+        for (int at = 0; at + lengthBytes < size;) {
+            uint32_t length = 0;
+            for (int i = 0; i < lengthBytes; ++i) length = length << 8 | data[at + i];
+            at += lengthBytes;
+            if (length == 0 || length > static_cast<uint32_t>(size - at)) return false;
+            if ((data[at] & 0x1f) == 5) return true;
+            at += static_cast<int>(length);
+        }
+        return false;
+    }
+    for (int at = 0; at + 3 < size; ++at)
+        if (data[at] == 0 && data[at + 1] == 0 && data[at + 2] == 1 && (data[at + 3] & 0x1f) == 5) return true;
+    return false;
+}
+
+} // namespace
+
 VideoDecoder::VideoDecoder(const std::filesystem::path& file)
-    : file_(file), input_(openMediaInputForPictures(file)), packet_(ffmpeg::makePacket()) {
+    : file_(file), input_(openMediaInputForPictures(file)), held_(ffmpeg::makePacket()) {
     streamIndex_ = firstVideoStream(*input_);
     if (streamIndex_ < 0) throw VantrelError::noVideoTrack(file);
     const AVStream* stream = input_->streams[streamIndex_];
@@ -63,15 +90,61 @@ double VideoDecoder::duration() const {
 
 void VideoDecoder::seek(double seconds) {
     const AVStream* stream = input_->streams[streamIndex_];
-    const int64_t timestamp = static_cast<int64_t>(std::max(seconds, 0.0) / av_q2d(stream->time_base));
-    if (av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
+    int64_t timestamp = static_cast<int64_t>(std::max(seconds, 0.0) / av_q2d(stream->time_base));
+    if (av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0) {
+        timestamp = 0;
         av_seek_frame(input_.get(), streamIndex_, 0, AVSEEK_FLAG_BACKWARD);
-    avcodec_flush_buffers(decoder_.get());
+    }
+    seekTimestamp_ = timestamp;
+    if (holding_) av_packet_unref(held_.get());
+    holding_ = false;
+    // Flushing makes the decoder free its tables and every frame thread build
+    // them again at the next key frame; where the seek lands on a picture that
+    // starts afresh, the decoder takes it in its stride instead.
+    bool keep = false;
+    if (!draining_ && !ended_ && !awaitedKey_) {
+        int result;
+        while ((result = av_read_frame(input_.get(), held_.get())) >= 0 && held_->stream_index != streamIndex_)
+            av_packet_unref(held_.get());
+        holding_ = result >= 0;
+        keep = holding_ && keepsTablesAcross(*held_);
+        if (!holding_) av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD);
+    }
+    if (keep) {
+        awaitedKey_ = held_->pts;
+        staleFramesLeft_ = 64;
+    } else {
+        avcodec_flush_buffers(decoder_.get());
+    }
     if (dropBefore_) decoder_->skip_frame = AVDISCARD_DEFAULT;
     dropBefore_.reset();
     draining_ = false;
     ended_ = false;
     lastTime_ = -1;
+    lastSentDts_ = AV_NOPTS_VALUE;
+}
+
+void VideoDecoder::flushTo(int64_t timestamp) {
+    if (holding_) av_packet_unref(held_.get());
+    holding_ = false;
+    awaitedKey_.reset();
+    av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(decoder_.get());
+    draining_ = false;
+    ended_ = false;
+    lastSentDts_ = AV_NOPTS_VALUE;
+}
+
+bool VideoDecoder::keepsTablesAcross(const AVPacket& key) const {
+    if (decoder_->codec_id != AV_CODEC_ID_H264 || !(key.flags & AV_PKT_FLAG_KEY) || key.pts == AV_NOPTS_VALUE ||
+        key.dts == AV_NOPTS_VALUE || !startsH264Sequence(*decoder_, key))
+        return false;
+    // Frames the decoder still holds come out before the key frame's picture.
+    // They must all differ from it: either all of them show after it, or all
+    // were sent before it.
+    const AVStream* stream = input_->streams[streamIndex_];
+    const double keyTime = static_cast<double>(key.pts) * av_q2d(stream->time_base);
+    return (lastTime_ >= 0 && lastTime_ >= keyTime) || lastSentDts_ == AV_NOPTS_VALUE || lastSentDts_ < key.dts;
 }
 
 std::optional<double> VideoDecoder::keyFrameAtOrBefore(double seconds) const {
@@ -88,6 +161,15 @@ std::optional<DecodedFrame> VideoDecoder::next() {
     ffmpeg::Frame frame = ffmpeg::makeFrame();
     while (true) {
         int result = avcodec_receive_frame(decoder_.get(), frame.get());
+        if (result == 0 && awaitedKey_) {
+            const int64_t shown = frame->pts != AV_NOPTS_VALUE ? frame->pts : frame->best_effort_timestamp;
+            if (shown != *awaitedKey_) {
+                av_frame_unref(frame.get());
+                if (--staleFramesLeft_ <= 0) flushTo(seekTimestamp_);
+                continue;
+            }
+            awaitedKey_.reset();
+        }
         if (result == 0) {
             int64_t pts = frame->best_effort_timestamp;
             if (pts == AV_NOPTS_VALUE) pts = frame->pts;
@@ -105,6 +187,11 @@ std::optional<DecodedFrame> VideoDecoder::next() {
             });
             return DecodedFrame(std::move(shared), time, quarterTurns_);
         }
+        if (awaitedKey_ && (result == AVERROR_EOF || (result == AVERROR(EAGAIN) && draining_))) {
+            // The key frame never showed: seek again the ordinary way.
+            flushTo(seekTimestamp_);
+            continue;
+        }
         if (result == AVERROR_EOF) {
             ended_ = true;
             return std::nullopt;
@@ -114,8 +201,26 @@ std::optional<DecodedFrame> VideoDecoder::next() {
             ended_ = true;
             return std::nullopt;
         }
-        if (!sendNextPacket(*input_, *decoder_, *packet_, streamIndex_, dropBefore_)) draining_ = true;
+        sendOnePacket();
     }
+}
+
+void VideoDecoder::sendOnePacket() {
+    if (!holding_) {
+        const int result = av_read_frame(input_.get(), held_.get());
+        if (result == AVERROR_EOF) {
+            avcodec_send_packet(decoder_.get(), nullptr);
+            draining_ = true;
+            return;
+        }
+        if (result < 0) throw VantrelError::readerFailed(ffmpegErrorText(result));
+    }
+    holding_ = false;
+    if (held_->stream_index == streamIndex_) {
+        lastSentDts_ = held_->dts;
+        sendPacket(*input_, *decoder_, *held_, dropBefore_);
+    }
+    av_packet_unref(held_.get());
 }
 
 } // namespace vantrel
