@@ -12,27 +12,54 @@ namespace vantrel {
 
 namespace {
 
-// Whether an H.264 packet holds an IDR picture: nothing after it refers to
-// anything before it, and nothing before it shows after it.
-bool startsH264Sequence(const AVCodecContext& decoder, const AVPacket& packet) {
+// Calls `visit` with the header byte of each NAL unit in an H.264 packet;
+// false when the packet can't be split into units.
+template <class Visit>
+bool forEachH264Unit(const AVCodecContext& decoder, const AVPacket& packet, Visit&& visit) {
     const uint8_t* data = packet.data;
     const int size = packet.size;
     const bool lengthPrefixed = decoder.extradata_size >= 7 && decoder.extradata[0] == 1;
-    if (lengthPrefixed) {
-        const int lengthBytes = (decoder.extradata[4] & 3) + 1;
-        for (int at = 0; at + lengthBytes < size;) {
-            uint32_t length = 0;
-            for (int i = 0; i < lengthBytes; ++i) length = length << 8 | data[at + i];
-            at += lengthBytes;
-            if (length == 0 || length > static_cast<uint32_t>(size - at)) return false;
-            if ((data[at] & 0x1f) == 5) return true;
-            at += static_cast<int>(length);
-        }
-        return false;
+    if (!lengthPrefixed) {
+        bool any = false;
+        for (int at = 0; at + 3 < size; ++at)
+            if (data[at] == 0 && data[at + 1] == 0 && data[at + 2] == 1) {
+                visit(data[at + 3]);
+                any = true;
+            }
+        return any;
     }
-    for (int at = 0; at + 3 < size; ++at)
-        if (data[at] == 0 && data[at + 1] == 0 && data[at + 2] == 1 && (data[at + 3] & 0x1f) == 5) return true;
-    return false;
+    const int lengthBytes = (decoder.extradata[4] & 3) + 1;
+    int at = 0;
+    while (at + lengthBytes < size) {
+        uint32_t length = 0;
+        for (int i = 0; i < lengthBytes; ++i) length = length << 8 | data[at + i];
+        at += lengthBytes;
+        if (length == 0 || length > static_cast<uint32_t>(size - at)) return false;
+        visit(data[at]);
+        at += static_cast<int>(length);
+    }
+    return at == size;
+}
+
+// Whether an H.264 packet holds an IDR picture: nothing after it refers to
+// anything before it, and nothing before it shows after it.
+bool startsH264Sequence(const AVCodecContext& decoder, const AVPacket& packet) {
+    bool idr = false;
+    return forEachH264Unit(decoder, packet, [&](uint8_t header) { idr |= (header & 0x1f) == 5; }) && idr;
+}
+
+// Whether an H.264 packet holds only a picture no other refers to (and
+// nothing else the decoder keeps, such as parameter sets).
+bool unreferencedH264Picture(const AVCodecContext& decoder, const AVPacket& packet) {
+    bool slice = false;
+    bool other = false;
+    const bool split = forEachH264Unit(decoder, packet, [&](uint8_t header) {
+        const int type = header & 0x1f;
+        const bool referenced = (header >> 5 & 3) != 0;
+        if (type == 1 && !referenced) slice = true;
+        else if (type != 6 && type != 9 && type != 12) other = true;
+    });
+    return split && slice && !other;
 }
 
 } // namespace
@@ -205,6 +232,14 @@ std::optional<DecodedFrame> VideoDecoder::next() {
     }
 }
 
+bool VideoDecoder::passesOver(const AVPacket& packet) const {
+    // Pictures dropped before the wanted time are better not sent at all: each
+    // would still take its turn among the frame threads.
+    if (!dropBefore_ || decoder_->codec_id != AV_CODEC_ID_H264 || packet.pts == AV_NOPTS_VALUE) return false;
+    const double time = static_cast<double>(packet.pts) * av_q2d(input_->streams[streamIndex_]->time_base);
+    return time < *dropBefore_ && unreferencedH264Picture(*decoder_, packet);
+}
+
 void VideoDecoder::sendOnePacket() {
     if (!holding_) {
         const int result = av_read_frame(input_.get(), held_.get());
@@ -216,7 +251,7 @@ void VideoDecoder::sendOnePacket() {
         if (result < 0) throw VantrelError::readerFailed(ffmpegErrorText(result));
     }
     holding_ = false;
-    if (held_->stream_index == streamIndex_) {
+    if (held_->stream_index == streamIndex_ && !passesOver(*held_)) {
         lastSentDts_ = held_->dts;
         sendPacket(*input_, *decoder_, *held_, dropBefore_);
     }

@@ -50,6 +50,7 @@ public:
 private:
     void flushTo(int64_t timestamp);
     void sendOnePacket();
+    bool passesOver(const AVPacket& packet) const;
     bool keepsTablesAcross(const AVPacket& key) const;
 
     std::filesystem::path file_;
