@@ -146,20 +146,23 @@ bool sendNextPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& p
         return false;
     }
     if (result < 0) throw VantrelError::readerFailed(ffmpegErrorText(result));
-    if (packet.stream_index == streamIndex) {
-        if (dropUnreferencedBefore) {
-            const bool early = packet.pts != AV_NOPTS_VALUE &&
-                               packet.pts * av_q2d(input.streams[streamIndex]->time_base) < *dropUnreferencedBefore;
-            decoder.skip_frame = early ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
-        }
-        result = avcodec_send_packet(&decoder, &packet);
-        if (result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_INVALIDDATA) {
-            av_packet_unref(&packet);
-            throw VantrelError::readerFailed(ffmpegErrorText(result));
-        }
-    }
+    if (packet.stream_index == streamIndex) sendPacket(input, decoder, packet, dropUnreferencedBefore);
     av_packet_unref(&packet);
     return true;
+}
+
+void sendPacket(const AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet,
+                std::optional<double> dropUnreferencedBefore) {
+    if (dropUnreferencedBefore) {
+        const bool early = packet.pts != AV_NOPTS_VALUE &&
+                           packet.pts * av_q2d(input.streams[packet.stream_index]->time_base) < *dropUnreferencedBefore;
+        decoder.skip_frame = early ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    }
+    const int result = avcodec_send_packet(&decoder, &packet);
+    if (result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_INVALIDDATA) {
+        av_packet_unref(&packet);
+        throw VantrelError::readerFailed(ffmpegErrorText(result));
+    }
 }
 
 } // namespace vantrel

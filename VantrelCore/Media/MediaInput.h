@@ -41,6 +41,9 @@ double rotationDegrees(const AVStream& stream);
 // decoded while they show before that time.
 bool sendNextPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet, int streamIndex,
                     std::optional<double> dropUnreferencedBefore = std::nullopt);
+// Hands one packet already read to the decoder, as sendNextPacket does.
+void sendPacket(const AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet,
+                std::optional<double> dropUnreferencedBefore = std::nullopt);
 
 } // namespace vantrel
 

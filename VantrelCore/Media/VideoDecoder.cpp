@@ -10,8 +10,62 @@
 
 namespace vantrel {
 
+namespace {
+
+// Calls `visit` with the header byte of each NAL unit in an H.264 packet;
+// false when the packet can't be split into units.
+template <class Visit>
+bool forEachH264Unit(const AVCodecContext& decoder, const AVPacket& packet, Visit&& visit) {
+    const uint8_t* data = packet.data;
+    const int size = packet.size;
+    const bool lengthPrefixed = decoder.extradata_size >= 7 && decoder.extradata[0] == 1;
+    if (!lengthPrefixed) {
+        bool any = false;
+        for (int at = 0; at + 3 < size; ++at)
+            if (data[at] == 0 && data[at + 1] == 0 && data[at + 2] == 1) {
+                visit(data[at + 3]);
+                any = true;
+            }
+        return any;
+    }
+    const int lengthBytes = (decoder.extradata[4] & 3) + 1;
+    int at = 0;
+    while (at + lengthBytes < size) {
+        uint32_t length = 0;
+        for (int i = 0; i < lengthBytes; ++i) length = length << 8 | data[at + i];
+        at += lengthBytes;
+        if (length == 0 || length > static_cast<uint32_t>(size - at)) return false;
+        visit(data[at]);
+        at += static_cast<int>(length);
+    }
+    return at == size;
+}
+
+// Whether an H.264 packet holds an IDR picture: nothing after it refers to
+// anything before it, and nothing before it shows after it.
+bool startsH264Sequence(const AVCodecContext& decoder, const AVPacket& packet) {
+    bool idr = false;
+    return forEachH264Unit(decoder, packet, [&](uint8_t header) { idr |= (header & 0x1f) == 5; }) && idr;
+}
+
+// Whether an H.264 packet holds only a picture no other refers to (and
+// nothing else the decoder keeps, such as parameter sets).
+bool unreferencedH264Picture(const AVCodecContext& decoder, const AVPacket& packet) {
+    bool slice = false;
+    bool other = false;
+    const bool split = forEachH264Unit(decoder, packet, [&](uint8_t header) {
+        const int type = header & 0x1f;
+        const bool referenced = (header >> 5 & 3) != 0;
+        if (type == 1 && !referenced) slice = true;
+        else if (type != 6 && type != 9 && type != 12) other = true;
+    });
+    return split && slice && !other;
+}
+
+} // namespace
+
 VideoDecoder::VideoDecoder(const std::filesystem::path& file)
-    : file_(file), input_(openMediaInputForPictures(file)), packet_(ffmpeg::makePacket()) {
+    : file_(file), input_(openMediaInputForPictures(file)), held_(ffmpeg::makePacket()) {
     streamIndex_ = firstVideoStream(*input_);
     if (streamIndex_ < 0) throw VantrelError::noVideoTrack(file);
     const AVStream* stream = input_->streams[streamIndex_];
@@ -63,15 +117,61 @@ double VideoDecoder::duration() const {
 
 void VideoDecoder::seek(double seconds) {
     const AVStream* stream = input_->streams[streamIndex_];
-    const int64_t timestamp = static_cast<int64_t>(std::max(seconds, 0.0) / av_q2d(stream->time_base));
-    if (av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
+    int64_t timestamp = static_cast<int64_t>(std::max(seconds, 0.0) / av_q2d(stream->time_base));
+    if (av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0) {
+        timestamp = 0;
         av_seek_frame(input_.get(), streamIndex_, 0, AVSEEK_FLAG_BACKWARD);
-    avcodec_flush_buffers(decoder_.get());
+    }
+    seekTimestamp_ = timestamp;
+    if (holding_) av_packet_unref(held_.get());
+    holding_ = false;
+    // Flushing makes the decoder free its tables and every frame thread build
+    // them again at the next key frame; where the seek lands on a picture that
+    // starts afresh, the decoder takes it in its stride instead.
+    bool keep = false;
+    if (!draining_ && !ended_ && !awaitedKey_) {
+        int result;
+        while ((result = av_read_frame(input_.get(), held_.get())) >= 0 && held_->stream_index != streamIndex_)
+            av_packet_unref(held_.get());
+        holding_ = result >= 0;
+        keep = holding_ && keepsTablesAcross(*held_);
+        if (!holding_) av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD);
+    }
+    if (keep) {
+        awaitedKey_ = held_->pts;
+        staleFramesLeft_ = 64;
+    } else {
+        avcodec_flush_buffers(decoder_.get());
+    }
     if (dropBefore_) decoder_->skip_frame = AVDISCARD_DEFAULT;
     dropBefore_.reset();
     draining_ = false;
     ended_ = false;
     lastTime_ = -1;
+    lastSentDts_ = AV_NOPTS_VALUE;
+}
+
+void VideoDecoder::flushTo(int64_t timestamp) {
+    if (holding_) av_packet_unref(held_.get());
+    holding_ = false;
+    awaitedKey_.reset();
+    av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(decoder_.get());
+    draining_ = false;
+    ended_ = false;
+    lastSentDts_ = AV_NOPTS_VALUE;
+}
+
+bool VideoDecoder::keepsTablesAcross(const AVPacket& key) const {
+    if (decoder_->codec_id != AV_CODEC_ID_H264 || !(key.flags & AV_PKT_FLAG_KEY) || key.pts == AV_NOPTS_VALUE ||
+        key.dts == AV_NOPTS_VALUE || !startsH264Sequence(*decoder_, key))
+        return false;
+    // Frames the decoder still holds come out before the key frame's picture.
+    // They must all differ from it: either all of them show after it, or all
+    // were sent before it.
+    const AVStream* stream = input_->streams[streamIndex_];
+    const double keyTime = static_cast<double>(key.pts) * av_q2d(stream->time_base);
+    return (lastTime_ >= 0 && lastTime_ >= keyTime) || lastSentDts_ == AV_NOPTS_VALUE || lastSentDts_ < key.dts;
 }
 
 std::optional<double> VideoDecoder::keyFrameAtOrBefore(double seconds) const {
@@ -88,6 +188,15 @@ std::optional<DecodedFrame> VideoDecoder::next() {
     ffmpeg::Frame frame = ffmpeg::makeFrame();
     while (true) {
         int result = avcodec_receive_frame(decoder_.get(), frame.get());
+        if (result == 0 && awaitedKey_) {
+            const int64_t shown = frame->pts != AV_NOPTS_VALUE ? frame->pts : frame->best_effort_timestamp;
+            if (shown != *awaitedKey_) {
+                av_frame_unref(frame.get());
+                if (--staleFramesLeft_ <= 0) flushTo(seekTimestamp_);
+                continue;
+            }
+            awaitedKey_.reset();
+        }
         if (result == 0) {
             int64_t pts = frame->best_effort_timestamp;
             if (pts == AV_NOPTS_VALUE) pts = frame->pts;
@@ -105,6 +214,11 @@ std::optional<DecodedFrame> VideoDecoder::next() {
             });
             return DecodedFrame(std::move(shared), time, quarterTurns_);
         }
+        if (awaitedKey_ && (result == AVERROR_EOF || (result == AVERROR(EAGAIN) && draining_))) {
+            // The key frame never showed: seek again the ordinary way.
+            flushTo(seekTimestamp_);
+            continue;
+        }
         if (result == AVERROR_EOF) {
             ended_ = true;
             return std::nullopt;
@@ -114,8 +228,34 @@ std::optional<DecodedFrame> VideoDecoder::next() {
             ended_ = true;
             return std::nullopt;
         }
-        if (!sendNextPacket(*input_, *decoder_, *packet_, streamIndex_, dropBefore_)) draining_ = true;
+        sendOnePacket();
     }
+}
+
+bool VideoDecoder::passesOver(const AVPacket& packet) const {
+    // Pictures dropped before the wanted time are better not sent at all: each
+    // would still take its turn among the frame threads.
+    if (!dropBefore_ || decoder_->codec_id != AV_CODEC_ID_H264 || packet.pts == AV_NOPTS_VALUE) return false;
+    const double time = static_cast<double>(packet.pts) * av_q2d(input_->streams[streamIndex_]->time_base);
+    return time < *dropBefore_ && unreferencedH264Picture(*decoder_, packet);
+}
+
+void VideoDecoder::sendOnePacket() {
+    if (!holding_) {
+        const int result = av_read_frame(input_.get(), held_.get());
+        if (result == AVERROR_EOF) {
+            avcodec_send_packet(decoder_.get(), nullptr);
+            draining_ = true;
+            return;
+        }
+        if (result < 0) throw VantrelError::readerFailed(ffmpegErrorText(result));
+    }
+    holding_ = false;
+    if (held_->stream_index == streamIndex_ && !passesOver(*held_)) {
+        lastSentDts_ = held_->dts;
+        sendPacket(*input_, *decoder_, *held_, dropBefore_);
+    }
+    av_packet_unref(held_.get());
 }
 
 } // namespace vantrel

@@ -48,10 +48,25 @@ public:
     std::optional<DecodedFrame> next();
 
 private:
+    void flushTo(int64_t timestamp);
+    void sendOnePacket();
+    bool passesOver(const AVPacket& packet) const;
+    bool keepsTablesAcross(const AVPacket& key) const;
+
     std::filesystem::path file_;
     ffmpeg::InputContext input_;
     ffmpeg::CodecContext decoder_;
-    ffmpeg::Packet packet_;
+    // The packet read and not yet sent: after a seek, the one it landed on,
+    // read ahead to see whether the decoder must be flushed.
+    ffmpeg::Packet held_;
+    bool holding_ = false;
+    int64_t seekTimestamp_ = 0;
+    // The decode time of the last packet sent since the last seek, if any.
+    int64_t lastSentDts_ = AV_NOPTS_VALUE;
+    // After a seek that kept the decoder's state, frames still held from before
+    // come out first: they are passed over until the key frame's own picture.
+    std::optional<int64_t> awaitedKey_;
+    int staleFramesLeft_ = 0;
     int streamIndex_ = -1;
     int quarterTurns_ = 0;
     bool draining_ = false;
