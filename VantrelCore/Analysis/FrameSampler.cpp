@@ -303,9 +303,12 @@ void Reader::read(const TimeSpan& span, double fps, const std::function<void(Due
     // one is due only when a wanted time lies between it and the frame before.
     const bool predictable = frameDuration_ > 0 && frameDuration_ < 0.45 * step;
     const auto neverDue = [&](double t) {
-        if (!std::isfinite(t))
+        // Past the end a frame may be due in the next stretch, which reads
+        // on from here when no key frame lies between; the decoder holds the
+        // few handed to it before the end was seen.
+        if (!std::isfinite(t) || t >= span.end - slack)
             return false;
-        if (t < first - slack || t < next - slack || t >= span.end - slack)
+        if (t < first - slack || t < next - slack)
             return true;
         if (!predictable)
             return false;

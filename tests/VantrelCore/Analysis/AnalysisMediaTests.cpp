@@ -144,6 +144,26 @@ TEST(FrameSampler, ReadsStretchAfterStretchLikeFreshReaders) {
     }
 }
 
+// One reader reading on from stretch to stretch without seeking, as the
+// analysis reads the persons pass's windows: the decoder has been handed
+// frames past a stretch's end by the time that end is found (more of them
+// the more threads it has), and those may be due in the next stretch.
+TEST(FrameSampler, AReaderReadingOnIntoTheNextStretchLosesNoFrameDecodedAhead) {
+    const std::vector<TimeSpan> stretches{{0.1, 0.5}, {0.55, 0.9}, {0.95, 1.9}, {1.95, 3}};
+    for (const std::string name : {"bframes.mp4", "open-gop.mp4"})
+        for (const int threads : {1, 4})
+            for (const double fps : {10.0, 30.0}) {
+                FrameSampler::Reader reader(test::media(name), threads);
+                for (const TimeSpan& stretch : stretches) {
+                    std::vector<double> times;
+                    reader.read(stretch, fps,
+                                [&](FrameSampler::DuePicture&& p) { times.push_back(std::round(p.t * 1000) / 1000); });
+                    EXPECT_EQ(times, timesOf(framesOf(name, stretch, fps)))
+                        << name << " with " << threads << " decoding threads at " << fps << ", from " << stretch.start;
+                }
+            }
+}
+
 // Stretches meeting on the sampling grid, each read by a reader of its own
 // as readers side by side read them, together deliver what one reading of the
 // whole span does: also where a frame lies within the slack of a boundary
