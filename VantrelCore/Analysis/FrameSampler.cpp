@@ -261,11 +261,12 @@ bool Reader::keyFrameBetween(double from, double to) const {
 }
 
 void Reader::seek(double time) {
-    pending_.reset();
-    if (std::optional<LandedKeyFrame> key = landOnKeyFrameShownBy(*input_, clock(), time, slack))
-        pending_ = std::move(key->packet);
-    else
-        seekWellBefore(*input_, clock(), time);
+    pending_ = seekToKeyFrameShownBy(*input_, clock(), time, slack);
+    restartDecoding();
+}
+
+// Nothing decoded before counts any more.
+void Reader::restartDecoding() {
     avcodec_flush_buffers(decoder_.get());
     held_.reset();
     position_ = -1;
@@ -286,10 +287,7 @@ void Reader::read(const TimeSpan& span, double fps, const std::function<void(Due
     if (shared_) {
         // Packed frames carry no time of their own: a little more is taken for them.
         batch_ = shared_->stretch(first, span.end, slack, framePerPacket_ ? 0 : 1);
-        avcodec_flush_buffers(decoder_.get());
-        held_.reset();
-        position_ = -1;
-        ended_ = false;
+        restartDecoding();
     } else {
         const bool fresh = position_ < 0 && !ended_ && !held_;
         if (fresh ? (first > 0 && keyFrameBetween(-1, first + slack))

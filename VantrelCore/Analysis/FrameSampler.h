@@ -84,6 +84,7 @@ private:
     void openDecoder(const AVStream& stream, int decodeThreads);
     bool keyFrameBetween(double from, double to) const;
     void seek(double time);
+    void restartDecoding();
     void rewind();
     StreamClock clock() const { return StreamClock{streamIndex_, timeBase_, origin_}; }
 

@@ -65,4 +65,11 @@ void seekWellBefore(AVFormatContext& input, const StreamClock& clock, double tim
         av_seek_frame(&input, clock.index, start, AVSEEK_FLAG_BACKWARD);
 }
 
+ffmpeg::Packet seekToKeyFrameShownBy(AVFormatContext& input, const StreamClock& clock, double time, double slack) {
+    if (std::optional<LandedKeyFrame> key = landOnKeyFrameShownBy(input, clock, time, slack))
+        return std::move(key->packet);
+    seekWellBefore(input, clock, time);
+    return {};
+}
+
 } // namespace vantrel

@@ -35,4 +35,9 @@ std::optional<LandedKeyFrame> landOnKeyFrameShownBy(AVFormatContext& input, cons
 // then, by the decode times alone: for when no key frame can be landed on.
 void seekWellBefore(AVFormatContext& input, const StreamClock& clock, double time);
 
+// Makes the input read on from a key frame shown by `time`: the one landed on
+// (its packet returned, to be decoded first), or else one found by seeking
+// well before (nothing returned).
+ffmpeg::Packet seekToKeyFrameShownBy(AVFormatContext& input, const StreamClock& clock, double time, double slack);
+
 } // namespace vantrel

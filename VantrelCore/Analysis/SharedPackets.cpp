@@ -32,11 +32,9 @@ SharedPackets::Batch SharedPackets::stretch(double start, double end, double sla
     batch.margin = margin;
     const std::lock_guard lock(mutex_);
     standsAfterBatch_ = false;
-    if (std::optional<LandedKeyFrame> key = landOnKeyFrameShownBy(*input_, clock_, start, slack)) {
-        noteLast(batch, *key->packet);
-        batch.packets.push_back(std::move(key->packet));
-    } else {
-        seekWellBefore(*input_, clock_, start);
+    if (ffmpeg::Packet key = seekToKeyFrameShownBy(*input_, clock_, start, slack)) {
+        noteLast(batch, *key);
+        batch.packets.push_back(std::move(key));
     }
     collect(batch);
     return batch;
