@@ -481,6 +481,11 @@ std::optional<FeaturePrint> FaceAnalyzer::print(const NormRect& face, const Anal
     return describe(colour, *region, chip);
 }
 
+void FaceAnalyzer::loadModels() const {
+    frontalCascade();
+    landmarks_->predictor();
+}
+
 bool FaceAnalyzer::makesPrintsLike(const FeaturePrint& print) const {
     static const std::size_t length =
         describe(cv::Mat(8, 8, CV_8UC3, cv::Scalar::all(0)), NormRect{0, 0, 1, 1}).values.size();

@@ -62,6 +62,9 @@ public:
     // made another way can't be compared with ours.
     virtual bool makesPrintsLike(const FeaturePrint& print) const;
     virtual bool looksLikeScreen(const AnalysisFrame& frame, const std::vector<FaceSample>& faces) const;
+    // Reads the face search's models now rather than when the first face
+    // needs them, so that a search can load them while the video is opened.
+    virtual void loadModels() const;
 
     static double distance(const FeaturePrint& a, const FeaturePrint& b) { return printDistance(a, b); }
     static Bytes archive(const FeaturePrint& print) { return archivePrint(print); }

@@ -39,7 +39,20 @@ void reduceLuma(const LumaPlane& plane, int factor, cv::Mat& out) {
     const int height = plane.height / factor;
     if (out.type() != CV_8UC1 || out.cols != width || out.rows != height)
         throw std::invalid_argument("luma reduction target of the wrong size");
-    const std::vector<std::uint8_t>& table = sumTable(factor, plane.fullRange);
+    // A pointer of its own: through the thread's table the compiler would
+    // fetch it again after every store of a pixel.
+    const std::uint8_t* const table = sumTable(factor, plane.fullRange).data();
+    if (factor == 2) {
+        // The common case, straight from the two rows of each block.
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* top = plane.data + static_cast<std::ptrdiff_t>(2 * y) * plane.stride;
+            const std::uint8_t* bottom = top + plane.stride;
+            std::uint8_t* target = out.ptr<std::uint8_t>(y);
+            for (int x = 0; x < width; ++x)
+                target[x] = table[top[2 * x] + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1]];
+        }
+        return;
+    }
     const int used = width * factor;
     thread_local std::vector<std::uint16_t> columns;
     columns.resize(static_cast<std::size_t>(used));
@@ -55,16 +68,11 @@ void reduceLuma(const LumaPlane& plane, int factor, cv::Mat& out) {
         }
         std::uint8_t* target = out.ptr<std::uint8_t>(y);
         const std::uint16_t* sums = columns.data();
-        if (factor == 2) {
-            for (int x = 0; x < width; ++x)
-                target[x] = table[sums[2 * x] + sums[2 * x + 1]];
-        } else {
-            for (int x = 0; x < width; ++x) {
-                int sum = 0;
-                for (int k = 0; k < factor; ++k)
-                    sum += sums[x * factor + k];
-                target[x] = table[static_cast<std::size_t>(sum)];
-            }
+        for (int x = 0; x < width; ++x) {
+            int sum = 0;
+            for (int k = 0; k < factor; ++k)
+                sum += sums[x * factor + k];
+            target[x] = table[sum];
         }
     }
 }

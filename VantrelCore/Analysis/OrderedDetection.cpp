@@ -86,6 +86,10 @@ OrderedDetection::OrderedDetection(std::shared_ptr<const FaceAnalyzer> analyzer,
     maxUnsearched_ = usableCores() + 1;
     // The pool already keeps every core busy; OpenCV's own threads would only contend.
     cv::setNumThreads(0);
+    // The models take a few tenths of a second to read: on the first face found,
+    // every worker would wait for them and the readers soon after. A failure
+    // to read them comes out where they are used.
+    workers_.submit([analyzer = analyzer_] { analyzer->loadModels(); });
 }
 
 OrderedDetection::~OrderedDetection() {

@@ -33,6 +33,8 @@ std::vector<AnalysisFrame> framesOf(const std::string& name, TimeSpan span, doub
 // The real screen test without face detection, which the cut and screen checks don't need.
 class NoFaces : public FaceAnalyzer {
 public:
+    // Scripted: no models to read.
+    void loadModels() const override {}
     std::vector<FaceSample> faces(const AnalysisFrame&) const override { return {}; }
 };
 

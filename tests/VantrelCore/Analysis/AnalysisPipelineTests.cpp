@@ -30,6 +30,8 @@ bool talksA(double t) { return std::fmod(t, 2.0) < 1.0; }
 // A talks, the right one while B talks. Prints tell left from right.
 class ScriptedAnalyzer : public FaceAnalyzer {
 public:
+    // Scripted: no models to read.
+    void loadModels() const override {}
     std::function<void(double)> onFrame;
 
     std::vector<FaceSample> faces(const AnalysisFrame& frame) const override {
@@ -370,6 +372,8 @@ namespace {
 // step is noted.
 class ScriptedSteps : public FaceAnalyzer {
 public:
+    // Scripted: no models to read.
+    void loadModels() const override {}
     explicit ScriptedSteps(std::function<std::vector<FaceSample>(int)> at) : at_(std::move(at)) {}
     static int step(const AnalysisFrame& frame) { return static_cast<int>(std::lround(frame.t * 10)); }
     std::vector<FaceSample> faces(const AnalysisFrame& frame) const override { return at_(step(frame)); }
@@ -462,6 +466,8 @@ TEST(SpanPassScripted, TakesEachOfTwoCloseFacesHalfwayBetweenItsOwnBoxes) {
 TEST(SpanPassScripted, SearchesAStretchWithoutFacesSparselyAndStillFindsAFaceComingIn) {
     class WalksIn : public FaceAnalyzer {
     public:
+        // Scripted: no models to read.
+        void loadModels() const override {}
         mutable std::mutex mutex;
         mutable int wholeSearches = 0;
         std::vector<FaceSample> faces(const AnalysisFrame& frame) const override {

@@ -26,6 +26,8 @@ namespace {
 
 class NoFaces : public FaceAnalyzer {
 public:
+    // Scripted: no models to read.
+    void loadModels() const override {}
     std::vector<FaceSample> faces(const AnalysisFrame&) const override { return {}; }
 };
 
@@ -130,12 +132,39 @@ TEST(OrderedDetection, EndsTheRunWithItsFirstFailure) {
     EXPECT_EQ(taken, readApart({{0, 0.3}, {0.3, 0.6}}));
 }
 
+// The models are read ahead on a worker; when they can't be, that is no
+// failure of the run: it comes out where a face needs them.
+TEST(OrderedDetection, ReadsTheModelsAheadAndLeavesTheirFailureToTheirUse) {
+    class ModelsUnreadable : public NoFaces {
+    public:
+        mutable std::atomic<int> attempts = 0;
+        void loadModels() const override {
+            ++attempts;
+            throw std::runtime_error("no model");
+        }
+    };
+    const auto analyzer = std::make_shared<ModelsUnreadable>();
+    const std::vector<TimeSpan> stretches{{0, 0.5}, {0.5, 1.2}};
+    Taken taken;
+    {
+        OrderedDetection detection(analyzer, 4, 28,
+                                   [&](std::size_t stretch, AnalysisFrame& frame, const LumaThumb&,
+                                       std::vector<FaceSample>&&) { taken.emplace_back(stretch, milliseconds(frame.t)); });
+        Readers read{stretches};
+        detection.run(stretches.size(), 2, 1, std::ref(read));
+    }
+    EXPECT_EQ(taken, readApart(stretches));
+    EXPECT_EQ(analyzer->attempts, 1);
+}
+
 namespace {
 
 // One face that stays, a second that comes in at 0.55 s and a jump of the
 // first to the other side at 1.65 s: tracks start without a cut.
 class ComingAndJumping : public FaceAnalyzer {
 public:
+    // Scripted: no models to read.
+    void loadModels() const override {}
     std::vector<FaceSample> faces(const AnalysisFrame& frame) const override {
         std::vector<FaceSample> found{{frame.t < 1.65 - 0.001 ? NormRect{0.1, 0.2, 0.2, 0.3} : NormRect{0.7, 0.2, 0.2, 0.3},
                                        0, -1, {}}};
@@ -198,6 +227,8 @@ namespace {
 // Holds every search until the test lets it go.
 class HeldSearch : public FaceAnalyzer {
 public:
+    // Scripted: no models to read.
+    void loadModels() const override {}
     std::vector<FaceSample> faces(const AnalysisFrame&) const override {
         std::unique_lock lock(mutex_);
         released_.wait(lock, [this] { return go_; });
