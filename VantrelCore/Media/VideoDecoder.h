@@ -48,6 +48,10 @@ public:
     std::optional<DecodedFrame> next();
 
 private:
+    // Reads the packet a seek landed on and holds it; whether the decoder
+    // may take it without a flush.
+    bool landedOnFreshStart();
+    // Seeks the input to `timestamp` again and empties the decoder.
     void flushTo(int64_t timestamp);
     void sendOnePacket();
     bool passesOver(const AVPacket& packet) const;
@@ -56,8 +60,8 @@ private:
     std::filesystem::path file_;
     ffmpeg::InputContext input_;
     ffmpeg::CodecContext decoder_;
-    // The packet read and not yet sent: after a seek, the one it landed on,
-    // read ahead to see whether the decoder must be flushed.
+    // The packet read and not yet sent: after a seek that kept the decoder's
+    // state, the key frame it landed on.
     ffmpeg::Packet held_;
     bool holding_ = false;
     int64_t seekTimestamp_ = 0;
