@@ -128,10 +128,10 @@ void VideoDecoder::seek(double seconds) {
     // Flushing makes the decoder free its tables and every frame thread build
     // them again at the next key frame; where the seek lands on a picture that
     // starts afresh, the decoder takes it in its stride instead.
-    const bool keep = landedOnFreshStart();
+    const bool keep = landedOnFreshStart(timestamp);
     lastTime_ = -1;
     if (!keep) {
-        flushTo(timestamp);
+        emptyDecoder();
         return;
     }
     awaitedKey_ = held_->pts;
@@ -139,7 +139,7 @@ void VideoDecoder::seek(double seconds) {
     lastSentDts_ = AV_NOPTS_VALUE;
 }
 
-bool VideoDecoder::landedOnFreshStart() {
+bool VideoDecoder::landedOnFreshStart(int64_t timestamp) {
     if (holding_) av_packet_unref(held_.get());
     holding_ = false;
     if (draining_ || ended_ || awaitedKey_) return false;
@@ -147,14 +147,19 @@ bool VideoDecoder::landedOnFreshStart() {
     while ((result = av_read_frame(input_.get(), held_.get())) >= 0 && held_->stream_index != streamIndex_)
         av_packet_unref(held_.get());
     holding_ = result >= 0;
+    if (!holding_) av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD);
     return holding_ && keepsTablesAcross(*held_);
 }
 
 void VideoDecoder::flushTo(int64_t timestamp) {
     if (holding_) av_packet_unref(held_.get());
     holding_ = false;
-    awaitedKey_.reset();
     av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD);
+    emptyDecoder();
+}
+
+void VideoDecoder::emptyDecoder() {
+    awaitedKey_.reset();
     avcodec_flush_buffers(decoder_.get());
     draining_ = false;
     ended_ = false;
