@@ -138,15 +138,14 @@ int quarterTurns(const AVStream& stream) {
     return static_cast<int>(std::lround(rotationDegrees(stream) / 90.0)) % 4;
 }
 
-bool sendNextPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet, int streamIndex,
-                    std::optional<double> dropUnreferencedBefore) {
+bool sendNextPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet, int streamIndex) {
     int result = av_read_frame(&input, &packet);
     if (result == AVERROR_EOF) {
         avcodec_send_packet(&decoder, nullptr);
         return false;
     }
     if (result < 0) throw VantrelError::readerFailed(ffmpegErrorText(result));
-    if (packet.stream_index == streamIndex) sendPacket(input, decoder, packet, dropUnreferencedBefore);
+    if (packet.stream_index == streamIndex) sendPacket(input, decoder, packet);
     av_packet_unref(&packet);
     return true;
 }

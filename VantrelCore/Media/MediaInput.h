@@ -37,11 +37,10 @@ double rotationDegrees(const AVStream& stream);
 // the stream. A damaged packet is left to the decoder to conceal; only hard
 // failures throw. Returns false once the input has ended, after telling the
 // decoder to drain what it still holds.
-// With `dropUnreferencedBefore`, frames no other frame refers to are not
-// decoded while they show before that time.
-bool sendNextPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet, int streamIndex,
-                    std::optional<double> dropUnreferencedBefore = std::nullopt);
-// Hands one packet already read to the decoder, as sendNextPacket does.
+bool sendNextPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet, int streamIndex);
+// Hands one packet already read to the decoder, as sendNextPacket does. With
+// `dropUnreferencedBefore`, frames no other frame refers to are not decoded
+// while they show before that time.
 void sendPacket(const AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet,
                 std::optional<double> dropUnreferencedBefore = std::nullopt);
 

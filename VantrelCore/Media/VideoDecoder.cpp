@@ -123,39 +123,43 @@ void VideoDecoder::seek(double seconds) {
         av_seek_frame(input_.get(), streamIndex_, 0, AVSEEK_FLAG_BACKWARD);
     }
     seekTimestamp_ = timestamp;
-    if (holding_) av_packet_unref(held_.get());
-    holding_ = false;
+    if (dropBefore_) decoder_->skip_frame = AVDISCARD_DEFAULT;
+    dropBefore_.reset();
     // Flushing makes the decoder free its tables and every frame thread build
     // them again at the next key frame; where the seek lands on a picture that
     // starts afresh, the decoder takes it in its stride instead.
-    bool keep = false;
-    if (!draining_ && !ended_ && !awaitedKey_) {
-        int result;
-        while ((result = av_read_frame(input_.get(), held_.get())) >= 0 && held_->stream_index != streamIndex_)
-            av_packet_unref(held_.get());
-        holding_ = result >= 0;
-        keep = holding_ && keepsTablesAcross(*held_);
-        if (!holding_) av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD);
-    }
-    if (keep) {
-        awaitedKey_ = held_->pts;
-        staleFramesLeft_ = 64;
-    } else {
-        avcodec_flush_buffers(decoder_.get());
-    }
-    if (dropBefore_) decoder_->skip_frame = AVDISCARD_DEFAULT;
-    dropBefore_.reset();
-    draining_ = false;
-    ended_ = false;
+    const bool keep = landedOnFreshStart(timestamp);
     lastTime_ = -1;
+    if (!keep) {
+        emptyDecoder();
+        return;
+    }
+    awaitedKey_ = held_->pts;
+    staleFramesLeft_ = 64;
     lastSentDts_ = AV_NOPTS_VALUE;
+}
+
+bool VideoDecoder::landedOnFreshStart(int64_t timestamp) {
+    if (holding_) av_packet_unref(held_.get());
+    holding_ = false;
+    if (draining_ || ended_ || awaitedKey_) return false;
+    int result;
+    while ((result = av_read_frame(input_.get(), held_.get())) >= 0 && held_->stream_index != streamIndex_)
+        av_packet_unref(held_.get());
+    holding_ = result >= 0;
+    if (!holding_) av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD);
+    return holding_ && keepsTablesAcross(*held_);
 }
 
 void VideoDecoder::flushTo(int64_t timestamp) {
     if (holding_) av_packet_unref(held_.get());
     holding_ = false;
-    awaitedKey_.reset();
     av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD);
+    emptyDecoder();
+}
+
+void VideoDecoder::emptyDecoder() {
+    awaitedKey_.reset();
     avcodec_flush_buffers(decoder_.get());
     draining_ = false;
     ended_ = false;

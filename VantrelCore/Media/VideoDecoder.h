@@ -48,7 +48,13 @@ public:
     std::optional<DecodedFrame> next();
 
 private:
+    // Reads the packet a seek to `timestamp` landed on and holds it; whether
+    // the decoder may take it without being emptied.
+    bool landedOnFreshStart(int64_t timestamp);
+    // Seeks the input to `timestamp` again and empties the decoder.
     void flushTo(int64_t timestamp);
+    // Drops every frame the decoder holds or is decoding.
+    void emptyDecoder();
     void sendOnePacket();
     bool passesOver(const AVPacket& packet) const;
     bool keepsTablesAcross(const AVPacket& key) const;
@@ -57,7 +63,7 @@ private:
     ffmpeg::InputContext input_;
     ffmpeg::CodecContext decoder_;
     // The packet read and not yet sent: after a seek, the one it landed on,
-    // read ahead to see whether the decoder must be flushed.
+    // read ahead to see whether the decoder must be emptied.
     ffmpeg::Packet held_;
     bool holding_ = false;
     int64_t seekTimestamp_ = 0;

@@ -268,10 +268,16 @@ void PreviewPlayer::State::videoLoop() {
         try {
             auto shown = reader->at(t, brollAt(t));
             if (!shown) throw VantrelError::readerFailed("No frame");
+            {
+                // A seek that came while decoding is not kept waiting for this
+                // frame to be drawn and thrown away.
+                std::lock_guard check(mutex);
+                if (seekEpoch != epoch) continue;
+            }
             const uint64_t scene = sceneGeneration();
             cv::Mat picture = draw(*shown, t, out);
             std::lock_guard check(mutex);
-            if (seekEpoch != epoch) continue; // a seek came while decoding: its frame wins
+            if (seekEpoch != epoch) continue; // a seek came while drawing: its frame wins
             ready = Ready{index, scene, std::move(*shown), std::move(picture)};
         } catch (const std::exception& failure) {
             fail(failure.what());

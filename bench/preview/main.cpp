@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <condition_variable>
 #include <cstdio>
@@ -88,10 +89,16 @@ struct Screen {
     std::mutex mutex;
     std::condition_variable changed;
     long count = 0;
-    void shown() {
+    double time = -1;
+    void shown(double at) {
         std::lock_guard lock(mutex);
         ++count;
+        time = at;
         changed.notify_all();
+    }
+    bool waitFor(double at) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return std::abs(time - at) < 1e-9; });
     }
     long now() {
         std::lock_guard lock(mutex);
@@ -140,7 +147,7 @@ int main(int argc, char** argv) {
     const LivePreview::Item item = LivePreview::composition(source, box, std::nullopt);
 
     Screen screen;
-    PreviewPlayer player(item, [&](const cv::Mat&, double) { screen.shown(); });
+    PreviewPlayer player(item, [&](const cv::Mat&, double at) { screen.shown(at); });
     screen.waitPast(0);
 
     // Play it all.
@@ -160,28 +167,57 @@ int main(int argc, char** argv) {
     // (0.15 to 1.95 s past a key frame), three rounds for a steadier median;
     // then seeks to just past a key frame, where the frame shown is the key
     // frame itself.
+    // Processor time a seek takes (all threads) alongside the wall time: on a
+    // shared machine the wall time swings with the load, this much less.
+    struct Seeks {
+        std::vector<double> wall, cpu;
+    };
     const auto playerSeeks = [&](const std::vector<double>& times) {
-        std::vector<double> taken;
+        Seeks taken;
         for (double t : times) {
             const long before = screen.now();
+            const double cpuStart = cpuSeconds();
             const auto start = Clock::now();
             player.seek(t);
             if (!screen.waitPast(before)) fail("a seek showed nothing");
-            taken.push_back(since(start) * 1000);
+            taken.wall.push_back(since(start) * 1000);
+            taken.cpu.push_back((cpuSeconds() - cpuStart) * 1000);
         }
-        std::sort(taken.begin(), taken.end());
+        std::sort(taken.wall.begin(), taken.wall.end());
+        std::sort(taken.cpu.begin(), taken.cpu.end());
         return taken;
     };
     std::vector<double> spread, onKeys;
     for (int round = 0; round < 3; ++round)
         for (double t = 1.95; t < seconds - 1; t += 2 * 3.7) spread.push_back(t);
     for (double t = 2.01; t < seconds - 1; t += 2 * 3) onKeys.push_back(t);
-    const std::vector<double> seeks = playerSeeks(spread);
-    std::printf("exact seek (2 s key-frame interval): median %.1f ms, worst %.1f ms over %zu seeks\n",
-                seeks[seeks.size() / 2], seeks.back(), seeks.size());
-    const std::vector<double> keySeeks = playerSeeks(onKeys);
-    std::printf("  to just past a key frame: median %.1f ms, worst %.1f ms over %zu seeks\n",
-                keySeeks[keySeeks.size() / 2], keySeeks.back(), keySeeks.size());
+    const Seeks seeks = playerSeeks(spread);
+    std::printf("exact seek (2 s key-frame interval): median %.1f ms, worst %.1f ms over %zu seeks; "
+                "processor time %.1f ms (median)\n",
+                seeks.wall[seeks.wall.size() / 2], seeks.wall.back(), seeks.wall.size(), seeks.cpu[seeks.cpu.size() / 2]);
+    const Seeks keySeeks = playerSeeks(onKeys);
+    std::printf("  to just past a key frame: median %.1f ms, worst %.1f ms over %zu seeks; processor time %.1f ms\n",
+                keySeeks.wall[keySeeks.wall.size() / 2], keySeeks.wall.back(), keySeeks.wall.size(),
+                keySeeks.cpu[keySeeks.cpu.size() / 2]);
+
+    // Exact seeks while playing, from the seek until its frame is up: the
+    // player is busy with the frames of the old place when the seek comes.
+    {
+        player.play();
+        std::vector<double> taken;
+        for (int round = 0; round < 2; ++round)
+            for (double t = 1.95; t < seconds - 1; t += 2 * 3.7) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                const auto start = Clock::now();
+                player.seek(t);
+                if (!screen.waitFor(t)) fail("a seek while playing showed nothing");
+                taken.push_back(since(start) * 1000);
+            }
+        player.pause();
+        std::sort(taken.begin(), taken.end());
+        std::printf("  while playing: median %.1f ms, worst %.1f ms over %zu seeks\n", taken[taken.size() / 2],
+                    taken.back(), taken.size());
+    }
 
     // The seek itself, old way and new way in the same conditions: a reader
     // opened per seek against one reader kept open and moved; then short

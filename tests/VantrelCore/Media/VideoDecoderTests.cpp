@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantrel {
@@ -118,6 +119,28 @@ TEST(VideoDecoder, EverySeekReadsOnWithTheFramesAStraightDecodeGives) {
             if (step.to * 1000 < straight.times.back()) {
                 EXPECT_FALSE(first) << "no frame after the seek";
             }
+        }
+    }
+}
+
+TEST(VideoDecoder, ASeekBeforeTheLastOneReadAnythingReadsFromItsOwnPlace) {
+    // The first seek lands on a key frame the decoder takes without being
+    // emptied; the second comes before any frame is read, from an earlier key
+    // frame whose interval runs up to the first one.
+    const StraightDecode straight = decodeStraight(test::media("bframes.mp4"));
+    const std::pair<double, double> seeks[] = {{2.2, 1.1}, {2.2, 0.4}, {1.5, 2.7}};
+    for (auto [first, second] : seeks) {
+        SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
+        VideoDecoder decoder(test::media("bframes.mp4"));
+        decoder.seek(first);
+        decoder.seek(second);
+        std::optional<DecodedFrame> frame = decoder.next();
+        ASSERT_TRUE(frame);
+        EXPECT_LE(frame->time(), second + 1e-3);
+        for (int i = 0; i < 40 && frame; ++i, frame = decoder.next()) {
+            const auto picture = straight.pictures.find(millis(frame->time()));
+            ASSERT_NE(picture, straight.pictures.end()) << frame->time();
+            EXPECT_TRUE(planesOf(frame->raw()) == picture->second) << frame->time();
         }
     }
 }

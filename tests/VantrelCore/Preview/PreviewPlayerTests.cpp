@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace vantrel {
@@ -41,6 +44,10 @@ public:
     size_t count() {
         std::lock_guard lock(mutex_);
         return shown_.size();
+    }
+    std::vector<Shown> shownAfter(size_t count) {
+        std::lock_guard lock(mutex_);
+        return {shown_.begin() + static_cast<std::ptrdiff_t>(std::min(count, shown_.size())), shown_.end()};
     }
     std::vector<double> times() {
         std::lock_guard lock(mutex_);
@@ -187,6 +194,35 @@ TEST(PreviewPlayer, PlaysForwardOnTheClockAndPauses) {
     const auto last = screen.after(0);
     EXPECT_EQ(test::frameIndexOf(last.image), static_cast<int>(std::lround(last.time * 30)));
     EXPECT_FALSE(player.hasSound());
+}
+
+TEST(PreviewPlayer, ASeekWhilePlayingShowsItsExactFrameAndPlaysOnFromThere) {
+    Screen screen;
+    PreviewPlayer player(indexItem(previewClip(0, 4)), screen.sink());
+    screen.after(0);
+    player.play();
+    for (double time : {2.51, 0.71, 1.83, 0.05}) {
+        SCOPED_TRACE(time);
+        const size_t playing = screen.count();
+        ASSERT_TRUE(eventually([&] { return screen.count() > playing + 3; })) << "not playing";
+        const size_t before = screen.count();
+        player.seek(time);
+        // Frames of the old place may still come before the seek's; none after it.
+        std::optional<size_t> at;
+        ASSERT_TRUE(eventually([&] {
+            const auto shown = screen.shownAfter(before);
+            for (size_t i = 0; i < shown.size(); ++i)
+                if (shown[i].time == time) at = i;
+            return at && shown.size() > *at + 3;
+        })) << "the seek's frame, then playing on";
+        const auto shown = screen.shownAfter(before);
+        EXPECT_EQ(test::frameIndexOf(shown[*at].image), static_cast<int>(std::floor(time * 30)));
+        for (size_t i = *at + 1; i < shown.size(); ++i) {
+            EXPECT_GT(shown[i].time, shown[i - 1].time);
+            EXPECT_EQ(test::frameIndexOf(shown[i].image), static_cast<int>(std::lround(shown[i].time * 30)));
+        }
+    }
+    EXPECT_TRUE(player.isPlaying());
 }
 
 TEST(PreviewPlayer, StopsAtTheStopTimeAndClearsIt) {
