@@ -1,3 +1,4 @@
+#include "Analysis/PackedSamples.h"
 #include "Analysis/VisualAnalysis.h"
 #include "Model/DocumentError.h"
 #include "Model/VantrelJSON.h"
@@ -127,6 +128,34 @@ TEST(VisualAnalysis, LookUps) {
     for (double t : {9.9998, 9.99995, 15.0, 20.00005, 20.0002})
         a.samples.push_back(sampleAt(t));
     EXPECT_EQ(times(a.samplesIn({10, 20})), (std::vector<double>{9.99995, 15.0, 20.00005}));
+}
+
+// The span pass holds its samples packed until it ends: what comes out must
+// be what went in, sample by sample and face by face.
+TEST(PackedSamples, GiveBackEverySampleAsAdded) {
+    const FaceSample left{{0.1, 0.2, 0.3, 0.4}, 0.25, 3, std::nullopt};
+    const FaceSample named{{0.5, 0.125, 0.2, 0.3}, 0, 7, "P2"};
+    const FaceSample untracked{{0.7, 0.6, 0.05, 0.1}, 0.5, -1, std::nullopt};
+    const std::vector<VisualSample> samples{
+        {0.1, {}, false, false},
+        {0.2, {left}, true, false},
+        {0.3, {left, named, untracked}, false, true},
+        {0.4, {}, true, true},
+        {0.5, {named}, false, false},
+        {1e6 + 0.001, {untracked, left}, false, false},
+    };
+    PackedSamples packed;
+    for (const VisualSample& s : samples)
+        packed.add(s);
+    EXPECT_EQ(packed.size(), samples.size());
+    EXPECT_EQ(packed.take(), samples);
+    EXPECT_EQ(packed.size(), 0u);
+
+    // Taken once, it starts afresh.
+    packed.add(samples[4]);
+    packed.add(samples[2]);
+    EXPECT_EQ(packed.take(), (std::vector<VisualSample>{samples[4], samples[2]}));
+    EXPECT_TRUE(packed.take().empty());
 }
 
 TEST(VisualAnalysisCoding, WritesTheFileFormatAndReadsItBack) {
