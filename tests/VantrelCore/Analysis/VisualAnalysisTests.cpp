@@ -186,6 +186,41 @@ TEST(VisualAnalysisCoding, WritesTheFileFormatAndReadsItBack) {
     EXPECT_EQ(VantrelJSON::decode<VisualAnalysis>(VantrelJSON::encode(a)), a);
 }
 
+// analysis.json is written sample by sample; its text must be the one tree's,
+// byte for byte, and a sample that can't be written must fail as it did.
+TEST(VisualAnalysisCoding, WritesSampleBySampleTheTextOfTheWholeTree) {
+    VisualAnalysis full;
+    full.width = 1280;
+    full.height = 720;
+    full.persons = {Person{"P1", 0.5, NormRect{0.1, 0.2, 0.3, 0.4}, {Bytes{9, 8}}, true},
+                    Person{"P2 \"quoted\"\n/", 0.125, {}, {}, false}};
+    full.personToSpeaker = {{"P1", "S1"}, {"P2 \"quoted\"\n/", "S2"}};
+    full.mappingConfidence = {{"P1", 0.875}};
+    full.analysed = {{0, 10}, {20.5, 30}};
+    full.samples = {VisualSample{0, {}, false, false},
+                    VisualSample{0.1, {FaceSample{NormRect{0.1, 0.1, 0.2, 0.2}, 0.3, 4, "P1"}}, true, false},
+                    VisualSample{1e-7, {FaceSample{NormRect{0.5, 0.1, 0.2, 0.2}, 0, 5, std::nullopt},
+                                        FaceSample{NormRect{1.0 / 3, 2e21, 0.2, 0.2}, 0.25, -1, "P2 \"quoted\"\n/"}},
+                                 false, true}};
+    full.contentMaps = {mapOf(0, 10, 200), mapOf(20.5, 30, 3)};
+
+    VisualAnalysis noSamples = full;
+    noSamples.samples.clear();
+    VisualAnalysis onlySamples;
+    onlySamples.samples = full.samples;
+    for (const VisualAnalysis& a : {full, noSamples, onlySamples, VisualAnalysis{}})
+        EXPECT_EQ(VantrelJSON::encode(a), VantrelJSON::dump(VantrelJSON::toJson(a)));
+
+    VisualAnalysis broken = full;
+    broken.samples[2].faces[1].mouth = NAN;
+    try {
+        VantrelJSON::encode(broken);
+        ADD_FAILURE() << "a number that is not finite was written";
+    } catch (const EncodingError& error) {
+        EXPECT_NE(std::string(error.what()).find("$.samples[2].faces[1].mouth"), std::string::npos) << error.what();
+    }
+}
+
 TEST(VisualAnalysisCoding, OptionalKeysReadAsEmptyAndRequiredOnesFail) {
     const std::string minimal = R"({"version": 2, "width": 4, "height": 3, "persons": [], "analysed": [],
         "samples": [{"t": 1, "cut": false, "screen": true,
