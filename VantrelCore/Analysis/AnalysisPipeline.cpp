@@ -7,6 +7,8 @@
 #include "Analysis/FrameSampler.h"
 #include "Analysis/LumaThumb.h"
 #include "Analysis/OrderedDetection.h"
+#include "Analysis/PackedPrint.h"
+#include "Analysis/PackedSamples.h"
 #include "Analysis/ReadingStretches.h"
 #include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
@@ -205,20 +207,24 @@ public:
                 if (first == faces.end())
                     continue;
                 if (auto print = pipeline_.analyzer->print(first->box, frame))
-                    trackPrints_.emplace(id, std::move(*print));
+                    trackPrints_.emplace(id, PackedPrint(*print));
             }
         if (cut || t - lastScreenCheck_ >= screenCheckInterval) {
             screen_ = pipeline_.analyzer->looksLikeScreen(frame, faces);
             lastScreenCheck_ = t;
         }
-        samples_.push_back(VisualSample{roundToMillisecond(t), std::move(faces), cut, screen_});
+        samples_.add(VisualSample{roundToMillisecond(t), std::move(faces), cut, screen_});
         const double length = span_.end - span_.start;
         if (length > 0 && progress_)
             progress_(std::min((t - span_.start) / length, 1.0));
     }
 
     AnalysisPipeline::SpanResult result() {
-        return AnalysisPipeline::SpanResult{std::move(samples_), content_.map(span_), std::move(trackPrints_)};
+        std::map<int, FeaturePrint> prints;
+        for (const auto& [id, packed] : trackPrints_)
+            prints.emplace(id, packed.unpack());
+        trackPrints_.clear();
+        return AnalysisPipeline::SpanResult{samples_.take(), content_.map(span_), std::move(prints)};
     }
 
 private:
@@ -231,8 +237,9 @@ private:
     std::optional<LumaThumb> previousThumb_;
     double lastScreenCheck_ = -10;
     bool screen_ = false;
-    std::vector<VisualSample> samples_;
-    std::map<int, FeaturePrint> trackPrints_;
+    // Held packed until the end: they add up over an hour of source.
+    PackedSamples samples_;
+    std::map<int, PackedPrint> trackPrints_;
 };
 
 } // namespace

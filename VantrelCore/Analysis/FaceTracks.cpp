@@ -90,8 +90,11 @@ void AnalysisPipeline::updateTrackStats(const std::vector<FaceSample>& faces, do
         const auto first = std::find_if(faces.begin(), faces.end(), [&](const FaceSample& f) { return f.track == id; });
         if (first == faces.end())
             continue;
-        if (auto print = analyzer->print(first->box, frame))
+        if (auto print = analyzer->print(first->box, frame)) {
+            // Made value by value, a print holds nearly twice its size; these stay until the end.
+            print->values.shrink_to_fit();
             stats[id].prints.push_back(std::move(*print));
+        }
     }
 }
 

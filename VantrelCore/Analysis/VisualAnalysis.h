@@ -31,6 +31,8 @@ struct VisualAnalysis {
 
     void encode(JsonWriter& out) const;
     static VisualAnalysis decode(const JsonReader& in);
+    // The document's text as VantrelJSON writes it, made sample by sample.
+    static std::string encodeDocument(const VisualAnalysis& analysis);
 
     // True when one analysed span holds the asked span, with 0.05 s of slack.
     bool covers(const TimeSpan& span) const;

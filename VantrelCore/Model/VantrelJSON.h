@@ -37,9 +37,14 @@ T fromJson(const Json& value) {
 }
 
 // Throws EncodingError (a non-finite number, or the value's own writing error).
+// A record with its own writer of whole documents (`static std::string
+// encodeDocument(const T&)`, giving the same text and errors) is written by it.
 template <class T>
 std::string encode(const T& value) {
-    return dump(toJson(value));
+    if constexpr (requires { { T::encodeDocument(value) } -> std::same_as<std::string>; })
+        return T::encodeDocument(value);
+    else
+        return dump(toJson(value));
 }
 
 // Throws DocumentError. A record with its own reader of whole documents

@@ -1,11 +1,15 @@
 #include "Analysis/FaceAnalyzer.h"
+#include "Analysis/PackedPrint.h"
 #include "Media/VantrelError.h"
 
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 using namespace vantrel;
 
@@ -93,6 +97,33 @@ TEST(FeaturePrints, DescribeSeparatesColoursAndStaysNearForTheSamePicture) {
     const double apart = FaceAnalyzer::distance(r, FaceAnalyzer::describe(green, all));
     EXPECT_GT(apart, 0.4);
     EXPECT_LE(apart, 1.0 + 1e-6);
+}
+
+// Prints wait packed for the persons: any value changed on the way would
+// name a face after someone else.
+TEST(FeaturePrints, PackedPrintsComeBackBitForBit) {
+    const auto bits = [](const FeaturePrint& print) {
+        std::vector<std::uint32_t> out;
+        for (float v : print.values)
+            out.push_back(std::bit_cast<std::uint32_t>(v));
+        return out;
+    };
+    std::vector<float> acrossWords(130, 0.0f);
+    for (std::size_t i : {0u, 63u, 64u, 65u, 127u, 128u, 129u})
+        acrossWords[i] = static_cast<float>(i) + 0.5f;
+    const cv::Mat face(120, 160, CV_8UC3, cv::Scalar(40, 90, 200));
+    const std::vector<FeaturePrint> prints{
+        FeaturePrint{},
+        FeaturePrint{{0.0f, 0.0f, 0.0f}},
+        FeaturePrint{{-0.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), INFINITY, -INFINITY,
+                      std::numeric_limits<float>::denorm_min(), 1e-30f, -2.5f}},
+        FeaturePrint{acrossWords},
+        FaceAnalyzer::describe(face, NormRect{0, 0, 1, 1}),
+    };
+    for (const FeaturePrint& print : prints) {
+        const FeaturePrint back = PackedPrint(print).unpack();
+        EXPECT_EQ(bits(back), bits(print)) << print.values.size() << " values";
+    }
 }
 
 // Without its landmark model every mouth would read as shut and every person as

@@ -1,3 +1,4 @@
+#include "Analysis/PackedSamples.h"
 #include "Analysis/VisualAnalysis.h"
 #include "Model/DocumentError.h"
 #include "Model/VantrelJSON.h"
@@ -129,6 +130,34 @@ TEST(VisualAnalysis, LookUps) {
     EXPECT_EQ(times(a.samplesIn({10, 20})), (std::vector<double>{9.99995, 15.0, 20.00005}));
 }
 
+// The span pass holds its samples packed until it ends: what comes out must
+// be what went in, sample by sample and face by face.
+TEST(PackedSamples, GiveBackEverySampleAsAdded) {
+    const FaceSample left{{0.1, 0.2, 0.3, 0.4}, 0.25, 3, std::nullopt};
+    const FaceSample named{{0.5, 0.125, 0.2, 0.3}, 0, 7, "P2"};
+    const FaceSample untracked{{0.7, 0.6, 0.05, 0.1}, 0.5, -1, std::nullopt};
+    const std::vector<VisualSample> samples{
+        {0.1, {}, false, false},
+        {0.2, {left}, true, false},
+        {0.3, {left, named, untracked}, false, true},
+        {0.4, {}, true, true},
+        {0.5, {named}, false, false},
+        {1e6 + 0.001, {untracked, left}, false, false},
+    };
+    PackedSamples packed;
+    for (const VisualSample& s : samples)
+        packed.add(s);
+    EXPECT_EQ(packed.size(), samples.size());
+    EXPECT_EQ(packed.take(), samples);
+    EXPECT_EQ(packed.size(), 0u);
+
+    // Taken once, it starts afresh.
+    packed.add(samples[4]);
+    packed.add(samples[2]);
+    EXPECT_EQ(packed.take(), (std::vector<VisualSample>{samples[4], samples[2]}));
+    EXPECT_TRUE(packed.take().empty());
+}
+
 TEST(VisualAnalysisCoding, WritesTheFileFormatAndReadsItBack) {
     VisualAnalysis a;
     a.width = 1920;
@@ -155,6 +184,41 @@ TEST(VisualAnalysisCoding, WritesTheFileFormatAndReadsItBack) {
     EXPECT_EQ(json["content_maps"][0]["cells"].get<std::string>().size(), 19200u);
 
     EXPECT_EQ(VantrelJSON::decode<VisualAnalysis>(VantrelJSON::encode(a)), a);
+}
+
+// analysis.json is written sample by sample; its text must be the one tree's,
+// byte for byte, and a sample that can't be written must fail as it did.
+TEST(VisualAnalysisCoding, WritesSampleBySampleTheTextOfTheWholeTree) {
+    VisualAnalysis full;
+    full.width = 1280;
+    full.height = 720;
+    full.persons = {Person{"P1", 0.5, NormRect{0.1, 0.2, 0.3, 0.4}, {Bytes{9, 8}}, true},
+                    Person{"P2 \"quoted\"\n/", 0.125, {}, {}, false}};
+    full.personToSpeaker = {{"P1", "S1"}, {"P2 \"quoted\"\n/", "S2"}};
+    full.mappingConfidence = {{"P1", 0.875}};
+    full.analysed = {{0, 10}, {20.5, 30}};
+    full.samples = {VisualSample{0, {}, false, false},
+                    VisualSample{0.1, {FaceSample{NormRect{0.1, 0.1, 0.2, 0.2}, 0.3, 4, "P1"}}, true, false},
+                    VisualSample{1e-7, {FaceSample{NormRect{0.5, 0.1, 0.2, 0.2}, 0, 5, std::nullopt},
+                                        FaceSample{NormRect{1.0 / 3, 2e21, 0.2, 0.2}, 0.25, -1, "P2 \"quoted\"\n/"}},
+                                 false, true}};
+    full.contentMaps = {mapOf(0, 10, 200), mapOf(20.5, 30, 3)};
+
+    VisualAnalysis noSamples = full;
+    noSamples.samples.clear();
+    VisualAnalysis onlySamples;
+    onlySamples.samples = full.samples;
+    for (const VisualAnalysis& a : {full, noSamples, onlySamples, VisualAnalysis{}})
+        EXPECT_EQ(VantrelJSON::encode(a), VantrelJSON::dump(VantrelJSON::toJson(a)));
+
+    VisualAnalysis broken = full;
+    broken.samples[2].faces[1].mouth = NAN;
+    try {
+        VantrelJSON::encode(broken);
+        ADD_FAILURE() << "a number that is not finite was written";
+    } catch (const EncodingError& error) {
+        EXPECT_NE(std::string(error.what()).find("$.samples[2].faces[1].mouth"), std::string::npos) << error.what();
+    }
 }
 
 TEST(VisualAnalysisCoding, OptionalKeysReadAsEmptyAndRequiredOnesFail) {
