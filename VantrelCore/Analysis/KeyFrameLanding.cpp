@@ -1,5 +1,6 @@
 #include "Analysis/KeyFrameLanding.h"
 
+#include "Media/MediaInput.h"
 #include "Media/VideoDecoder.h"
 
 #include <cmath>
@@ -17,10 +18,7 @@ std::optional<LandedKeyFrame> landOnKeyFrame(AVFormatContext& input, const Strea
         if (av_seek_frame(&input, clock.index, target, AVSEEK_FLAG_BACKWARD) < 0)
             continue;
         ffmpeg::Packet packet = ffmpeg::makePacket();
-        int result = 0;
-        while ((result = av_read_frame(&input, packet.get())) >= 0 && packet->stream_index != clock.index)
-            av_packet_unref(packet.get());
-        if (result < 0)
+        if (readPacketOf(input, clock.index, *packet) < 0)
             continue;
         // Some containers index key frames by the time they are shown.
         const bool landed = (packet->flags & AV_PKT_FLAG_KEY) && (packet->dts == key || packet->pts == key);

@@ -138,13 +138,25 @@ int quarterTurns(const AVStream& stream) {
     return static_cast<int>(std::lround(rotationDegrees(stream) / 90.0)) % 4;
 }
 
-bool sendNextPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet, int streamIndex) {
-    int result = av_read_frame(&input, &packet);
+bool readPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet) {
+    const int result = av_read_frame(&input, &packet);
     if (result == AVERROR_EOF) {
         avcodec_send_packet(&decoder, nullptr);
         return false;
     }
     if (result < 0) throw VantrelError::readerFailed(ffmpegErrorText(result));
+    return true;
+}
+
+int readPacketOf(AVFormatContext& input, int streamIndex, AVPacket& packet) {
+    int result;
+    while ((result = av_read_frame(&input, &packet)) >= 0 && packet.stream_index != streamIndex)
+        av_packet_unref(&packet);
+    return result;
+}
+
+bool sendNextPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet, int streamIndex) {
+    if (!readPacket(input, decoder, packet)) return false;
     if (packet.stream_index == streamIndex) sendPacket(input, decoder, packet);
     av_packet_unref(&packet);
     return true;

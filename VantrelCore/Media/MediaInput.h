@@ -33,6 +33,13 @@ int quarterTurns(const AVStream& stream);
 // The exact display rotation in degrees clockwise (0 when none).
 double rotationDegrees(const AVStream& stream);
 
+// Reads the input's next packet into `packet`. Once the input has ended it
+// tells the decoder to drain what it still holds and returns false; only hard
+// failures throw.
+bool readPacket(AVFormatContext& input, AVCodecContext& decoder, AVPacket& packet);
+// Reads on to the input's next packet of the stream, passing over the other
+// streams' packets; FFmpeg's result: negative at the end or on a failure.
+int readPacketOf(AVFormatContext& input, int streamIndex, AVPacket& packet);
 // Reads the input's next packet and hands it to the decoder when it belongs to
 // the stream. A damaged packet is left to the decoder to conceal; only hard
 // failures throw. Returns false once the input has ended, after telling the

@@ -140,22 +140,22 @@ void VideoDecoder::seek(double seconds) {
 }
 
 bool VideoDecoder::landedOnFreshStart(int64_t timestamp) {
-    if (holding_) av_packet_unref(held_.get());
-    holding_ = false;
+    dropHeldPacket();
     if (draining_ || ended_ || awaitedKey_) return false;
-    int result;
-    while ((result = av_read_frame(input_.get(), held_.get())) >= 0 && held_->stream_index != streamIndex_)
-        av_packet_unref(held_.get());
-    holding_ = result >= 0;
+    holding_ = readPacketOf(*input_, streamIndex_, *held_) >= 0;
     if (!holding_) av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD);
     return holding_ && keepsTablesAcross(*held_);
 }
 
 void VideoDecoder::flushTo(int64_t timestamp) {
-    if (holding_) av_packet_unref(held_.get());
-    holding_ = false;
+    dropHeldPacket();
     av_seek_frame(input_.get(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD);
     emptyDecoder();
+}
+
+void VideoDecoder::dropHeldPacket() {
+    if (holding_) av_packet_unref(held_.get());
+    holding_ = false;
 }
 
 void VideoDecoder::emptyDecoder() {
@@ -245,14 +245,9 @@ bool VideoDecoder::passesOver(const AVPacket& packet) const {
 }
 
 void VideoDecoder::sendOnePacket() {
-    if (!holding_) {
-        const int result = av_read_frame(input_.get(), held_.get());
-        if (result == AVERROR_EOF) {
-            avcodec_send_packet(decoder_.get(), nullptr);
-            draining_ = true;
-            return;
-        }
-        if (result < 0) throw VantrelError::readerFailed(ffmpegErrorText(result));
+    if (!holding_ && !readPacket(*input_, *decoder_, *held_)) {
+        draining_ = true;
+        return;
     }
     holding_ = false;
     if (held_->stream_index == streamIndex_ && !passesOver(*held_)) {

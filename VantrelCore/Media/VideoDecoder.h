@@ -55,6 +55,7 @@ private:
     void flushTo(int64_t timestamp);
     // Drops every frame the decoder holds or is decoding.
     void emptyDecoder();
+    void dropHeldPacket();
     void sendOnePacket();
     bool passesOver(const AVPacket& packet) const;
     bool keepsTablesAcross(const AVPacket& key) const;
