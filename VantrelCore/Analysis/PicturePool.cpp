@@ -21,37 +21,8 @@ constexpr int rowAlignment = 64;
 
 } // namespace
 
-PicturePool::~PicturePool() {
-    // Buffers still out keep the pool alive until they come back.
-    av_buffer_pool_uninit(&pool_);
-}
-
-AVBufferRef* PicturePool::makeBuffer(void* opaque, std::size_t bytes) {
-    // Zeroed once, as the decoder's own: a damaged stream then decodes the same on every run.
-    AVBufferRef* made = av_buffer_allocz(bytes);
-    if (made)
-        ++static_cast<PicturePool*>(opaque)->made_; // under the pool's lock: only buffer() asks for one
-    return made;
-}
-
 std::size_t PicturePool::buffersMade() const {
-    std::lock_guard lock(mutex_);
-    return made_;
-}
-
-AVBufferRef* PicturePool::buffer(int bytes) {
-    {
-        std::lock_guard lock(mutex_);
-        if (!pool_) {
-            pool_ = av_buffer_pool_init2(static_cast<std::size_t>(bytes), this, makeBuffer, nullptr);
-            bytes_ = bytes;
-        }
-        if (pool_ && bytes == bytes_)
-            return av_buffer_pool_get(pool_);
-    }
-    // A picture of another size (a stream that changes size midway) is rare:
-    // it gets a buffer of its own.
-    return av_buffer_alloc(static_cast<std::size_t>(bytes));
+    return blocks_->made();
 }
 
 ffmpeg::Frame PicturePool::copy(const AVFrame& picture) {
@@ -63,7 +34,7 @@ ffmpeg::Frame PicturePool::copy(const AVFrame& picture) {
     if (bytes <= 0)
         return ffmpeg::referenceTo(picture);
     ffmpeg::Frame frame = ffmpeg::makeFrame();
-    frame->buf[0] = buffer(bytes);
+    frame->buf[0] = BlockPool::buffer(blocks_, static_cast<std::size_t>(bytes));
     if (!frame->buf[0])
         throw std::bad_alloc();
     frame->format = picture.format;
@@ -99,7 +70,7 @@ int PicturePool::decodeInto(AVCodecContext* decoder, AVFrame* picture, int flags
     if (!layout || layout->bytes > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return fallBack();
 
-    picture->buf[0] = pool->buffer(static_cast<int>(layout->bytes));
+    picture->buf[0] = BlockPool::buffer(pool->blocks_, layout->bytes);
     if (!picture->buf[0])
         return AVERROR(ENOMEM);
     PictureMemory::placePlanes(*picture, picture->buf[0]->data, *layout);

@@ -5,10 +5,11 @@
 // buffers here are reused by whichever reader needs one next, and the pool
 // holds only as many as were out at once between them all.
 
+#include "Media/BlockPool.h"
 #include "Media/FFmpegHandles.h"
 
 #include <atomic>
-#include <mutex>
+#include <memory>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -22,7 +23,6 @@ namespace vantrel {
 class PicturePool {
 public:
     PicturePool() = default;
-    ~PicturePool();
     PicturePool(const PicturePool&) = delete;
     PicturePool& operator=(const PicturePool&) = delete;
 
@@ -43,14 +43,10 @@ public:
     std::size_t buffersMade() const;
 
 private:
-    AVBufferRef* buffer(int bytes);
     static int decodeInto(AVCodecContext* decoder, AVFrame* picture, int flags);
-    static AVBufferRef* makeBuffer(void* pool, std::size_t bytes);
 
-    mutable std::mutex mutex_;
-    int bytes_ = 0;
-    std::size_t made_ = 0;
-    AVBufferPool* pool_ = nullptr;
+    // Buffers still out keep the blocks alive until they come back.
+    std::shared_ptr<BlockPool> blocks_ = std::make_shared<BlockPool>();
     std::atomic<bool> fellBack_ = false;
 };
 

@@ -1,8 +1,9 @@
 #include "Media/PictureMemory.h"
 
+#include "Media/BlockPool.h"
+
 #include <cstdint>
-#include <deque>
-#include <mutex>
+#include <memory>
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -19,61 +20,10 @@ constexpr std::size_t planeSlack = 16 + planeAlign - 1;
 
 std::size_t alignedUp(std::size_t value) { return (value + planeAlign - 1) / planeAlign * planeAlign; }
 
-class SharedPool {
-public:
-    uint8_t* take(std::size_t size) {
-        {
-            std::lock_guard lock(mutex_);
-            for (auto it = idle_.rbegin(); it != idle_.rend(); ++it) {
-                if (it->size != size) continue;
-                uint8_t* data = it->data;
-                idleBytes_ -= size;
-                idle_.erase(std::next(it).base());
-                return data;
-            }
-        }
-        // New memory starts zeroed, as the decoders' own pools hand it out.
-        return static_cast<uint8_t*>(av_mallocz(size));
-    }
-
-    void giveBack(uint8_t* data, std::size_t size) {
-        std::deque<Block> freed;
-        {
-            std::lock_guard lock(mutex_);
-            idle_.push_back({data, size});
-            idleBytes_ += size;
-            while (idleBytes_ > keptBytesLimit && !idle_.empty()) {
-                idleBytes_ -= idle_.front().size;
-                freed.push_back(idle_.front());
-                idle_.pop_front();
-            }
-        }
-        for (const Block& block : freed) av_free(block.data);
-    }
-
-    std::size_t idleBytes() const {
-        std::lock_guard lock(mutex_);
-        return idleBytes_;
-    }
-
-private:
-    struct Block {
-        uint8_t* data;
-        std::size_t size;
-    };
-    mutable std::mutex mutex_;
-    std::deque<Block> idle_; // oldest first
-    std::size_t idleBytes_ = 0;
-};
-
 // Never destroyed: pictures may still be released while the program exits.
-SharedPool& sharedPool() {
-    static SharedPool* pool = new SharedPool;
+const std::shared_ptr<BlockPool>& sharedPool() {
+    static const auto* pool = new std::shared_ptr<BlockPool>(std::make_shared<BlockPool>(keptBytesLimit));
     return *pool;
-}
-
-void releaseBlock(void* opaque, uint8_t* data) {
-    sharedPool().giveBack(data, reinterpret_cast<std::uintptr_t>(opaque));
 }
 
 int pooledPicture(AVCodecContext* decoder, AVFrame* frame, int flags) {
@@ -86,14 +36,9 @@ int pooledPicture(AVCodecContext* decoder, AVFrame* frame, int flags) {
     if (!layout) return avcodec_default_get_buffer2(decoder, frame, flags);
     const std::size_t total = layout->bytes;
 
-    uint8_t* block = sharedPool().take(total);
-    if (!block) return AVERROR(ENOMEM);
-    frame->buf[0] = av_buffer_create(block, total, releaseBlock, reinterpret_cast<void*>(static_cast<std::uintptr_t>(total)), 0);
-    if (!frame->buf[0]) {
-        sharedPool().giveBack(block, total);
-        return AVERROR(ENOMEM);
-    }
-    placePlanes(*frame, block, *layout);
+    frame->buf[0] = BlockPool::buffer(sharedPool(), total);
+    if (!frame->buf[0]) return AVERROR(ENOMEM);
+    placePlanes(*frame, frame->buf[0]->data, *layout);
     return 0;
 }
 
@@ -148,6 +93,6 @@ void useFor(AVCodecContext& decoder) {
 #endif
 }
 
-std::size_t keptBytes() { return sharedPool().idleBytes(); }
+std::size_t keptBytes() { return sharedPool()->keptBytes(); }
 
 } // namespace vantrel::PictureMemory
