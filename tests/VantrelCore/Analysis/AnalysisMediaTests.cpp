@@ -7,6 +7,7 @@
 #include "Media/MediaProbe.h"
 #include "Media/VantrelError.h"
 
+#include "ScriptedFaces.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +32,7 @@ std::vector<AnalysisFrame> framesOf(const std::string& name, TimeSpan span, doub
 }
 
 // The real screen test without face detection, which the cut and screen checks don't need.
-class NoFaces : public FaceAnalyzer {
-public:
-    // Scripted: no models to read.
-    void loadModels() const override {}
-    std::vector<FaceSample> faces(const AnalysisFrame&) const override { return {}; }
-};
+using test::NoFaces;
 
 const std::filesystem::path megamind = "/usr/share/doc/opencv-doc/examples/data/Megamind.avi";
 

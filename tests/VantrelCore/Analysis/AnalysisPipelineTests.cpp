@@ -8,6 +8,7 @@
 #include "Project/ProjectFolder.h"
 #include "Project/ProjectInfo.h"
 #include "Media/VantrelError.h"
+#include "ScriptedFaces.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,8 @@ bool talksA(double t) { return std::fmod(t, 2.0) < 1.0; }
 
 // Two faces, left and right, for the whole video; the left mouth moves while
 // A talks, the right one while B talks. Prints tell left from right.
-class ScriptedAnalyzer : public FaceAnalyzer {
+class ScriptedAnalyzer : public test::ScriptedFaceAnalyzer {
 public:
-    // Scripted: no models to read.
-    void loadModels() const override {}
     std::function<void(double)> onFrame;
 
     std::vector<FaceSample> faces(const AnalysisFrame& frame) const override {
@@ -370,10 +369,8 @@ namespace {
 // An analyser whose faces at each step (a tenth of a second) are scripted;
 // a sample measured without a search keeps the boxes it is handed, and its
 // step is noted.
-class ScriptedSteps : public FaceAnalyzer {
+class ScriptedSteps : public test::ScriptedFaceAnalyzer {
 public:
-    // Scripted: no models to read.
-    void loadModels() const override {}
     explicit ScriptedSteps(std::function<std::vector<FaceSample>(int)> at) : at_(std::move(at)) {}
     static int step(const AnalysisFrame& frame) { return static_cast<int>(std::lround(frame.t * 10)); }
     std::vector<FaceSample> faces(const AnalysisFrame& frame) const override { return at_(step(frame)); }
@@ -464,10 +461,8 @@ TEST(SpanPassScripted, TakesEachOfTwoCloseFacesHalfwayBetweenItsOwnBoxes) {
 // Nobody on screen, then a face walks in without a cut: the empty stretch is
 // searched on only some samples, and the face is still found within 0.4 s.
 TEST(SpanPassScripted, SearchesAStretchWithoutFacesSparselyAndStillFindsAFaceComingIn) {
-    class WalksIn : public FaceAnalyzer {
+    class WalksIn : public test::ScriptedFaceAnalyzer {
     public:
-        // Scripted: no models to read.
-        void loadModels() const override {}
         mutable std::mutex mutex;
         mutable int wholeSearches = 0;
         std::vector<FaceSample> faces(const AnalysisFrame& frame) const override {

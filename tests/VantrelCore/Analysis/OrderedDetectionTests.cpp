@@ -3,6 +3,7 @@
 #include "Analysis/AnalysisPipeline.h"
 #include "Analysis/FrameSampler.h"
 
+#include "ScriptedFaces.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,7 @@ using namespace vantrel;
 
 namespace {
 
-class NoFaces : public FaceAnalyzer {
-public:
-    // Scripted: no models to read.
-    void loadModels() const override {}
-    std::vector<FaceSample> faces(const AnalysisFrame&) const override { return {}; }
-};
+using test::NoFaces;
 
 using Taken = std::vector<std::pair<std::size_t, double>>; // stretch, time in ms
 
@@ -161,10 +157,8 @@ namespace {
 
 // One face that stays, a second that comes in at 0.55 s and a jump of the
 // first to the other side at 1.65 s: tracks start without a cut.
-class ComingAndJumping : public FaceAnalyzer {
+class ComingAndJumping : public test::ScriptedFaceAnalyzer {
 public:
-    // Scripted: no models to read.
-    void loadModels() const override {}
     std::vector<FaceSample> faces(const AnalysisFrame& frame) const override {
         std::vector<FaceSample> found{{frame.t < 1.65 - 0.001 ? NormRect{0.1, 0.2, 0.2, 0.3} : NormRect{0.7, 0.2, 0.2, 0.3},
                                        0, -1, {}}};
@@ -225,10 +219,8 @@ TEST(OrderedDetection, KeepsThePictureOnlyWhereATrackMayStart) {
 namespace {
 
 // Holds every search until the test lets it go.
-class HeldSearch : public FaceAnalyzer {
+class HeldSearch : public test::ScriptedFaceAnalyzer {
 public:
-    // Scripted: no models to read.
-    void loadModels() const override {}
     std::vector<FaceSample> faces(const AnalysisFrame&) const override {
         std::unique_lock lock(mutex_);
         released_.wait(lock, [this] { return go_; });
