@@ -6,6 +6,7 @@
 #include "JourneyWindow.h"
 #include "../OneClipEpisode.h"
 
+#include "Episode/ExportRun.h"
 #include "Episode/ExportSheetModel.h"
 #include "Model/CopyFile.h"
 #include "Pipeline/EpisodeController.h"
@@ -49,6 +50,8 @@ fs::path writeTalk(FreshHome& home, const std::string& title = "talk-final-v2") 
 struct EpisodeJourney {
     fs::path path; // set while the journey's home is prepared
     JourneyWindow journey;
+    QStringList revealed; // what the file manager was asked to show
+    QString sheetResult;  // the sheet's outcome of the last export
 
     explicit EpisodeJourney(const std::function<void(const fs::path&)>& change = {})
         : journey({.size = smallest, .prepare = [this, change](FreshHome& home) {
@@ -57,6 +60,7 @@ struct EpisodeJourney {
                    }, .wire = {}}) {
         if (!journey.window) return;
         journey.model->setSelection(SidebarItem::episode(qpath(path)));
+        ExportRun::of(controller())->setReveal([this](const QString& folder) { revealed << folder; });
         (void)journey.waitShown("exportButton");
     }
     EpisodeController* controller() const { return journey.model->controller(qpath(path)); }
@@ -92,6 +96,7 @@ struct EpisodeJourney {
         sheet->setFolder(qpath(destination)); // what the folder chooser hands over
         journey.click(journey.shown("exportNow"));
         ASSERT_NE(journey.waitShown("doneExport", 30000), nullptr);
+        sheetResult = text("exportResult");
         journey.click(journey.shown("doneExport"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return journey.shown("doneExport") == nullptr; }, 3000));
     }
@@ -186,6 +191,8 @@ TEST(EpisodeHeaderTexts, TheExportLineNamesTheExportFolderAndWrapsLongFolderName
         ASSERT_GT(files, 1u);
         EXPECT_TRUE(fs::is_directory(exported / "Copy"));
         const QString folder = "~" + qpath(exported).mid(QDir::homePath().size());
+        EXPECT_EQ(s.sheetResult, QString("Exported %1 files.").arg(files));
+        EXPECT_EQ(s.revealed, QStringList{qpath(exported)});
         const QString said = QString("Exported %1 files to %2.").arg(files).arg(folder);
         ASSERT_TRUE(QTest::qWaitFor([&] { return s.text("exportLine") == said; }, 5000)) << s.text("exportLine").toStdString();
         hands::settle(100);
