@@ -94,6 +94,13 @@ struct EpisodeJourney {
         ASSERT_FALSE(sheet->options().clips || sheet->options().captions);
         fs::create_directories(destination);
         sheet->setFolder(qpath(destination)); // what the folder chooser hands over
+        hands::settle(100);
+        // However long the folder's name, the sheet keeps its buttons in the window.
+        for (const char* name : {"changeFolder", "cancelExport", "exportNow"}) {
+            QQuickItem* button = journey.shown(name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_TRUE(journey.inside(button)) << name;
+        }
         journey.click(journey.shown("exportNow"));
         ASSERT_NE(journey.waitShown("doneExport", 30000), nullptr);
         sheetResult = text("exportResult");
