@@ -11,6 +11,7 @@
 #include "Harness/Snapshotter.h"
 #include "LinkImport/LinkImporter.h"
 #include "MainWindowLoader.h"
+#include "Net/Multipart.h"
 #include "Overlay/Fonts.h"
 #include "Publishing/PublisherFactory.h"
 #include "Shell/CrashCapture.h"
@@ -25,12 +26,14 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(VantrelPlugin)
@@ -45,6 +48,9 @@ std::shared_ptr<QSettings> runSettings(const QString& folder, const QString& pre
     const QString name = prefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".ini");
     return std::make_shared<QSettings>(QDir(folder).filePath(name), QSettings::IniFormat);
 }
+
+// How long a quit waits for background work before the process ends regardless.
+constexpr int quitGrace = 5000;
 
 } // namespace
 
@@ -69,6 +75,9 @@ int main(int argc, char* argv[]) {
     if (!options.automationGiven() && !instance.claim() &&
         SingleInstance::handOver(QDBusConnection::sessionBus(), options.files))
         return 0;
+    // Body copies of clips a killed run left behind; nothing of this run is
+    // being sent yet. Scripted runs may share the folder with a running one.
+    if (!options.automationGiven()) net::clearBodiesLeftBefore(QDateTime::currentDateTime());
 
     // The model: settings, presets and the library scan happen here.
     QTemporaryDir snapshotPlace;
@@ -167,5 +176,13 @@ int main(int argc, char* argv[]) {
                      [&model, window](const QStringList& files) { SingleInstance::openIn(model, window, files); });
     if (!options.files.isEmpty()) SingleInstance::openIn(model, window, options.files);
 
-    return QGuiApplication::exec();
+    const int status = QGuiApplication::exec();
+    // Quitting has stopped every send; should any work still hang on, the
+    // process ends anyway rather than stay on without a window.
+    if (!QThreadPool::globalInstance()->waitForDone(quitGrace)) {
+        std::fprintf(stderr, "Work still running at quit was left behind.\n");
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
