@@ -1,6 +1,7 @@
 #include "Episode/ExportRun.h"
 
 #include "Episode/ExportSheetTexts.h"
+#include "Episode/InterruptedExport.h"
 #include "Episode/RevealItem.h"
 #include "Pipeline/EpisodeController.h"
 #include "Shell/DoneNotifications.h"
@@ -54,6 +55,8 @@ QString ExportRun::statusLine() const {
 bool ExportRun::start(const QString& folder, const Exporter::Options& options, bool renderFirst) {
     if (exporting_) return false;
     exporting_ = true;
+    // Taken away when the run ends; one left behind tells the next start.
+    InterruptedExport::begin(controller_->folder(), {folder, options, renderFirst});
     emit changed();
 
     if (!renderFirst) {
@@ -119,6 +122,7 @@ void ExportRun::writeFolder(const QString& folder, const Exporter::Options& opti
 void ExportRun::end(const QString& result, const QString& writtenFolder, std::size_t writtenFiles,
                     const QString& leftOut) {
     exporting_ = false;
+    InterruptedExport::end(controller_->folder());
     renderStatus_.clear();
     result_ = result;
     leftOut_ = leftOut;

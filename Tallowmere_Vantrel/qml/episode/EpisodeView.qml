@@ -198,6 +198,11 @@ Item {
                     color: Theme.danger
                     wrapMode: Text.Wrap
                 }
+                InterruptedExportNotice {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 10
+                    controller: root.controller
+                }
                 VLTabBar {
                     objectName: "tabBar"
                     Layout.fillWidth: true

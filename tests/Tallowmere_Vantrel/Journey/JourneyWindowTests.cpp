@@ -2,7 +2,7 @@
 // which finds that home's episodes and agent and nothing of the user's.
 
 #include "JourneyWindow.h"
-#include "EpisodeFixtures.h"
+#include "../EpisodeFixtures.h"
 
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ using namespace vantrel::test;
 TEST(JourneyWindow, OpensTheLibraryOfItsOwnHomeWithTheKeyboardInTheWindow) {
     JourneyWindow journey({.prepare = [](FreshHome& home) {
         writeEpisode(home.episodes(), "Pilot", "Pilot episode", {{"transcribe", "done"}});
-    }});
+    }, .wire = {}});
     ASSERT_NE(journey.window, nullptr);
     EXPECT_EQ(journey.window->objectName(), "main");
     EXPECT_TRUE(QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
