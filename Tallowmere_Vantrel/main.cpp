@@ -59,9 +59,6 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tallowmere Vantrel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(VANTREL_CORE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tallowmere.Vantrel"));
-    // The main window decides: closed while work runs it only hides, and the
-    // work carries on; closed idle, or by Quit, the application ends.
-    QGuiApplication::setQuitOnLastWindowClosed(false);
 
     const LaunchOptions options = LaunchOptions::parse(QCoreApplication::arguments());
 

@@ -10,6 +10,7 @@
 #include "Shell/SingleInstance.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -89,6 +90,8 @@ TEST(AppLife, ClosingTheWindowDuringTranscriptionHidesItTheWorkGoesOnAndASecondL
     ASSERT_GT(engine, 0);
     const QRect where = window->geometry();
 
+    // The last window closing doesn't end the application by itself.
+    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
     window->close();
     hands::settle(300);
     EXPECT_FALSE(window->isVisible());
