@@ -65,8 +65,6 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tallowmere Vantrel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(VANTREL_CORE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tallowmere.Vantrel"));
-    // There is no dock to bring a closed window back: closing it ends the application.
-    QGuiApplication::setQuitOnLastWindowClosed(true);
 
     const LaunchOptions options = LaunchOptions::parse(QCoreApplication::arguments());
 
@@ -113,9 +111,11 @@ int main(int argc, char* argv[]) {
             model.setDefaultPublisher(PublisherKind::publora);
     }
     model.setLinkReadyNotice(DoneNotifications::notifyLinkReady);
+    model.setStillWorkingNotice(DoneNotifications::notifyStillWorking);
     if (const auto base = releaseBaseOverride(options.automationGiven(), QProcessEnvironment::systemEnvironment()))
         model.links()->setReleaseBase(*base);
     AppModel::setCurrent(&model);
+    if (!options.snapshot) model.pickUpInterruptedWork();
 
     app::prepareLook();
 

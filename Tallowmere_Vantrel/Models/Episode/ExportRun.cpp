@@ -1,6 +1,7 @@
 #include "Episode/ExportRun.h"
 
 #include "Episode/ExportSheetTexts.h"
+#include "Episode/InterruptedExport.h"
 #include "Episode/RevealItem.h"
 #include "Pipeline/EpisodeController.h"
 #include "Shell/DoneNotifications.h"
@@ -70,6 +71,8 @@ bool ExportRun::start(const QString& folder, const Exporter::Options& options, b
     if (exporting_) return false;
     exporting_ = true;
     readFrom_ = documentStamps();
+    // Taken away when the run ends; one left behind tells the next start.
+    InterruptedExport::begin(controller_->folder(), {folder, options, renderFirst});
     emit changed();
 
     if (!renderFirst) {
@@ -136,6 +139,7 @@ void ExportRun::writeFolder(const QString& folder, const Exporter::Options& opti
 void ExportRun::end(const QString& result, const QString& writtenFolder, std::size_t writtenFiles,
                     const QString& leftOut) {
     exporting_ = false;
+    InterruptedExport::end(controller_->folder());
     renderStatus_.clear();
     result_ = result;
     leftOut_ = leftOut;

@@ -173,6 +173,10 @@ public:
     bool isAnalysing() const { return analyseProgress_.has_value(); }
     double analyseProgressValue() const { return analyseProgress_.value_or(0); }
     bool isPipelineRunning() const { return pipelineRunning_; }
+    // An engine process works on the episode now: transcription, or the
+    // whole-episode or a clip span's analysis.
+    bool isTranscriptionRunning() const;
+    bool isAnalysisRunning() const;
     // Brings the episode forward unless that is already going: transcribes
     // when no transcript is loaded, then starts the whole-episode analysis.
     void startPipeline();

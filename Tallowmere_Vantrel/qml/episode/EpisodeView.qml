@@ -207,6 +207,11 @@ Item {
                     color: Theme.danger
                     wrapMode: Text.Wrap
                 }
+                InterruptedExportNotice {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 10
+                    controller: root.controller
+                }
                 VLTabBar {
                     objectName: "tabBar"
                     Layout.fillWidth: true
