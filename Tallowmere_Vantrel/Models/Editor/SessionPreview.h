@@ -92,6 +92,8 @@ private:
     void startBuild(Request request);
     // Puts a build on show: the scene swapped in, or a new player at the playhead's moment.
     void land(Built built);
+    // Puts a scene that plays from the running composition into the player's box.
+    void swapScene(std::shared_ptr<const ClipScene> scene);
     void startFilmstrip(const std::filesystem::path& source, std::vector<Transcript::Word> words);
     void setFilmstrip(std::vector<QImage> stills);
     void forgetFinishedRuns();
