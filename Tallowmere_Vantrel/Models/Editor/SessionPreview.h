@@ -73,8 +73,9 @@ public:
     // The scene on show, none before the first build.
     std::shared_ptr<const ClipScene> scene() const { return scene_; }
     // Stills of the composed clip along its length, overlays hidden, drawn
-    // off the interface thread after each build; the old ones stay until the
-    // new ones are all drawn.
+    // off the interface thread after each build and after a swapped scene
+    // that shows a B-roll piece another way; the old ones stay until the new
+    // ones are all drawn.
     const std::vector<QImage>& filmstrip() const { return filmstrip_; }
 
 signals:
