@@ -68,7 +68,7 @@ QString shownText(const QProcess& process) {
 // Runs only as the child of the test below, in a process of its own: the
 // application's main window over an episode whose clip goes to the stand-in
 // Postiz; once the parent says the post's request is held open, the user
-// closes the window and answers Quit. The process must then end by itself.
+// quits (Ctrl+Q) and answers Quit. The process must then end by itself.
 TEST(QuitDuringSend, DISABLED_ChildSendsThenQuits) {
     const fs::path folder = qgetenv(folderVariable).toStdString();
     ASSERT_FALSE(folder.empty());
@@ -101,7 +101,9 @@ TEST(QuitDuringSend, DISABLED_ChildSendsThenQuits) {
         ScheduleSender::of(controller)->scheduleTapped(
             std::vector<PublisherAccount>{{"42|tiktok", Platform::tiktok, "@alice", true, std::nullopt}});
         if (!QTest::qWaitFor([&] { return fs::exists(quitSignal(folder)); }, 60000)) return;
-        window->close();
+        window->requestActivate();
+        (void)QTest::qWaitForWindowActive(window);
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
         QObject* question = window->findChild<QObject*>("quitDuringSend");
         if (!question || !QTest::qWaitFor([&] { return question->property("opened").toBool(); }, 5000)) return;
         asked = true;

@@ -9,6 +9,7 @@
 
 #include "App/AppModel.h"
 #include "MainWindowLoader.h"
+#include "QtPath.h"
 #include "TestSupport.h"
 #include "WindowInput.h"
 
