@@ -189,6 +189,14 @@ TEST(FirstRunAgentJourney, ShiftAndCtrlAloneKeepAScrolledBackView) {
     journey.type("x");
     EXPECT_EQ(pane->scrolledBack(), 0);
     EXPECT_TRUE(pane->shownText().contains("paste the code:"));
+
+    // A taller window gives the terminal more rows, the footer still in view.
+    const qreal before = pane->height();
+    journey.window->resize(1280, 1100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->height() >= before + 250; }, 5000)) << pane->height();
+    QQuickItem* next = journey.shown("continueButton");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(journey.inside(next));
 }
 
 TEST(FirstRunAgentJourney, ThePasswordTypedAfterRunItHereReachesSudoAndAFailureKeepsTheFooterInView) {
