@@ -183,6 +183,12 @@ TEST(FirstRunView, EachPageShowsItsTextsAndIsGrabbed) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("starterTile", 2) != nullptr; }, 15000));
     expectTexts(screen, {"Step 3 of 4", "Pick a look for your clips", "Bold", "Big uppercase captions", "Clean",
                          "Boxed sentence case", "Minimal", "Small and quiet"});
+    // Each summary is read whole in its third of the column.
+    for (int tile = 0; tile < 3; ++tile) {
+        QQuickItem* summary = screen.item("starterSummary", tile);
+        ASSERT_NE(summary, nullptr);
+        EXPECT_FALSE(summary->property("truncated").toBool()) << summary->property("text").toString().toStdString();
+    }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return screen.item("sample", 2) && screen.item("sample", 2)->property("status").toInt() == 1; }, 10000));
     const QImage look = screen.grab("firstrun-2-look.png");
