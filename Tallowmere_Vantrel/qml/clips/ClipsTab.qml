@@ -29,6 +29,13 @@ Item {
         }
     }
     readonly property ClipsTabModel model: clipsModel
+    // The cards mark the keyboard's card while the keys are the grid's: on the
+    // grid or on the view itself, not on a control inside the view (whose
+    // own ring shows then).
+    readonly property bool gridHasKeys: {
+        const item = root.Window.activeFocusItem
+        return item !== null && (item === scroller || item === scroller.contentItem || item.objectName === "clipGrid")
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -135,7 +142,7 @@ Item {
                     cards: clipsModel.processingCards
                     skeletons: clipsModel.skeletonCount
                     flick: scroller.flick
-                    gridFocused: scroller.activeFocus
+                    gridFocused: root.gridHasKeys
                 }
             }
         }
@@ -211,7 +218,7 @@ Item {
                 tab: clipsModel
                 cards: clipsModel.cards
                 flick: scroller.flick
-                gridFocused: scroller.activeFocus
+                gridFocused: root.gridHasKeys
             }
             Text {
                 objectName: "emptyFilter"
