@@ -32,6 +32,16 @@ Item {
     // The cards mark the keyboard's card while the keys are the grid's: on the
     // grid or on the view itself, not on a control inside the view (whose
     // own ring shows then).
+    // Coming on screen (the episode opened, the editor closed) with the keys
+    // nowhere, the grid's view takes them, so the arrows work at once.
+    function takeLooseKeys() {
+        const window = root.Window.window
+        if (!root.visible || !window) return
+        const item = window.activeFocusItem
+        if (item === null || item === window.contentItem || !item.visible) scroller.forceActiveFocus()
+    }
+    onVisibleChanged: Qt.callLater(takeLooseKeys)
+    Component.onCompleted: Qt.callLater(takeLooseKeys)
     readonly property bool gridHasKeys: {
         const item = root.Window.activeFocusItem
         return item !== null && (item === scroller || item === scroller.contentItem || item.objectName === "clipGrid")

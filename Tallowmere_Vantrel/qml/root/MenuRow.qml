@@ -10,6 +10,14 @@ MenuItem {
     objectName: "menuRow"
     readonly property string keysText: action && action.shortcut ? String(action.shortcut) : ""
 
+    // The menu is as wide as its widest row, so no command's name is cut.
+    function widenMenu() {
+        if (menu) menu.width = Math.max(menu.width, implicitWidth + menu.leftPadding + menu.rightPadding)
+    }
+    onImplicitWidthChanged: widenMenu()
+    onMenuChanged: widenMenu()
+    Component.onCompleted: widenMenu()
+
     contentItem: RowLayout {
         spacing: 24
         Text {

@@ -150,6 +150,15 @@ TEST(KeyboardJourney, TheEditorOpenedFromAClipCardTakesTheKeysAtOnce) {
     journey.press(Qt::Key_Right, Qt::ControlModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return screen->line()->lineTime() > before; }, 3000));
     EXPECT_NE(journey.shown("editorLayout"), nullptr) << "a key closed the editor";
+
+    // Back in the episode, the grid has the keys at once: Right marks the second card.
+    journey.press(Qt::Key_Escape, Qt::ControlModifier);
+    ASSERT_NE(journey.waitShown("clipGrid"), nullptr) << "Ctrl+Esc did not leave the editor";
+    journey.press(Qt::Key_Right);
+    const auto cards = journey.shownAll("clipCard");
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_FALSE(cards[0]->property("selected").toBool());
+    EXPECT_TRUE(cards[1]->property("selected").toBool()) << "the arrows did not reach the grid";
 }
 
 TEST(KeyboardJourney, AfterCtrlDownTheNextClipsWorkspaceHasTheKeys) {
@@ -248,6 +257,8 @@ TEST(KeyboardJourney, TheMenusOpenFromTheKeyboardAndShowTheirShortcuts) {
     std::vector<QString> keys;
     for (QQuickItem* row : journey.shownAll("menuRowKeys")) keys.push_back(row->property("text").toString());
     EXPECT_EQ(keys, (std::vector<QString>{"Ctrl+O", "Ctrl+Shift+O"}));
+    for (QQuickItem* title : journey.shownAll("menuRowTitle"))
+        EXPECT_FALSE(title->property("truncated").toBool()) << title->property("text").toString().toStdString();
     journey.press(Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !opened(fileMenu); }, 2000)) << "Escape left the menu open";
 
