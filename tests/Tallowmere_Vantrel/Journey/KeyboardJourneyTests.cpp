@@ -381,3 +381,15 @@ TEST(KeyboardJourney, TabThroughTheEpisodeScreenReachesTheGridAfterMakeClipAndSh
     ASSERT_TRUE(journey.hasKeyboard(makeClip));
     EXPECT_EQ(markedCards(), 0) << "a card is marked while Make clip has the keys";
 }
+
+// The transcript's speaker names and the panel's controls below the part in
+// view among them.
+TEST(KeyboardJourney, EveryTabStopOfTheEditorShowsItself) {
+    JourneyWindow journey(preparedBy(writeTwoClipTalk));
+    ASSERT_NE(journey.window, nullptr);
+    ASSERT_NE(openFirstClip(journey), nullptr);
+    const auto stops = tabRound(journey, 120);
+    ASSERT_GT(stops.size(), 2u);
+    for (const TabStop& stop : stops)
+        EXPECT_TRUE(stop.visible) << "no visible focus on " << describe(stop.item).toStdString();
+}
