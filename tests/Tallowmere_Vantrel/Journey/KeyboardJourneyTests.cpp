@@ -342,6 +342,10 @@ TEST(KeyboardJourney, TheSetUpSheetsAgentIsChosenByKeysAlone) {
     EXPECT_EQ(agent(), agentAt(start));
     // Get clips is not under a menu left open.
     EXPECT_NE(journey.shown("getClips"), nullptr);
+
+    // Every stop of the sheet shows where the keys are.
+    for (const TabStop& stop : tabRound(journey))
+        EXPECT_TRUE(stop.visible) << "no visible focus on " << describe(stop.item).toStdString();
 }
 
 TEST(KeyboardJourney, TabThroughTheEpisodeScreenReachesTheGridAfterMakeClipAndShowsEachStop) {
