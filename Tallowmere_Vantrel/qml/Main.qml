@@ -41,9 +41,23 @@ ApplicationWindow {
     palette.toolTipBase: "#24242B"
     palette.toolTipText: "#F4F4F5"
 
+    // Alt and a title's underlined letter, or F10, open the menus from the
+    // keyboard; each row shows the keys of its command.
     menuBar: MenuBar {
+        id: menus
+        objectName: "menuBar"
+        Shortcut {
+            sequences: ["F10"]
+            onActivated: menus.openFromKeyboard()
+        }
+        function openFromKeyboard() {
+            const first = menus.itemAt(0)
+            if (first) first.triggered()
+        }
         Menu {
-            title: "File"
+            objectName: "fileMenu"
+            title: "&File"
+            delegate: MenuRow {}
             Action {
                 objectName: "importVideo"
                 text: "Import video…"
@@ -65,7 +79,9 @@ ApplicationWindow {
             }
         }
         Menu {
-            title: "View"
+            objectName: "viewMenu"
+            title: "&View"
+            delegate: MenuRow {}
             Action {
                 objectName: "toggleSidebar"
                 text: !main.appModel || main.appModel.showSidebar ? "Hide sidebar" : "Show sidebar"
@@ -74,7 +90,9 @@ ApplicationWindow {
             }
         }
         Menu {
-            title: "Help"
+            objectName: "helpMenu"
+            title: "&Help"
+            delegate: MenuRow {}
             Action {
                 objectName: "about"
                 text: "About Tallowmere Vantrel"
