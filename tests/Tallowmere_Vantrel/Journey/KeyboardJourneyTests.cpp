@@ -256,7 +256,7 @@ TEST(KeyboardJourney, TheMenusOpenFromTheKeyboardAndShowTheirShortcuts) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened(fileMenu); }, 2000)) << "Alt+F opened nothing";
     std::vector<QString> keys;
     for (QQuickItem* row : journey.shownAll("menuRowKeys")) keys.push_back(row->property("text").toString());
-    EXPECT_EQ(keys, (std::vector<QString>{"Ctrl+O", "Ctrl+Shift+O"}));
+    EXPECT_EQ(keys, (std::vector<QString>{"Ctrl+O", "Ctrl+Shift+O", "Ctrl+Q"}));
     for (QQuickItem* title : journey.shownAll("menuRowTitle"))
         EXPECT_FALSE(title->property("truncated").toBool()) << title->property("text").toString().toStdString();
     journey.press(Qt::Key_Escape);
