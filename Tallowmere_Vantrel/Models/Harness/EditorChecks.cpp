@@ -112,13 +112,26 @@ void EditorChecks::cutWord() {
         EndToEndWindows::click(word);
     }
     log_.write(wordCutLine(cut));
-    after(0.7, &EditorChecks::afterEdits);
+    landing_.start();
+    after(0.3, &EditorChecks::afterEdits);
 }
 
+// The preview takes the edits in once it has built the clip again: the clip
+// must play on from there, its playhead still going.
 void EditorChecks::afterEdits() {
     ClipEditorStack* stack = editor();
     if (!stack) return;
-    log_.write(afterEditsLine(planned(*stack, clipID_), isPlaying(*stack)));
+    if (stack->preview().building() && double(landing_.elapsed()) / 1000.0 < landLimitSeconds * options_.timeScale)
+        return after(0.1, &EditorChecks::afterEdits);
+    landedAt_ = stack->session()->time();
+    after(0.4, &EditorChecks::editsLanded);
+}
+
+void EditorChecks::editsLanded() {
+    ClipEditorStack* stack = editor();
+    if (!stack) return;
+    const bool going = isPlaying(*stack) && stack->session()->time() > landedAt_;
+    log_.write(afterEditsLine(planned(*stack, clipID_), going));
     stack->preview().pause();
     after(1, &EditorChecks::dragStart);
 }

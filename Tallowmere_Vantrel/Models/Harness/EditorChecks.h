@@ -52,6 +52,7 @@ private:
     void editTranscript();
     void cutWord();
     void afterEdits();
+    void editsLanded();
     void dragStart();
     void dragLetGo();
     void reframe();
@@ -71,6 +72,10 @@ private:
     QString before_;
     QString during_;
     QElapsedTimer following_;
+    QElapsedTimer landing_;
+    double landedAt_ = 0;
+    // The preview's new build after the edits is waited for this long at most.
+    static constexpr double landLimitSeconds = 5;
 };
 
 } // namespace vantrel

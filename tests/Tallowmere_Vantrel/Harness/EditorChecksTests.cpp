@@ -130,7 +130,8 @@ TEST(EditorChecks, FollowPastItsLimitIsStoppedAndASecondPassAddsAnotherText) {
 // started again from the play button, and the edits, a word cut by a click
 // in the transcript among them, leave it playing and reach clips.json.
 TEST(EditorChecks, InTheEditorWindowTheEditsAndACutWordLeaveTheClipPlaying) {
-    test::EditorEpisode episode;
+    // A clip long enough to play on through the edits on a busy machine.
+    test::EditorEpisode episode(60, test::longIndexVideo, 15);
     test::EditorWindow window(episode);
     LivePlayer* player = window.stack->player();
     ASSERT_NE(player, nullptr) << window.stack->playerError().toStdString();

@@ -2,10 +2,15 @@
 # Runs the built application's scripted episode run over a generated video
 # with the real engine and the stand-in agent signed in as Claude Code (in a
 # home of its own), and checks run.log: import, set-up, planning ending in
-# "Done", the editor checks (a clip opened, playback at its pace, the edits,
-# the live drag, a hand-set framing that followed the moving test card), two
-# clips rendered on demand and found on disk, no errors in clips.json or
-# copy.json after the edits, and "Finished" last. Other lines
+# "Done", the editor checks (a clip opened, playback at its pace, the edits
+# made while the clip plays from its play button with a word cut in the
+# transcript, the clip playing on, the live drag, a hand-set framing that
+# followed the moving test card), three clips rendered on demand (the edited
+# one among them) and found on disk, no errors in clips.json or copy.json
+# after the edits, and "Finished" last. Then the rendered files: sound and
+# picture as long as each other and as the clip after its cuts, the cut word
+# gone from the edited clip's render, the hook shown and the captions burned
+# where the style puts them. Other lines
 # the run writes between these (status lines, playback) may come and go.
 # Usage: episode-run.sh <application> <engine> <stand-in agent> <video> <work folder>
 set -uo pipefail
@@ -192,8 +197,8 @@ for id in "${rendered[@]}"; do
   while read -r t hook centre amount; do
     [[ -z $opening ]] && opening=$hook
     frames=$((frames + 1))
-    # The rainbow of the test card lends a row up to 8 accent pixels.
-    if (( amount < 12 )); then
+    # The rainbow of the test card lends a frame up to 11 accent pixels.
+    if (( amount < 14 )); then
       :
     elif [[ $id != "$edited" ]]; then
       near "$centre" 0.64 0.04 && { placed=$((placed + 1)); continue; }
