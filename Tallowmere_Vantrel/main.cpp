@@ -12,6 +12,7 @@
 #include "Harness/Snapshotter.h"
 #include "LinkImport/LinkImporter.h"
 #include "MainWindowLoader.h"
+#include "Net/Multipart.h"
 #include "Overlay/Fonts.h"
 #include "Publishing/PublisherFactory.h"
 #include "Shell/CrashCapture.h"
@@ -26,12 +27,14 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(VantrelPlugin)
@@ -47,6 +50,9 @@ std::shared_ptr<QSettings> runSettings(const QString& folder, const QString& pre
     return std::make_shared<QSettings>(QDir(folder).filePath(name), QSettings::IniFormat);
 }
 
+// How long a quit waits for background work before the process ends regardless.
+constexpr int quitGrace = 5000;
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -60,8 +66,6 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tallowmere Vantrel"));
     QGuiApplication::setApplicationVersion(QStringLiteral(VANTREL_CORE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tallowmere.Vantrel"));
-    // There is no dock to bring a closed window back: closing it ends the application.
-    QGuiApplication::setQuitOnLastWindowClosed(true);
 
     const LaunchOptions options = LaunchOptions::parse(QCoreApplication::arguments());
     // A scene the table doesn't know is a mistake in the caller's command:
@@ -76,6 +80,9 @@ int main(int argc, char* argv[]) {
     if (!options.automationGiven() && !instance.claim() &&
         SingleInstance::handOver(QDBusConnection::sessionBus(), options.files))
         return 0;
+    // Body copies of clips a killed run left behind; nothing of this run is
+    // being sent yet. Scripted runs may share the folder with a running one.
+    if (!options.automationGiven()) net::clearBodiesLeftBefore(QDateTime::currentDateTime());
 
     // The model: settings, presets and the library scan happen here.
     QTemporaryDir snapshotPlace;
@@ -111,9 +118,11 @@ int main(int argc, char* argv[]) {
             model.setDefaultPublisher(PublisherKind::publora);
     }
     model.setLinkReadyNotice(DoneNotifications::notifyLinkReady);
+    model.setStillWorkingNotice(DoneNotifications::notifyStillWorking);
     if (const auto base = releaseBaseOverride(options.automationGiven(), QProcessEnvironment::systemEnvironment()))
         model.links()->setReleaseBase(*base);
     AppModel::setCurrent(&model);
+    if (!options.snapshot) model.pickUpInterruptedWork();
 
     app::prepareLook();
 
@@ -174,5 +183,13 @@ int main(int argc, char* argv[]) {
                      [&model, window](const QStringList& files) { SingleInstance::openIn(model, window, files); });
     if (!options.files.isEmpty()) SingleInstance::openIn(model, window, options.files);
 
-    return QGuiApplication::exec();
+    const int status = QGuiApplication::exec();
+    // Quitting has stopped every send; should any work still hang on, the
+    // process ends anyway rather than stay on without a window.
+    if (!QThreadPool::globalInstance()->waitForDone(quitGrace)) {
+        std::fprintf(stderr, "Work still running at quit was left behind.\n");
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

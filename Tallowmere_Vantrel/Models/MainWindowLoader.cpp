@@ -5,6 +5,7 @@
 #include "LinkImport/LinkThumbProvider.h"
 
 #include <QColor>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -66,6 +67,10 @@ void prepareEngine(QQmlEngine& engine) {
 }
 
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, QObject* appModel) {
+    // The main window decides when the application ends: closed while work
+    // runs it only hides, and the work carries on; closed idle, or by Quit,
+    // it ends the application itself.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     prepareEngine(engine);
     if (appModel) engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(appModel)}});
     engine.load(QUrl(mainWindowUrl()));

@@ -21,7 +21,7 @@ void prepareLook();
 void prepareEngine(QQmlEngine& engine);
 
 // Loads the main window into the engine, handing it the app model when one is
-// given; returns it, or nullptr with the engine's warnings printed when it
+// given, and leaves quitting to it (closing the last window doesn't quit); returns it, or nullptr with the engine's warnings printed when it
 // failed to load.
 QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, QObject* appModel = nullptr);
 

@@ -41,9 +41,23 @@ ApplicationWindow {
     palette.toolTipBase: "#24242B"
     palette.toolTipText: "#F4F4F5"
 
+    // Alt and a title's underlined letter, or F10, open the menus from the
+    // keyboard; each row shows the keys of its command.
     menuBar: MenuBar {
+        id: menus
+        objectName: "menuBar"
+        Shortcut {
+            sequences: ["F10"]
+            onActivated: menus.openFromKeyboard()
+        }
+        function openFromKeyboard() {
+            const first = menus.itemAt(0)
+            if (first) first.triggered()
+        }
         Menu {
-            title: "File"
+            objectName: "fileMenu"
+            title: "&File"
+            delegate: MenuRow {}
             Action {
                 objectName: "importVideo"
                 text: "Import video…"
@@ -57,9 +71,17 @@ ApplicationWindow {
                 enabled: main.appModel ? main.appModel.links.available : false
                 onTriggered: if (main.appModel) main.appModel.importFromLink()
             }
+            Action {
+                objectName: "quit"
+                text: "Quit"
+                shortcut: "Ctrl+Q"
+                onTriggered: main.quitAsked()
+            }
         }
         Menu {
-            title: "View"
+            objectName: "viewMenu"
+            title: "&View"
+            delegate: MenuRow {}
             Action {
                 objectName: "toggleSidebar"
                 text: !main.appModel || main.appModel.showSidebar ? "Hide sidebar" : "Show sidebar"
@@ -68,7 +90,9 @@ ApplicationWindow {
             }
         }
         Menu {
-            title: "Help"
+            objectName: "helpMenu"
+            title: "&Help"
+            delegate: MenuRow {}
             Action {
                 objectName: "about"
                 text: "About Tallowmere Vantrel"
@@ -82,20 +106,57 @@ ApplicationWindow {
         appModel: main.appModel
     }
 
-    // Closing ends the application; while a video is still being copied in,
-    // the user is asked first (the half-made copy is cleared at next launch).
-    // So is a send of scheduled clips: an upload cut off may still reach the
-    // service, and its posts then read "Upload state unknown".
-    property bool leaveConfirmed: false
+    // Closing the window while work runs (an import, transcription, analysis,
+    // an agent run, renders, an export, a send) only hides it: the work
+    // carries on, a notice says so the first time, and launching the
+    // application again shows the window. Closing it idle quits.
     onClosing: (close) => {
-        if (leaveConfirmed || !appModel) return
-        if (appModel.importsRunning > 0) {
-            close.accepted = false
-            quitDuringImport.open()
-        } else if (SendsRunning.count > 0) {
-            close.accepted = false
-            quitDuringSend.open()
+        if (!appModel) return
+        if (appModel.workRunning()) {
+            appModel.keepWorkingWithoutWindow()
+            return
         }
+        Qt.quit()
+    }
+    // Hidden, the application ends once its work has.
+    Timer {
+        objectName: "quitWhenIdle"
+        interval: 2000
+        repeat: true
+        running: !main.visible && main.appModel !== null
+        onTriggered: if (!main.appModel.workRunning()) Qt.quit()
+    }
+
+    // Quit always ends the process; while work runs it asks first, naming
+    // what would be cut off.
+    function quitAsked() {
+        const question = appModel ? appModel.quitQuestion() : ""
+        if (question === "import") quitDuringImport.open()
+        else if (question === "send") quitDuringSend.open()
+        else if (question === "work") quitDuringWork.open()
+        else Qt.quit()
+    }
+    WindowDialog {
+        id: quitDuringWork
+        objectName: "quitDuringWork"
+        title: "Work is still running"
+        message: "If you quit now, the transcription, analysis, renders and exports under way stop. Close the window instead and they carry on without it."
+        buttons: [
+            VLButton {
+                objectName: "keepWorking"
+                text: "Keep working"
+                onClicked: quitDuringWork.close()
+            },
+            VLButton {
+                objectName: "quitWhileWorking"
+                kind: "danger"
+                text: "Quit"
+                onClicked: {
+                    quitDuringWork.close()
+                    Qt.quit()
+                }
+            }
+        ]
     }
     WindowDialog {
         id: quitDuringSend
@@ -113,9 +174,8 @@ ApplicationWindow {
                 kind: "danger"
                 text: "Quit"
                 onClicked: {
-                    main.leaveConfirmed = true
                     quitDuringSend.close()
-                    main.close()
+                    Qt.quit()
                 }
             }
         ]
@@ -136,9 +196,8 @@ ApplicationWindow {
                 kind: "danger"
                 text: "Quit"
                 onClicked: {
-                    main.leaveConfirmed = true
                     quitDuringImport.close()
-                    main.close()
+                    Qt.quit()
                 }
             }
         ]

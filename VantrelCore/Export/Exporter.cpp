@@ -81,13 +81,15 @@ std::optional<T> readForPart(const fs::path& file, const char* part, std::vector
 } // namespace
 
 std::vector<fs::path> exportEpisode(const ProjectFolder& project, const fs::path& to, const Options& options,
-                                    std::vector<std::string>* leftOut) {
+                                    Report* report) {
+    std::vector<std::string>* leftOut = report ? &report->leftOut : nullptr;
     const ProjectInfo info = project.loadInfo();
     const ClipPlan plan = VantrelJSON::read<ClipPlan>(project.clipsFile());
     const std::vector<Clip> clips = exportOrder(plan.clips);
 
     const std::string safeTitle = safeFileName(info.title, nameLimit, nameFallback);
     const fs::path folder = to / safeTitle;
+    if (report) report->folder = folder;
     fs::create_directories(folder);
     std::vector<fs::path> written;
 

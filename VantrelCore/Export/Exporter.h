@@ -20,12 +20,20 @@ struct Options {
     bool premiere = true;
 };
 
+// What an export tells besides its files.
+struct Report {
+    // The export folder inside the destination, named after the episode; the
+    // files lie in it and in its Clips, Captions and Copy folders.
+    std::filesystem::path folder;
+    // One sentence per wanted part left out because its document exists but can't be read.
+    std::vector<std::string> leftOut;
+};
+
 // Every file written into the export folder, in the order written. Throws the
 // file system's or the document reader's error; files already written stay.
-// A wanted part whose document exists but can't be read is left out, and
-// `leftOut`, when given, gets one sentence per such part saying why.
+// A wanted part whose document exists but can't be read is left out and said
+// in `report`, when given.
 std::vector<std::filesystem::path> exportEpisode(const ProjectFolder& project, const std::filesystem::path& to,
-                                                 const Options& options = {},
-                                                 std::vector<std::string>* leftOut = nullptr);
+                                                 const Options& options = {}, Report* report = nullptr);
 
 } // namespace vantrel::Exporter

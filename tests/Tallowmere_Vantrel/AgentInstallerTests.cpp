@@ -8,6 +8,7 @@
 #include "MainWindowLoader.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -75,7 +76,7 @@ AgentSignIn askSignIn(AgentKind agent, const AgentInstaller::Places& places, con
 
 } // namespace
 
-TEST(AgentInstaller, TheFirstExecutableCandidateWinsAndNothingElseIsSearched) {
+TEST(AgentInstaller, TheFirstExecutableCandidateWins) {
     ToolPlace place;
     const QString home = place.places.home;
     const QString root = place.places.root;
@@ -109,6 +110,37 @@ TEST(AgentInstaller, TheFirstExecutableCandidateWinsAndNothingElseIsSearched) {
               (AgentInstaller::Command{usrLocal, {"login"}}));
     EXPECT_EQ(AgentInstaller::loginCommand(AgentKind::claude, place.places),
               (AgentInstaller::Command{local, {"auth", "login", "--claudeai"}}));
+}
+
+TEST(AgentInstaller, TheToolOnTheUsersPathComesBeforeTheUsualPlaces) {
+    ToolPlace place;
+    const QString nvm = test::qpath(place.temp / "home/.nvm/versions/node/v20.11.0/bin");
+    // A relative entry would find a tool in whatever folder a child runs in.
+    place.places.searchPath = {"bin", nvm};
+    const QString home = place.places.home;
+    EXPECT_EQ(AgentInstaller::candidatePaths(AgentKind::claude, place.places).mid(0, 3),
+              (QStringList{nvm + "/claude", home + "/.local/bin/claude", home + "/.claude/local/claude"}));
+
+    const QString local = place.install("~/.local/bin/claude");
+    EXPECT_EQ(AgentInstaller::executable(AgentKind::claude, place.places), local);
+    const QString onPath = place.install("~/.nvm/versions/node/v20.11.0/bin/claude");
+    EXPECT_EQ(AgentInstaller::executable(AgentKind::claude, place.places), onPath);
+    EXPECT_EQ(AgentInstaller::loginCommand(AgentKind::claude, place.places),
+              (AgentInstaller::Command{onPath, {"auth", "login", "--claudeai"}}));
+    EXPECT_EQ(AgentInstaller::executable(AgentKind::codex, place.places), std::nullopt);
+
+    // npm as the children's PATH finds it, never in the current folder.
+    fs::create_directories(place.temp / "cwd-bin");
+    test::writeFile(place.temp / "cwd-bin/npm", "#!/bin/sh\n");
+    fs::permissions(place.temp / "cwd-bin/npm", fs::perms::owner_all);
+    QProcessEnvironment environment;
+    environment.insert("PATH", ":.:cwd-bin");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(test::qpath(place.temp.path()));
+    EXPECT_EQ(AgentInstaller::npmPath(environment), std::nullopt);
+    environment.insert("PATH", "cwd-bin:" + test::qpath(place.temp / "cwd-bin"));
+    EXPECT_EQ(AgentInstaller::npmPath(environment), test::qpath(place.temp / "cwd-bin/npm"));
+    QDir::setCurrent(previous);
 }
 
 TEST(AgentInstaller, SignInAnswersAreReadAsEachToolWritesThem) {

@@ -14,9 +14,10 @@ TEST(AppFolders, ChildProcessesGetTheLinuxFoldersAndNoColour) {
     base.insert("PATH", "/somewhere/else");
     base.insert("LANG", "de_DE.UTF-8");
     const auto environment = AppFolders::childEnvironment(base, "/opt/vantrel/bin", "/home/ada");
+    // The user's PATH after the engine's folder, then the usual folders not on it.
     EXPECT_EQ(environment.value("PATH"),
-              "/opt/vantrel/bin:/home/ada/.local/bin:/home/ada/.npm-global/bin:/home/linuxbrew/.linuxbrew/bin:"
-              "/snap/bin:/usr/local/bin:/usr/bin:/bin");
+              "/opt/vantrel/bin:/somewhere/else:/home/ada/.local/bin:/home/ada/.npm-global/bin:"
+              "/home/linuxbrew/.linuxbrew/bin:/snap/bin:/usr/local/bin:/usr/bin:/bin");
     EXPECT_EQ(environment.value("NO_COLOR"), "1");
     EXPECT_EQ(environment.value("LANG"), "de_DE.UTF-8");
 }
@@ -33,7 +34,7 @@ TEST(AppFolders, TheEngineHearsWhereTheUsersBRollIs) {
     settings.setValue("brollFolder", "/media/ada/Footage");
     const auto environment = AppFolders::childEnvironment(settings);
     EXPECT_EQ(environment.value("VANTREL_BROLL_FOLDER"), "/media/ada/Footage");
-    EXPECT_TRUE(environment.value("PATH").endsWith("/usr/bin:/bin"));
+    EXPECT_TRUE(environment.value("PATH").split(':').contains("/usr/bin"));
     EXPECT_EQ(environment.value("NO_COLOR"), "1");
 }
 

@@ -236,6 +236,15 @@ TEST(ProcessingRows, EachRowTakesTheFirstMatchingState) {
               (ProcessingRows::Row{"paused", -1, "Paused: plan limit", "Resumes when your plan resets", std::nullopt, ""}));
     paused.pausedUntil = QDateTime(QDate(2026, 3, 1), QTime(15, 30));
     EXPECT_EQ(ProcessingRows::rows(paused, locale)[2].detail, "Resumes at 3:30 PM");
+    // Told against the clock: before the time, at it, and past it while the
+    // resume waits for a run still going.
+    const std::pair<QTime, QString> clockCases[] = {{QTime(15, 29), "Resumes at 3:30 PM"},
+                                                    {QTime(15, 30), "Resumes shortly"},
+                                                    {QTime(15, 31, 21), "Resumes shortly"}};
+    for (const auto& [time, detail] : clockCases) {
+        paused.now = QDateTime(QDate(2026, 3, 1), time);
+        EXPECT_EQ(ProcessingRows::rows(paused, locale)[2].detail, detail) << time.toString().toStdString();
+    }
 
     // Done with clips; previews count posters.
     ProcessingRows::Inputs done = found;
@@ -284,6 +293,10 @@ TEST(PausedBanner, TitleMessageAndActionFollowTheAgentsAndTheClock) {
               "so far are ready to edit.");
     EXPECT_EQ(PausedBanner::message(now.addSecs(30), 0, now, locale),
               "Finding clips continues by itself at 1:25 PM, about 1 minute from now.");
+    // A reset time already past is never "from now".
+    EXPECT_EQ(PausedBanner::message(now.addSecs(-81), 4, now, locale),
+              "Finding clips continues by itself shortly. The 4 clips found so far are ready to edit.");
+    EXPECT_EQ(PausedBanner::message(now, 0, now, locale), "Finding clips continues by itself shortly.");
 
     const std::pair<qint64, QString> durations[] = {{30, "1 minute"},  {-600, "1 minute"}, {3600, "1 hour"},
                                                     {7500, "2 hours, 5 minutes"}, {150, "3 minutes"}};

@@ -101,3 +101,11 @@ TEST(DoneNotifications, AnUpdateIsAnnouncedWithItsVersion) {
 }
 
 #include "DoneNotificationsTests.moc"
+
+TEST(DoneNotifications, TheWindowClosedWhileWorkRunsSaysTheWorkCarriesOn) {
+    const auto notice = DoneNotifications::stillWorking(true);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->title, "Tallowmere Vantrel is still working");
+    EXPECT_EQ(notice->body, "Your work carries on without the window. Open Tallowmere Vantrel again to see it.");
+    EXPECT_EQ(DoneNotifications::stillWorking(false), std::nullopt);
+}

@@ -107,12 +107,12 @@ TEST(FirstRunModel, ContinueOnTheAgentPageOpensWhatIsMissingAndStoresTheAgentOnc
     run.model.selectAgent("claude");
     EXPECT_EQ(run.model.agentMessage(), "");
     EXPECT_EQ(run.model.terminalKind(), "install");
-    EXPECT_EQ(run.model.bannerText(), "Signing in opens a small window with Claude's own login. It closes when you're "
-                                      "done, and Vantrel never sees your account.");
+    EXPECT_EQ(run.model.bannerText(), "Signing in runs Claude's own login in a terminal here and opens your browser. "
+                  "Vantrel never sees your account.");
 
     run.model.continueFromAgent();
     EXPECT_EQ(run.model.terminalKind(), "signIn");
-    EXPECT_EQ(run.model.agentMessage(), "Sign in to Claude first. A login window is open.");
+    EXPECT_EQ(run.model.agentMessage(), "Sign in to Claude first. Its login is running below.");
     EXPECT_EQ(run.app->defaults().value("agent").toString(), "");
 
     // The same job again changes nothing (no new pane, no new run).
@@ -150,7 +150,8 @@ TEST(FirstRunModel, AnEndedInstallLeadsToSignInAndPollingClosesTheTerminal) {
     run.answers[AgentKind::claude] = AgentSignIn::signedOut();
     run.model.recheckAfterExit("install", "claude");
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.model.terminalKind() == "signIn"; }, 15000));
-    EXPECT_EQ(run.model.terminalStatus(), "Finish signing in in your browser, then come back.");
+    EXPECT_EQ(run.model.terminalStatus(), "Finish signing in with your browser, then come back. "
+                  "No browser opened? Ctrl+click the link in the terminal.");
 
     // Signed in in the browser: the polling closes the terminal without a click.
     QTest::qWait(100);

@@ -35,8 +35,8 @@ TEST(FirstRunRules, ContinueOnTheAgentPageGoesOnOnlyWhenSignedIn) {
         {ToolState::pending, AgentKind::codex, false, std::nullopt, "Still checking Codex. Try again in a moment."},
         {ToolState::notInstalled, AgentKind::codex, false, installCodex,
          "Codex isn't on this computer yet. It's installing now; Continue when it's done."},
-        {ToolState::signedOut, AgentKind::claude, false, signInClaude, "Sign in to Claude first. A login window is open."},
-        {ToolState::signedOut, AgentKind::codex, false, signInCodex, "Sign in to ChatGPT first. A login window is open."},
+        {ToolState::signedOut, AgentKind::claude, false, signInClaude, "Sign in to Claude first. Its login is running below."},
+        {ToolState::signedOut, AgentKind::codex, false, signInCodex, "Sign in to ChatGPT first. Its login is running below."},
         {ToolState::signedIn, AgentKind::codex, true, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -66,13 +66,14 @@ TEST(FirstRunRules, StatesAndTheirTexts) {
     };
     for (const auto& [state, text] : texts) EXPECT_EQ(stateText(state), text);
 
-    EXPECT_EQ(bannerText(AgentKind::claude), "Signing in opens a small window with Claude's own login. It closes when "
-                                             "you're done, and Vantrel never sees your account.");
-    EXPECT_TRUE(bannerText(AgentKind::codex).contains("with ChatGPT's own login"));
+    EXPECT_EQ(bannerText(AgentKind::claude), "Signing in runs Claude's own login in a terminal here and opens your browser. "
+                  "Vantrel never sees your account.");
+    EXPECT_TRUE(bannerText(AgentKind::codex).contains("runs ChatGPT's own login"));
     EXPECT_EQ(terminalStatusText(installCodex, AgentKind::codex), "Installing Codex. This takes a minute.");
     // The install of the tool no longer chosen still says what it installs.
     EXPECT_EQ(terminalStatusText(installCodex, AgentKind::claude), "Installing Codex. This takes a minute.");
-    EXPECT_EQ(terminalStatusText(signInClaude, AgentKind::codex), "Finish signing in in your browser, then come back.");
+    EXPECT_EQ(terminalStatusText(signInClaude, AgentKind::codex), "Finish signing in with your browser, then come back. "
+                  "No browser opened? Ctrl+click the link in the terminal.");
     EXPECT_EQ(planLine(AgentKind::claude), "Uses your Claude Pro or Max plan");
     EXPECT_EQ(planLine(AgentKind::codex), "Uses your ChatGPT Plus or Pro plan");
     EXPECT_EQ(badgeLetter(AgentKind::codex), "X");

@@ -154,8 +154,8 @@ TEST(FirstRunView, EachPageShowsItsTextsAndIsGrabbed) {
     expectTexts(screen, {"Step 2 of 4", "Pick the AI that finds your clips", "Claude Code", "Codex",
                          "Uses your Claude Pro or Max plan · Installed and signed in",
                          "Uses your ChatGPT Plus or Pro plan · Not installed", "Connected", "Install",
-                         "Signing in opens a small window with Claude's own login. It closes when you're done, and "
-                         "Vantrel never sees your account."});
+                         "Signing in runs Claude's own login in a terminal here and opens your browser. "
+                  "Vantrel never sees your account."});
     screen.grab("firstrun-1-agent.png");
 
     // A missing tool's Continue opens its install in a terminal (a stand-in npm here).
@@ -183,6 +183,12 @@ TEST(FirstRunView, EachPageShowsItsTextsAndIsGrabbed) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.item("starterTile", 2) != nullptr; }, 15000));
     expectTexts(screen, {"Step 3 of 4", "Pick a look for your clips", "Bold", "Big uppercase captions", "Clean",
                          "Boxed sentence case", "Minimal", "Small and quiet"});
+    // Each summary is read whole in its third of the column.
+    for (int tile = 0; tile < 3; ++tile) {
+        QQuickItem* summary = screen.item("starterSummary", tile);
+        ASSERT_NE(summary, nullptr);
+        EXPECT_FALSE(summary->property("truncated").toBool()) << summary->property("text").toString().toStdString();
+    }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return screen.item("sample", 2) && screen.item("sample", 2)->property("status").toInt() == 1; }, 10000));
     const QImage look = screen.grab("firstrun-2-look.png");
@@ -282,18 +288,14 @@ TEST(FirstRunInside, EndToEnd) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.model->terminalKind() == "signIn"; }, 20000));
     EXPECT_TRUE(QFile::exists(home + "/.local/bin/claude"));
     EXPECT_EQ(screen.model->agentStates().value("claude"), "signedOut");
-    auto* installPane = qobject_cast<TerminalPane*>(screen.item("terminalPane"));
-    ASSERT_NE(installPane, nullptr);
-    EXPECT_TRUE(installPane->screenText().remove('\n').contains("added 1 package (@anthropic-ai/claude-code@2.1.346)"))
-        << installPane->screenText().toStdString();
 
-    // The log-in runs in a fresh pane; the Enter typed there reaches it.
-    screen.click("openBrowserAgain");
+    // The log-in starts by itself in a fresh pane; the Enter typed there reaches it.
     TerminalPane* loginPane = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         loginPane = qobject_cast<TerminalPane*>(screen.item("terminalPane"));
-        return loginPane && loginPane != installPane && loginPane->screenText().contains("Press Enter to sign in");
+        return loginPane && loginPane->screenText().contains("Press Enter to sign in");
     }, 10000));
+    EXPECT_FALSE(loginPane->screenText().contains("added 1 package"));
     EXPECT_TRUE(loginPane->screenText().remove('\n').contains("/.local/bin/claude auth login --claudeai"))
         << loginPane->screenText().toStdString();
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
@@ -458,10 +460,12 @@ TEST(FirstRunView, WithoutNpmTheAgentPageInstallsNodeInThePaneAndThenTheTool) {
         << screen.model->installProblem().toStdString();
     EXPECT_TRUE(QFile::exists(desktop.home + "/.local/bin/claude"));
     EXPECT_EQ(screen.model->agentStates().value("claude"), "signedOut");
-    auto* pane = qobject_cast<TerminalPane*>(screen.item("terminalPane"));
-    ASSERT_NE(pane, nullptr);
-    EXPECT_TRUE(pane->screenText().remove('\n').contains("added 1 package (@anthropic-ai/claude-code@2.1.346)"))
-        << pane->screenText().toStdString();
+    // The tool's log-in follows in a fresh pane of its own.
+    TerminalPane* pane = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        pane = qobject_cast<TerminalPane*>(screen.item("terminalPane"));
+        return pane && pane->screenText().remove('\n').contains("/.local/bin/claude auth login --claudeai");
+    }, 10000)) << (pane ? pane->screenText().toStdString() : "no pane");
     EXPECT_EQ(screen.item("installProblem"), nullptr);
 }
 

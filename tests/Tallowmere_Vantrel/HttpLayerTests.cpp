@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -333,9 +334,61 @@ TEST_F(HttpLayer, ARequestThatMakesSomethingGoesOutOnceWhenTheLineDrops) {
             ADD_FAILURE() << label << ": answered " << response.status;
         } catch (const net::NetworkError& error) {
             EXPECT_EQ(error.kind(), net::NetworkError::Kind::failed) << label;
+            // The service may have made it: the caller must not simply send it again.
+            EXPECT_TRUE(error.outcomeUnknown()) << label;
+            EXPECT_EQ(QString::fromUtf8(error.what()).contains("127.0.0.1"), false) << label;
         }
         EXPECT_EQ(server.requests().size(), 1u) << label;
     }
+
+    // A request that makes nothing, or one that never reached anyone, has a known outcome.
+    server.clear();
+    server.queue("GET", "/make", LoopbackHttpServer::Reply::dropped());
+    server.queue("GET", "/make", LoopbackHttpServer::Reply::dropped());
+    net::HttpRequest read;
+    read.url = base("/make");
+    net::HttpRequest nowhere;
+    nowhere.method = "POST";
+    nowhere.url = QUrl("http://127.0.0.1:9/make");
+    for (const auto* request : {&read, &nowhere}) {
+        try {
+            net::standardTransport()->perform(*request, {});
+            ADD_FAILURE() << request->method.toStdString() << " answered";
+        } catch (const net::NetworkError& error) {
+            EXPECT_FALSE(error.outcomeUnknown()) << request->method.toStdString();
+        }
+    }
+}
+
+// A stop ends a request the service holds open at once; one that makes
+// something then has an unknown outcome, as it may have arrived.
+TEST_F(HttpLayer, AStopEndsAHeldRequestAtOnceAndItsOutcomeIsUnknown) {
+    auto held = LoopbackHttpServer::Reply::with(200, "{}");
+    held.gate = std::make_shared<std::atomic<bool>>(false);
+    struct Open {
+        std::shared_ptr<std::atomic<bool>> gate;
+        ~Open() { *gate = true; }
+    } open{held.gate};
+    server.queue("POST", "/make", held);
+    net::HttpRequest request;
+    request.method = "POST";
+    request.url = base("/make");
+    request.body = "{}";
+    std::stop_source stop;
+    std::thread stopper([&] {
+        for (int tries = 0; tries < 500 && server.requests().empty(); ++tries) std::this_thread::sleep_for(10ms);
+        stop.request_stop();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        net::standardTransport()->perform(request, stop.get_token());
+        ADD_FAILURE() << "a stopped call must end";
+    } catch (const net::NetworkError& error) {
+        EXPECT_EQ(error.kind(), net::NetworkError::Kind::cancelled);
+        EXPECT_TRUE(error.outcomeUnknown());
+    }
+    stopper.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
 }
 
 // Body files a crash or a kill left behind (each a whole copy of a clip) go at

@@ -156,7 +156,11 @@ TEST_F(LinkToolsTest, InstallsBothRecordsVersionsAndReportsOverBothSizes) {
 TEST_F(LinkToolsTest, ProgressFollowsTheBytesAsTheyArrive) {
     ytdlp += "\n# " + std::string(3'000'000, 'x') + "\n"; // still the stand-in, now large enough to come in pieces
     const std::string zip = goodDenoZip();
-    serveYtdlp(goodYtdlpSums());
+    // It arrives in pieces however busy the machine is.
+    auto pieces = Reply::with(200, ytdlp);
+    pieces.piece = 128 * 1024;
+    server.queue("GET", ytdlpRoute + ytdlpName, pieces);
+    server.queue("GET", ytdlpRoute + "SHA2-256SUMS", Reply::with(200, goodYtdlpSums()));
     serveDeno(zip, sha(zip) + "  " + denoName + "\n");
     std::vector<std::pair<int64_t, int64_t>> reports;
     ASSERT_EQ(install(&reports), "");

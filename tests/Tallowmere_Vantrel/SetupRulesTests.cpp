@@ -278,13 +278,16 @@ TEST(SetupRules, SliderDragsKeepTheSpanAndTheTrack) {
         {"end well below lower", 50, 100, 400, 0, 600, 50, 130},
         {"past the track's ends", 700, 100, 400, 0, 600, 370, 600},
         {"before the track's start", -5, 100, 400, 0, 600, 0, 130},
-        // A 20-s video with a 30-s span: the span wins over the track.
-        {"range shorter than the span", 5, 0, 20, 0, 20, -10, 30},
+        // A 20-s video with a 30-s span: the ends stay on the track, the whole video.
+        {"range shorter than the span", 5, 0, 20, 0, 20, 0, 20},
+        {"short range, start pushed right", 21, 0, 20, 0, 20, 0, 20},
+        {"short range with ends inside it", 5, 2, 15, 0, 20, 0, 20},
+        {"no range at all", 5, 0, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(dragLower(c.value, c.lo, c.upper, 30), c.draggedLower);
-        EXPECT_EQ(dragUpper(c.value, c.hi, c.lower, 30), c.draggedUpper);
+        EXPECT_EQ(dragLower(c.value, c.lo, c.hi, c.upper, 30), c.draggedLower);
+        EXPECT_EQ(dragUpper(c.value, c.lo, c.hi, c.lower, 30), c.draggedUpper);
     }
 }
 

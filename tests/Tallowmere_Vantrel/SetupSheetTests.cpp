@@ -89,6 +89,36 @@ TEST(SetupSheet, FillsOnceFromTheEpisodeAndKeepsTheUsersEdits) {
     EXPECT_EQ(place.sheet.lengthList(), (QVariantList{0}));
 }
 
+TEST(SetupSheet, ASheetMadeAgainForTheEpisodeShowsTheChoicesLeftOnIt) {
+    SheetPlace place;
+    EpisodeController& open = place.open();
+    place.sheet.load();
+    place.sheet.setTitle("Edited");
+    place.sheet.toggleLength(0);
+    place.sheet.setLayoutRaw("fill");
+    place.sheet.chooseAgent("claude");
+    place.sheet.setFrom(1);
+    place.sheet.setTo(2);
+
+    // The user went to the library and came back: a new sheet over the same episode.
+    SetupSheet again;
+    again.setAppModel(place.model.get());
+    again.setController(&open);
+    again.load();
+    EXPECT_EQ(again.title(), "Edited");
+    EXPECT_EQ(again.lengthList(), (QVariantList{0}));
+    EXPECT_EQ(again.layoutRaw(), "fill");
+    EXPECT_EQ(again.agentRaw(), "claude");
+    EXPECT_EQ(again.from(), 1);
+    EXPECT_EQ(again.to(), 2);
+
+    // Set-up done, nothing is kept for a later sheet.
+    place.signIn({{AgentKind::claude, AgentSignIn::signedIn()}, {AgentKind::codex, AgentSignIn::signedIn()}});
+    again.getClips();
+    EXPECT_FALSE(open.awaitingSetup());
+    EXPECT_EQ(open.setupDraft(), nullptr);
+}
+
 TEST(SetupSheet, WithoutAProjectRecordFallsBackToTheFolder) {
     SheetPlace place(false);
     place.open();

@@ -1,5 +1,8 @@
 #include "Agents/AgentInstaller.h"
 
+#include "App/AppFolders.h"
+#include "App/ToolSearchPath.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -23,15 +26,21 @@ QString inRoot(const Places& places, const QString& absolute) {
 QString inHome(const Places& places, const QString& relative) { return QDir(places.home).filePath(relative); }
 
 QString onPath(const QString& name, const QProcessEnvironment& environment) {
-    const QStringList path = environment.value(QStringLiteral("PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    // An empty or relative entry would search the current folder.
+    const QStringList path = ToolSearchPath::absoluteEntries(environment.value(QStringLiteral("PATH")));
     return path.isEmpty() ? QString() : QStandardPaths::findExecutable(name, path);
 }
 
 } // namespace
 
-Places Places::system() { return {QDir::homePath(), QStringLiteral("/")}; }
+Places Places::system() {
+    return {QDir::homePath(), QStringLiteral("/"),
+            ToolSearchPath::absoluteEntries(AppFolders::childEnvironment().value(QStringLiteral("PATH")))};
+}
 
-QStringList candidatePaths(AgentKind agent, const Places& places) {
+namespace {
+
+QStringList fixedPaths(AgentKind agent, const Places& places) {
     if (agent == AgentKind::codex)
         return {inRoot(places, QStringLiteral("/opt/homebrew/bin/codex")),
                 inRoot(places, QStringLiteral("/usr/local/bin/codex")),
@@ -44,6 +53,19 @@ QStringList candidatePaths(AgentKind agent, const Places& places) {
             inRoot(places, QStringLiteral("/usr/local/bin/claude")),
             inHome(places, QStringLiteral(".npm-global/bin/claude")),
             inRoot(places, QStringLiteral("/usr/bin/claude"))};
+}
+
+} // namespace
+
+QStringList candidatePaths(AgentKind agent, const Places& places) {
+    // The tool the user's own shell would run comes first.
+    const QString tool = agent == AgentKind::codex ? QStringLiteral("codex") : QStringLiteral("claude");
+    QStringList paths;
+    for (const QString& folder : places.searchPath)
+        if (QDir::isAbsolutePath(folder)) paths << QDir(folder).filePath(tool);
+    for (const QString& path : fixedPaths(agent, places))
+        if (!paths.contains(path)) paths << path;
+    return paths;
 }
 
 std::optional<QString> executable(AgentKind agent, const Places& places) {

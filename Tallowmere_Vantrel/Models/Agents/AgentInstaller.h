@@ -13,18 +13,25 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace vantrel::AgentInstaller {
 
 // Where tools are looked for: the user's home folder, and the folder the
 // system's absolute places hang from ("/" normally; tests give a temporary one).
 struct Places {
+    Places(QString home = {}, QString root = QStringLiteral("/"), QStringList searchPath = {})
+        : home(std::move(home)), root(std::move(root)), searchPath(std::move(searchPath)) {}
     QString home;
-    QString root = QStringLiteral("/");
+    QString root;
+    // The folders of the children's PATH, searched before the fixed places
+    // (absolute folders only); the system's places take the child environment's.
+    QStringList searchPath;
     static Places system();
 };
 
-// The paths tried, in order; the first executable file wins. No search of PATH.
+// The paths tried, in order: the tool in each search-path folder, then the
+// fixed places of the usual installs; the first executable file wins.
 QStringList candidatePaths(AgentKind agent, const Places& places);
 std::optional<QString> executable(AgentKind agent, const Places& places);
 

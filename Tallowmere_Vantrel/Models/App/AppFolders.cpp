@@ -1,5 +1,7 @@
 #include "App/AppFolders.h"
 
+#include "App/ToolSearchPath.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -41,18 +43,9 @@ QString engineFolder() { return QCoreApplication::applicationDirPath(); }
 
 QProcessEnvironment childEnvironment(const QProcessEnvironment& base, const QString& engineFolder,
                                      const QString& home) {
-    // Where Linux installs put the agent tools and their helpers; the
-    // desktop's own PATH is often missing the per-user folders.
-    const QStringList path{
-        engineFolder,
-        home + QStringLiteral("/.local/bin"),
-        home + QStringLiteral("/.npm-global/bin"),
-        QStringLiteral("/home/linuxbrew/.linuxbrew/bin"),
-        QStringLiteral("/snap/bin"),
-        QStringLiteral("/usr/local/bin"),
-        QStringLiteral("/usr/bin"),
-        QStringLiteral("/bin"),
-    };
+    // The user's PATH first, then where per-user installs put the agent tools
+    // and their helpers: the desktop's own PATH often lacks those folders.
+    const QStringList path = ToolSearchPath::folders(engineFolder, home, base);
     QProcessEnvironment environment = base;
     environment.insert(QStringLiteral("PATH"), path.join(QLatin1Char(':')));
     environment.insert(QStringLiteral("NO_COLOR"), QStringLiteral("1"));

@@ -23,7 +23,8 @@ QString brollFolder(const QSettings& settings);
 QString engineFolder();
 
 // The environment every child process gets: the given environment with PATH
-// replaced by the fixed list of folders (engine folder first) and NO_COLOR=1.
+// made by ToolSearchPath::folders (the engine folder, the user's PATH, then
+// the per-user and system folders) and NO_COLOR=1.
 QProcessEnvironment childEnvironment(const QProcessEnvironment& base, const QString& engineFolder,
                                      const QString& home);
 // The same over this process's environment, with VANTREL_BROLL_FOLDER set

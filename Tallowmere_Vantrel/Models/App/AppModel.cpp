@@ -3,13 +3,20 @@
 #include "Agents/AgentInstaller.h"
 #include "App/AppFolders.h"
 #include "App/ImportStaging.h"
+#include "App/PartialRenders.h"
+#include "Episode/ExportRun.h"
 #include "LinkImport/LinkImporter.h"
 #include "Pipeline/EpisodeController.h"
 #include "Pipeline/RenderQueue.h"
 #include "Presets/PresetStore.h"
+#include "Sending/SendsRunning.h"
 #include "Shell/Updates.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+
+#include <utility>
 
 namespace vantrel {
 namespace {
@@ -76,6 +83,7 @@ AppModel::AppModel(std::shared_ptr<QSettings> defaults, Places places, QObject* 
     renderQueue_->setParallel(renderParallel_);
     // Only at start: an import of this run may be copying later on.
     ImportStaging::removeInterrupted(episodesRoot_);
+    PartialRenders::removeInterrupted(episodesRoot_);
     episodes_ = scanEpisodes(episodesRoot_);
 
     QPointer<AppModel> self(this);
@@ -263,6 +271,63 @@ void AppModel::setImportsRunning(int count) {
     if (count == importsRunning_) return;
     importsRunning_ = count;
     emit importsRunningChanged();
+}
+
+RunningWork AppModel::runningWork() const {
+    RunningWork work;
+    work.imports = importsRunning_;
+    switch (links_->phase()) {
+    case LinkImporter::Phase::lookingUp:
+    case LinkImporter::Phase::gettingTools:
+    case LinkImporter::Phase::downloading:
+    case LinkImporter::Phase::merging: work.downloads = 1; break;
+    default: break;
+    }
+    work.sends = SendsRunning::instance().count();
+    work.renders = renderQueue_->size();
+    for (const EpisodeController* controller : controllers_) {
+        if (!controller) continue;
+        work.transcriptions += controller->isTranscriptionRunning() ? 1 : 0;
+        work.analyses += controller->isAnalysisRunning() ? 1 : 0;
+        work.agentRuns += controller->agent()->isRunning() ? 1 : 0;
+        const auto* run = controller->findChild<ExportRun*>(QStringLiteral("exportRun"), Qt::FindDirectChildrenOnly);
+        work.exports += run && run->exporting() ? 1 : 0;
+    }
+    return work;
+}
+
+void AppModel::pickUpInterruptedWork() {
+    if (isSnapshot_) return;
+    const std::vector<EpisodeSummary> rows = episodes_;
+    bool rescan = false;
+    for (const EpisodeSummary& row : rows) {
+        // Nothing of this process runs yet, and the engine ends with the
+        // process that ran it: a transcription that reads as running was cut
+        // off, and starts again. A plan that reads as running is followed to
+        // its end, or judged by what its run wrote when it has ended.
+        if (row.status == EpisodeStatus::Transcribing)
+            controller(row.url)->startPipeline();
+        else if (row.status == EpisodeStatus::Rendering)
+            // A render cut off leaves its clip marked as rendering; it isn't.
+            rescan |= controller(row.url)->changeClips([](ClipPlan& plan) {
+                bool changed = false;
+                for (Clip& clip : plan.clips)
+                    if (clip.status == ClipStatus::rendering) {
+                        clip.status = ClipStatus::planned;
+                        changed = true;
+                    }
+                return changed;
+            });
+        else if (row.status == EpisodeStatus::Planning ||
+                 QFileInfo::exists(QDir(row.url).filePath(QStringLiteral(".agent/current.json"))))
+            controller(row.url);
+    }
+    if (rescan) reloadEpisodes();
+}
+
+void AppModel::keepWorkingWithoutWindow() {
+    if (std::exchange(toldStillWorking_, true)) return;
+    if (stillWorkingNotice_) stillWorkingNotice_();
 }
 
 void AppModel::setEpisodeProblemText(const QString& problem) {

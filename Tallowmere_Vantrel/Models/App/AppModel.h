@@ -7,6 +7,7 @@
 #include "Agents/AgentSignIn.h"
 #include "App/AgentKind.h"
 #include "App/PublisherKind.h"
+#include "App/RunningWork.h"
 #include "App/SidebarItem.h"
 #include "Library/EpisodeSummary.h"
 #include "Model/Preset.h"
@@ -189,6 +190,20 @@ public:
     using LinkReadyNotice = std::function<void(const QString& title)>;
     void setLinkReadyNotice(LinkReadyNotice notice) { linkReadyNotice_ = std::move(notice); }
 
+    // Work still running in this process, over every open episode. Closing
+    // the window while any runs hides it and the work carries on; Quit asks
+    // first (see RunningWork.h).
+    RunningWork runningWork() const;
+    Q_INVOKABLE bool workRunning() const { return anyWorkRunning(runningWork()); }
+    Q_INVOKABLE QString quitQuestion() const { return vantrel::quitQuestion(runningWork()); }
+    // At launch: the episodes whose card reads as transcribing or finding
+    // clips get their controller, so that work goes on or its end is judged.
+    void pickUpInterruptedWork();
+    // The window was closed and hidden while work runs: the first time in a
+    // run, a notice says the work carries on without it.
+    Q_INVOKABLE void keepWorkingWithoutWindow();
+    void setStillWorkingNotice(std::function<void()> notice) { stillWorkingNotice_ = std::move(notice); }
+
 signals:
     void agentChanged();
     void renderParallelChanged();
@@ -246,6 +261,8 @@ private:
     std::shared_ptr<const PipelineEffects> pipelineEffects_;
     EpisodeImporter importer_ = projectImporter();
     LinkReadyNotice linkReadyNotice_;
+    std::function<void()> stillWorkingNotice_;
+    bool toldStillWorking_ = false;
 };
 
 } // namespace vantrel

@@ -42,7 +42,14 @@ std::optional<GridKeys::Key> gridKey(int key) {
 
 ClipsTabModel::ClipsTabModel(QObject* parent)
     : QObject(parent), clock_([] { return QDateTime::currentDateTime(); }), cards_(new ClipCardRows(this)),
-      processingCards_(new ClipCardRows(this)) {}
+      processingCards_(new ClipCardRows(this)) {
+    // The pause's "at <time>, about N from now" moves with the clock.
+    clockTick_.setInterval(30 * 1000);
+    connect(&clockTick_, &QTimer::timeout, this, [this] {
+        if (port_ && port_->isPaused()) refresh();
+    });
+    clockTick_.start();
+}
 
 ClipsTabModel::~ClipsTabModel() = default;
 
@@ -213,6 +220,7 @@ QVariantList ClipsTabModel::workOutProcessingRows() const {
     in.hasProblem = port_->problem().has_value();
     in.paused = port_->isPaused();
     if (const auto until = port_->pausedUntil(); until && *until) in.pausedUntil = **until;
+    in.now = clock_();
     in.planning = port_->isPlanning();
     in.clips = static_cast<int>(port_->plan().clips.size());
     in.posters = posterCount_;

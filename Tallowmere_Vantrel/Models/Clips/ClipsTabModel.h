@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QTimer>
 #include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -194,6 +195,7 @@ private:
     QList<QMetaObject::Connection> portConnections_;
     QList<QMetaObject::Connection> runnerConnections_;
     std::function<QDateTime()> clock_;
+    QTimer clockTick_;
 
     ClipGrid::Sort sort_ = ClipGrid::Sort::added;
     std::optional<LayoutMode> filter_;

@@ -43,6 +43,8 @@ QString message(const std::optional<std::optional<QDateTime>>& pausedUntil, int 
                 const QLocale& locale) {
     if (pausedUntil && *pausedUntil) {
         const QDateTime& until = **pausedUntil;
+        // Past its time the resume is due, or waits for a run still going.
+        if (until <= now) return QStringLiteral("Finding clips continues by itself shortly.") + clipsPart(clips);
         return QStringLiteral("Finding clips continues by itself at ") +
                locale.toString(until.toLocalTime().time(), QLocale::ShortFormat) + QStringLiteral(", about ") +
                durationWords(now.secsTo(until)) + QStringLiteral(" from now.") + clipsPart(clips);

@@ -20,7 +20,8 @@ AgentKind otherAgent(AgentKind agent);
 bool isAvailable(AgentKind agent, const std::map<AgentKind, AgentSignIn>& states);
 
 QString title(AgentKind episodeAgent);
-// `pausedUntil`: none when not paused, a present none without a reset time.
+// `pausedUntil`: none when not paused, a present none without a reset time. A
+// reset time already past reads "shortly", never "from now".
 QString message(const std::optional<std::optional<QDateTime>>& pausedUntil, int clips, const QDateTime& now,
                 const QLocale& locale);
 // "2 hours, 5 minutes", "1 minute": whole minutes, at least one.

@@ -5,7 +5,8 @@
 
 namespace vantrel::ProcessingRows {
 
-QString pauseText(const std::optional<QDateTime>& until, const QLocale& locale) {
+QString pauseText(const std::optional<QDateTime>& until, const QDateTime& now, const QLocale& locale) {
+    if (until && now.isValid() && *until <= now) return QStringLiteral("Resumes shortly");
     if (until) return QStringLiteral("Resumes at ") + locale.toString(until->toLocalTime().time(), QLocale::ShortFormat);
     return QStringLiteral("Resumes when your plan resets");
 }
@@ -42,7 +43,7 @@ std::array<Row, 4> rows(const Inputs& in, const QLocale& locale) {
     const int target = in.targetCount.value_or(12);
     const QString finding = QStringLiteral("Finding clips with ") + in.agentName;
     if (in.paused)
-        out[2] = {QStringLiteral("paused"), -1, QStringLiteral("Paused: plan limit"), pauseText(in.pausedUntil, locale),
+        out[2] = {QStringLiteral("paused"), -1, QStringLiteral("Paused: plan limit"), pauseText(in.pausedUntil, in.now, locale),
                   std::nullopt, {}};
     else if (in.planning) {
         const double divisor = target >= 2 ? target : 1;

@@ -34,6 +34,7 @@ struct Inputs {
     bool hasProblem = false;
     bool paused = false;
     std::optional<QDateTime> pausedUntil; // the reset time when known
+    QDateTime now;                        // the clock the reset time is told against
     bool planning = false;
     int clips = 0;
     int posters = 0;                      // clips with a poster drawn
@@ -43,8 +44,9 @@ struct Inputs {
 
 std::array<Row, 4> rows(const Inputs& inputs, const QLocale& locale);
 
-// "Resumes at <time>" or "Resumes when your plan resets".
-QString pauseText(const std::optional<QDateTime>& until, const QLocale& locale);
+// "Resumes at <time>", "Resumes when your plan resets", or "Resumes shortly"
+// once the time has come (the resume may wait for a run still going).
+QString pauseText(const std::optional<QDateTime>& until, const QDateTime& now, const QLocale& locale);
 // The source file's size in decimal units ("12.3 MB"); empty without project info.
 QString sourceSizeText(bool hasInfo, qint64 bytes, const QLocale& locale);
 // A progress as a whole percentage; a value outside 0…1 or not a number is held to it.

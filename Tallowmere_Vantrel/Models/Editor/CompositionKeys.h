@@ -26,5 +26,8 @@ struct BRollKey {
 std::vector<BRollKey> brollKeys(const ClipScene& scene);
 
 bool sameComposition(const ClipScene& a, const ClipScene& b);
+// Whether the scenes draw the same picture beneath their overlays: the same
+// composition with every B-roll piece shown the same way.
+bool samePicture(const ClipScene& a, const ClipScene& b);
 
 } // namespace vantrel

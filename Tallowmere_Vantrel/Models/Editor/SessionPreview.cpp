@@ -90,9 +90,7 @@ void SessionPreview::show(const Clip& clip, const Style& episodeStyle) {
         // Only the look changed when the layout work is kept and the composition stays: the running player draws the new scene.
         std::shared_ptr<const ClipScene> restyled = scene_->restyled(clip, style, *transcript);
         if (restyled && sameComposition(*restyled, *scene_)) {
-            scene_ = std::move(restyled);
-            box_->setScene(scene_);
-            player_->refresh();
+            swapScene(std::move(restyled));
             return;
         }
     }
@@ -153,9 +151,7 @@ void SessionPreview::startBuild(Request request) {
 
 void SessionPreview::land(Built built) {
     if (!built.box) {
-        scene_ = std::move(built.scene);
-        box_->setScene(scene_);
-        player_->refresh();
+        swapScene(std::move(built.scene));
         return;
     }
     if (!built.item) {
@@ -194,6 +190,18 @@ void SessionPreview::land(Built built) {
         previous->deleteLater();
     }
     emit playerChanged();
+}
+
+void SessionPreview::swapScene(std::shared_ptr<const ClipScene> scene) {
+    // A B-roll piece shown another way changes the filmstrip's stills too (they leave out only the overlays).
+    const bool redraw = !samePicture(*scene, *scene_);
+    scene_ = std::move(scene);
+    box_->setScene(scene_);
+    player_->refresh();
+    const Transcript* transcript = documents_.transcript();
+    const ProjectInfo* info = documents_.info();
+    if (redraw && transcript && info)
+        startFilmstrip(ProjectFolder(documents_.folder()).sourceFile(*info), clipWords(scene_->clip(), *transcript));
 }
 
 void SessionPreview::pause() {

@@ -73,8 +73,9 @@ public:
     // The scene on show, none before the first build.
     std::shared_ptr<const ClipScene> scene() const { return scene_; }
     // Stills of the composed clip along its length, overlays hidden, drawn
-    // off the interface thread after each build; the old ones stay until the
-    // new ones are all drawn.
+    // off the interface thread after each build and after a swapped scene
+    // that shows a B-roll piece another way; the old ones stay until the new
+    // ones are all drawn.
     const std::vector<QImage>& filmstrip() const { return filmstrip_; }
 
 signals:
@@ -92,6 +93,8 @@ private:
     void startBuild(Request request);
     // Puts a build on show: the scene swapped in, or a new player at the playhead's moment.
     void land(Built built);
+    // Puts a scene that plays from the running composition into the player's box.
+    void swapScene(std::shared_ptr<const ClipScene> scene);
     void startFilmstrip(const std::filesystem::path& source, std::vector<Transcript::Word> words);
     void setFilmstrip(std::vector<QImage> stills);
     void forgetFinishedRuns();

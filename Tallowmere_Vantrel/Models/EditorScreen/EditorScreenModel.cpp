@@ -6,6 +6,7 @@
 #include "App/AppModel.h"
 #include "Editor/ClipEditorStack.h"
 #include "App/AppFolders.h"
+#include "Episode/BrandBumpers.h"
 #include "Episode/RevealItem.h"
 #include "Model/VantrelJSON.h"
 #include "Pipeline/EpisodeController.h"
@@ -94,11 +95,10 @@ void EditorScreenModel::updateBumpers() {
     if (!line() || !controller()) return;
     const Style style = session()->clip().effectiveStyle(controller()->style());
     const std::filesystem::path folder = controller()->project().url();
-    const MediaRoots roots{std::filesystem::path(AppFolders::applicationSupport().toStdString()) / "Brand"};
-    const auto resolve = [&](const std::optional<std::string>& path) -> std::optional<std::filesystem::path> {
-        // Style paths are written by the agent too: only files inside the episode or the brand folder.
-        if (!path || path->empty()) return std::nullopt;
-        return resolveMediaPath(*path, folder, roots);
+    const std::filesystem::path brand = std::filesystem::path(AppFolders::applicationSupport().toStdString()) / "Brand";
+    // Style paths are written by the agent too: only files inside the episode or the brand folder.
+    const auto resolve = [&](const std::optional<std::string>& path) {
+        return BrandBumpers::playable(path, folder, brand);
     };
     line()->setBumpers(resolve(style.introOutro.intro), resolve(style.introOutro.outro));
 }

@@ -1,6 +1,7 @@
 #include "Episode/ExportRun.h"
 
 #include "Episode/ExportSheetTexts.h"
+#include "Episode/InterruptedExport.h"
 #include "Episode/RevealItem.h"
 #include "Pipeline/EpisodeController.h"
 #include "Shell/DoneNotifications.h"
@@ -19,10 +20,10 @@
 namespace vantrel {
 namespace {
 
-// The exporter's list of files and what it had to leave out.
+// The exporter's list of files, its folder and what it had to leave out.
 struct ExportWritten {
     std::vector<std::filesystem::path> files;
-    std::vector<std::string> leftOut;
+    Exporter::Report report;
 };
 // What the exporter wrote, or its error's message.
 using ExportRunOutcome = std::variant<ExportWritten, QString>;
@@ -32,6 +33,20 @@ using ExportRunOutcome = std::variant<ExportWritten, QString>;
 ExportRun::ExportRun(EpisodeController* controller)
     : QObject(controller), controller_(controller), reveal_(revealInFileManager) {
     setObjectName(QStringLiteral("exportRun"));
+    // The watcher tells every document it read again through the controller.
+    connect(controller_, &EpisodeController::changed, this, &ExportRun::forgetOutcomeIfStale);
+}
+
+ExportRun::Stamps ExportRun::documentStamps() const {
+    const ProjectFolder& project = controller_->project();
+    return {stampOf(project.clipsFile()), stampOf(project.copyFile()), stampOf(project.styleFile()),
+            stampOf(project.transcriptFile())};
+}
+
+void ExportRun::forgetOutcomeIfStale() {
+    if (exporting_ || !outcomeCurrent_ || documentStamps() == readFrom_) return;
+    outcomeCurrent_ = false;
+    emit changed();
 }
 
 ExportRun* ExportRun::of(EpisodeController* controller) {
@@ -44,6 +59,7 @@ bool ExportRun::resultGood() const { return ExportTexts::isGood(result_); }
 
 QString ExportRun::statusLine() const {
     if (exporting_) return renderStatus_.isEmpty() ? ExportTexts::exportingText : renderStatus_;
+    if (!outcomeCurrent_) return {};
     QString line = result_;
     if (resultGood() && !writtenFolder_.isEmpty())
         line = ExportTexts::exportedToText(writtenFiles_, ExportTexts::folderLabel(writtenFolder_, QDir::homePath()));
@@ -54,6 +70,9 @@ QString ExportRun::statusLine() const {
 bool ExportRun::start(const QString& folder, const Exporter::Options& options, bool renderFirst) {
     if (exporting_) return false;
     exporting_ = true;
+    readFrom_ = documentStamps();
+    // Taken away when the run ends; one left behind tells the next start.
+    InterruptedExport::begin(controller_->folder(), {folder, options, renderFirst});
     emit changed();
 
     if (!renderFirst) {
@@ -85,6 +104,7 @@ bool ExportRun::start(const QString& folder, const Exporter::Options& options, b
 
 void ExportRun::writeFolder(const QString& folder, const Exporter::Options& options) {
     renderStatus_.clear();
+    readFrom_ = documentStamps(); // what the exporter is about to read
     emit changed();
     const ProjectFolder project = controller_->project();
     const std::filesystem::path destination = folder.toStdString();
@@ -98,17 +118,17 @@ void ExportRun::writeFolder(const QString& folder, const Exporter::Options& opti
             return;
         }
         const ExportWritten& written = std::get<ExportWritten>(outcome);
-        const QString where =
-            written.files.empty() ? QString() : QString::fromStdString(written.files.front().parent_path().string());
+        // The files spread over the export folder and its Clips, Captions and Copy: name the export folder.
+        const QString where = written.files.empty() ? QString() : QString::fromStdString(written.report.folder.string());
         QStringList leftOut;
-        for (const std::string& sentence : written.leftOut) leftOut << QString::fromStdString(sentence);
+        for (const std::string& sentence : written.report.leftOut) leftOut << QString::fromStdString(sentence);
         end(ExportTexts::exportedText(written.files.size()), where, written.files.size(), leftOut.join(QLatin1Char(' ')));
         if (!where.isEmpty() && reveal_) reveal_(where);
     });
     watcher->setFuture(QtConcurrent::run([project, destination, options]() -> ExportRunOutcome {
         try {
             ExportWritten written;
-            written.files = Exporter::exportEpisode(project, destination, options, &written.leftOut);
+            written.files = Exporter::exportEpisode(project, destination, options, &written.report);
             return written;
         } catch (const std::exception& error) {
             return QString::fromUtf8(error.what());
@@ -119,11 +139,13 @@ void ExportRun::writeFolder(const QString& folder, const Exporter::Options& opti
 void ExportRun::end(const QString& result, const QString& writtenFolder, std::size_t writtenFiles,
                     const QString& leftOut) {
     exporting_ = false;
+    InterruptedExport::end(controller_->folder());
     renderStatus_.clear();
     result_ = result;
     leftOut_ = leftOut;
     writtenFolder_ = writtenFolder;
     writtenFiles_ = writtenFiles;
+    outcomeCurrent_ = true;
     emit changed();
     emit finished();
     if (watchers_ == 0) DoneNotifications::notifyExportFinished(resultGood(), statusLine());

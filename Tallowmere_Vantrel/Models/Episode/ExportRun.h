@@ -4,14 +4,20 @@
 // It belongs to the episode's controller, not to the sheet that started it:
 // closing the sheet lets the run finish, and a run that ends with no sheet
 // showing it says so in a done notification and on the episode's status line.
+// The status line tells the last outcome until the next run starts or one of
+// the documents the export was written from changes: then it no longer
+// describes the episode as it is.
 
 #include "Export/Exporter.h"
+#include "Pipeline/DocumentStamp.h"
 
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 namespace vantrel {
 
@@ -35,7 +41,8 @@ public:
     QString leftOut() const { return leftOut_; }
     // The folder the last good run wrote into; empty when it wrote no file.
     QString writtenFolder() const { return writtenFolder_; }
-    // What the episode's header says about the run: going, or its outcome, where it wrote and what it left out.
+    // What the episode's header says about the run: going, or its outcome, where it wrote and what it left out;
+    // empty once the documents it was written from changed.
     QString statusLine() const;
 
     // Starts a run unless one is going (false then); returns at once.
@@ -57,6 +64,10 @@ signals:
 private:
     explicit ExportRun(EpisodeController* controller);
     void writeFolder(const QString& folder, const Exporter::Options& options);
+    // clips.json, copy.json, style.json and transcript.json as they are on disk now.
+    using Stamps = std::array<std::optional<DocumentStamp>, 4>;
+    Stamps documentStamps() const;
+    void forgetOutcomeIfStale();
     void end(const QString& result, const QString& writtenFolder = {}, std::size_t writtenFiles = 0,
              const QString& leftOut = {});
 
@@ -67,6 +78,9 @@ private:
     QString writtenFolder_;
     QString leftOut_;
     std::size_t writtenFiles_ = 0;
+    // The documents as the run found them, and whether its outcome still describes the episode.
+    Stamps readFrom_{};
+    bool outcomeCurrent_ = false;
     int watchers_ = 0;
     Reveal reveal_;
 };

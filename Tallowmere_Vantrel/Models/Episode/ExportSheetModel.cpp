@@ -124,12 +124,14 @@ QVariantList ExportSheetModel::rows() const {
     const bool copyWritten = controller_ && controller_->copy().has_value();
     const bool on[] = {options_.clips, options_.captions, options_.copy, options_.fcpxml, options_.premiere};
     QVariantList result;
-    const auto rows = ExportTexts::rows(clipCount, unrenderedCount(), estimatedBytes(), copyWritten);
+    const QString copyProblem = controller_ ? controller_->copyProblemText() : QString();
+    const auto rows = ExportTexts::rows(clipCount, unrenderedCount(), estimatedBytes(), copyWritten, copyProblem);
     for (std::size_t i = 0; i < rows.size(); ++i)
         result.push_back(QVariantMap{{"option", rows[i].option},
                                      {"title", rows[i].title},
                                      {"detail", rows[i].detail},
                                      {"count", rows[i].count},
+                                     {"problem", rows[i].problem},
                                      {"on", on[i]}});
     return result;
 }

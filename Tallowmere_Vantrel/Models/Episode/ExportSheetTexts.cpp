@@ -8,7 +8,8 @@
 
 namespace vantrel::ExportTexts {
 
-std::vector<Row> rows(int clipCount, int unrendered, std::int64_t estimatedBytes, bool copyWritten) {
+std::vector<Row> rows(int clipCount, int unrendered, std::int64_t estimatedBytes, bool copyWritten,
+                      const QString& copyProblem) {
     QString clipsDetail = QStringLiteral("MP4, 1080 × 1920");
     if (unrendered > 0) clipsDetail += QStringLiteral(". %1 render first, on this computer.").arg(unrendered);
     return {
@@ -18,7 +19,11 @@ std::vector<Row> rows(int clipCount, int unrendered, std::int64_t estimatedBytes
          clipCount == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(clipCount)},
         {QStringLiteral("copy"), QStringLiteral("Written copy"),
          QStringLiteral("Titles, descriptions, show notes, chapters, newsletter and thread as Markdown"),
-         copyWritten ? QStringLiteral("9 files") : QStringLiteral("Not written yet")},
+         // The last good copy may still be held, but the exporter reads the file.
+         !copyProblem.isEmpty() ? QStringLiteral("Can't be read")
+         : copyWritten          ? QStringLiteral("9 files")
+                                : QStringLiteral("Not written yet"),
+         copyProblem.isEmpty() ? QString() : QStringLiteral("The Copy folder will be left out: ") + copyProblem},
         {QStringLiteral("fcpxml"), QStringLiteral("Final Cut Pro and DaVinci Resolve"),
          QStringLiteral("FCPXML with every cut, so you can keep editing"), QStringLiteral("1 file")},
         {QStringLiteral("premiere"), QStringLiteral("Premiere Pro"), QStringLiteral("Premiere XML with every cut"),

@@ -21,10 +21,14 @@ struct Row {
     QString title;
     QString detail;
     QString count;
+    // What the export will leave out of this option, and why; empty when nothing.
+    QString problem = {};
 
     bool operator==(const Row&) const = default;
 };
-std::vector<Row> rows(int clipCount, int unrendered, std::int64_t estimatedBytes, bool copyWritten);
+// `copyProblem`: why copy.json can't be read now (the exporter then leaves the Copy folder out).
+std::vector<Row> rows(int clipCount, int unrendered, std::int64_t estimatedBytes, bool copyWritten,
+                      const QString& copyProblem = {});
 
 using IsCurrent = std::function<bool(const std::string& clipID)>;
 // Clips without a current render (missing, or made from an older version of the clip).

@@ -149,6 +149,11 @@ void FirstRunModel::setTerminal(std::optional<TerminalJob> job) {
     terminal_ = job;
     installProblem_.reset();
     runtimeNeeded_ = terminal_ && FirstRun::needsRuntime(*terminal_, tools());
+    // A new job runs its own command in a fresh pane (a finished install's
+    // sign-in starts by itself). The run number moves before the section
+    // shows, so the pane is made once, for this job.
+    if (terminal_) ++terminalRun_;
+    if (terminal_) emit terminalRunChanged();
     emit terminalChanged();
     updatePolling();
 }
@@ -173,7 +178,6 @@ QString FirstRunModel::runtimeCommandLine() { return AgentInstaller::runtimeComm
 void FirstRunModel::installRuntime() {
     if (!terminal_ || !runtimeNeeded_) return;
     setTerminal(TerminalJob{TerminalJob::Kind::runtime, terminal_->agent});
-    newRun();
 }
 
 void FirstRunModel::retryInstall() {
@@ -243,12 +247,8 @@ void FirstRunModel::recheckAfterExit(const QString& kind, const QString& agent, 
             const FirstRun::InstallStep step =
                 FirstRun::afterInstallJob(job, exitStatus, AgentInstaller::npmPath(tools().environment).has_value(),
                                           false, FirstRun::InstallPlace::firstRun);
-            if (step.next) {
-                setTerminal(step.next);
-                newRun();
-            } else {
-                setInstallProblem(step.problem);
-            }
+            if (step.next) setTerminal(step.next);
+            else setInstallProblem(step.problem);
         }, Qt::QueuedConnection);
         return;
     }

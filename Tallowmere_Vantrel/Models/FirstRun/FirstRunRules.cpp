@@ -62,13 +62,15 @@ QString planLine(AgentKind agent) {
 }
 
 QString bannerText(AgentKind choice) {
-    return QStringLiteral("Signing in opens a small window with ") + accountName(choice) +
-           QStringLiteral("'s own login. It closes when you're done, and Vantrel never sees your account.");
+    // On Linux the tool's login runs in the page's terminal and opens the browser.
+    return QStringLiteral("Signing in runs ") + accountName(choice) +
+           QStringLiteral("'s own login in a terminal here and opens your browser. Vantrel never sees your account.");
 }
 
 QString terminalStatusText(const TerminalJob& job, AgentKind choice) {
     if (job.kind == TerminalJob::Kind::signIn)
-        return QStringLiteral("Finish signing in in your browser, then come back.");
+        return QStringLiteral("Finish signing in with your browser, then come back. "
+                              "No browser opened? Ctrl+click the link in the terminal.");
     if (job.kind == TerminalJob::Kind::runtime)
         return QStringLiteral("Installing Node.js and npm. Type your password in the terminal when it asks.");
     // The install of the tool no longer chosen still names the tool it installs.
@@ -125,7 +127,7 @@ ContinueResult continueFromAgent(ToolState state, AgentKind choice) {
                 tool + QStringLiteral(" isn't on this computer yet. It's installing now; Continue when it's done.")};
     case ToolState::signedOut:
         return {false, TerminalJob{TerminalJob::Kind::signIn, choice},
-                QStringLiteral("Sign in to ") + accountName(choice) + QStringLiteral(" first. A login window is open.")};
+                QStringLiteral("Sign in to ") + accountName(choice) + QStringLiteral(" first. Its login is running below.")};
     case ToolState::signedIn: return {true, std::nullopt, std::nullopt};
     }
     return {};

@@ -35,7 +35,7 @@ std::optional<QByteArray> HttpResponse::header(const QByteArray& name) const {
     return std::nullopt;
 }
 
-NetworkError::NetworkError(Kind kind, const QString& message)
-    : std::runtime_error(message.toStdString()), kind_(kind) {}
+NetworkError::NetworkError(Kind kind, const QString& message, Stage stage, bool outcomeUnknown)
+    : std::runtime_error(message.toStdString()), kind_(kind), stage_(stage), outcomeUnknown_(outcomeUnknown) {}
 
 } // namespace vantrel::net

@@ -64,11 +64,19 @@ struct HttpResponse {
 class NetworkError : public std::runtime_error {
 public:
     enum class Kind { failed, timedOut, cancelled, refused };
-    NetworkError(Kind kind, const QString& message);
+    // Where the failure happened: before anything went out, or on the line.
+    enum class Stage { beforeSending, onTheLine };
+    NetworkError(Kind kind, const QString& message, Stage stage = Stage::beforeSending, bool outcomeUnknown = false);
     Kind kind() const { return kind_; }
+    Stage stage() const { return stage_; }
+    // A request that makes something was cut off after it may have arrived:
+    // the service may have made it, so it must not simply be sent again.
+    bool outcomeUnknown() const { return outcomeUnknown_; }
 
 private:
     Kind kind_;
+    Stage stage_;
+    bool outcomeUnknown_;
 };
 
 } // namespace vantrel::net

@@ -66,6 +66,8 @@ QString scratchFolder() {
     return folder;
 }
 
+int clearBodiesLeftBefore(const QDateTime& start) { return clearStaleBodies(scratchFolder(), start); }
+
 TemporaryBody Multipart::writeBody(const QString& folder) const {
     const QString name =
         QStringLiteral("upload-%1.multipart").arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());

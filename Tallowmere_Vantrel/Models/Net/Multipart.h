@@ -55,6 +55,9 @@ QString scratchFolder();
 // Removes the body files in `folder` last written before `before` (each a
 // whole copy of a clip); other files stay. The number removed.
 int clearStaleBodies(const QString& folder, const QDateTime& before);
+// At the start of the application: the body files of the scratch folder
+// written before `start`, whatever their age (a kill leaves them behind).
+int clearBodiesLeftBefore(const QDateTime& start);
 
 // A header value as a quoted form-data name: quote, CR and LF percent-encoded.
 QByteArray quotedFieldValue(const QString& value);

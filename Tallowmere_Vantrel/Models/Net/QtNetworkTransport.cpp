@@ -34,6 +34,25 @@ bool isTransportFailure(QNetworkReply::NetworkError error) {
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
+// Failures that leave open whether the request reached the other side: all
+// below HTTP but those that end before a connection carries anything.
+bool mayHaveArrived(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::NoError:
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError: return false;
+    // The line dropped after the request went out, and the body can't go again.
+    case QNetworkReply::ContentReSendError: return true;
+    default: return isTransportFailure(error);
+    }
+}
+
 } // namespace
 
 HttpResponse QtNetworkTransport::perform(const HttpRequest& request, std::stop_token stop) {
@@ -124,9 +143,17 @@ HttpResponse QtNetworkTransport::perform(const HttpRequest& request, std::stop_t
             request.progress(received, length.isValid() ? std::max<std::int64_t>(length.toLongLong(), 0) : 0);
         }
     });
-    std::stop_callback onStop(stop, [&cancelled, reply] {
+    // A stop ends the wait at once, whatever the reply is doing: it may have
+    // finished already, and then no further signal would end the loop.
+    std::stop_callback onStop(stop, [&cancelled, &loop, reply] {
         cancelled = true;
-        QMetaObject::invokeMethod(reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop,
+            [&loop, reply] {
+                if (!reply->isFinished()) reply->abort();
+                loop.quit();
+            },
+            Qt::QueuedConnection);
     });
     if (!reply->isFinished()) loop.exec();
 
@@ -136,27 +163,31 @@ HttpResponse QtNetworkTransport::perform(const HttpRequest& request, std::stop_t
     else
         body += rest;
 
-    auto fail = [&](NetworkError::Kind kind, const QString& message) -> HttpResponse {
+    // A request that makes something and was cut off once it may have gone
+    // out has an unknown outcome; one that never reached the service has none.
+    const auto error = reply->error();
+    const bool unknown = once && (cancelled || mayHaveArrived(error));
+    const auto onLine = NetworkError::Stage::onTheLine;
+    auto fail = [&](NetworkError::Kind kind, const QString& message, NetworkError::Stage stage = NetworkError::Stage::onTheLine) -> HttpResponse {
         if (download) {
             download->close();
             download->remove();
         }
-        throw NetworkError(kind, message);
+        throw NetworkError(kind, message, stage, unknown && stage == NetworkError::Stage::onTheLine);
     };
     if (cancelled) return fail(NetworkError::Kind::cancelled, QStringLiteral("Cancelled."));
-    if (refused) return fail(NetworkError::Kind::refused, refusedAddress(refusedUrl));
+    if (refused) return fail(NetworkError::Kind::refused, refusedAddress(refusedUrl), NetworkError::Stage::beforeSending);
     if (tooLarge) return fail(NetworkError::Kind::failed, QStringLiteral("The answer was larger than expected."));
-    const auto error = reply->error();
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
         return fail(NetworkError::Kind::timedOut, QStringLiteral("The connection timed out."));
-    if (error == QNetworkReply::ContentReSendError)
+    if (unknown)
         return fail(NetworkError::Kind::failed,
-                    QStringLiteral("The connection to %1 closed before it answered, so it isn't known whether it "
-                                   "got the request.")
-                        .arg(request.url.host()));
+                    QStringLiteral("The connection closed before the answer came, so it isn't known whether the "
+                                   "request arrived."),
+                    onLine);
     if (isTransportFailure(error)) return fail(NetworkError::Kind::failed, reply->errorString());
     if (download && (download->error() != QFileDevice::NoError || !download->flush()))
-        return fail(NetworkError::Kind::failed, download->errorString());
+        return fail(NetworkError::Kind::failed, download->errorString(), NetworkError::Stage::beforeSending);
 
     HttpResponse response;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -5,7 +5,9 @@
 #include "PanelRules.h"
 #include "SectionResets.h"
 
+#include "App/AppFolders.h"
 #include "Editor/ClipEditorStack.h"
+#include "Episode/BrandBumpers.h"
 #include "Pipeline/EpisodeController.h"
 
 #include <QFileInfo>
@@ -263,8 +265,17 @@ QVariantMap ToolPanelModel::brand() const {
             {QStringLiteral("logoPosition"), raw(look.logo.position)},
             {QStringLiteral("introName"), baseName(episode.introOutro.intro)},
             {QStringLiteral("outroName"), baseName(episode.introOutro.outro)},
+            {QStringLiteral("introNote"), bumperNote(QStringLiteral("intro"), episode.introOutro.intro)},
+            {QStringLiteral("outroNote"), bumperNote(QStringLiteral("outro"), episode.introOutro.outro)},
             {QStringLiteral("showIntroToggle"), !look.introOutro.isEmpty() || clipTurnedOff},
             {QStringLiteral("introOn"), !clipTurnedOff}};
+}
+
+QString ToolPanelModel::bumperNote(const QString& kind, const std::optional<std::string>& path) const {
+    // The folder the panel copies chosen files into, where the editor and the render look for them.
+    const QString support = supportFolder_.isEmpty() ? AppFolders::applicationSupport() : supportFolder_;
+    const std::filesystem::path brand = std::filesystem::path(support.toStdString()) / "Brand";
+    return BrandBumpers::passedOver(kind, path, session_->documents().folder(), brand);
 }
 
 // --- Clean-up ------------------------------------------------------------------------------------------

@@ -192,6 +192,8 @@ private:
     // "" when style.json was written, else the message to show.
     QString saveEpisodeStyle(const Style& style, bool staleRenders);
     void request(const QString& text);
+    // Why the episode's intro or outro at `path` is passed over; "" when it plays or none is set.
+    QString bumperNote(const QString& kind, const std::optional<std::string>& path) const;
 
     QPointer<ClipSession> session_;
     QPointer<EpisodeController> controller_;

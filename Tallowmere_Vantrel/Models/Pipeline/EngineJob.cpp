@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace vantrel {
 
 QString EngineJob::executable() {
@@ -22,6 +26,14 @@ EngineJob::EngineJob(QString program, QStringList arguments, QObject* parent)
     process_.setArguments(arguments_);
     process_.setProcessEnvironment(AppFolders::childEnvironment());
     process_.setStandardInputFile(QProcess::nullDevice());
+    // The engine ends with the application, however that ends (a kill, a
+    // crash, a logout): what it was doing is picked up at the next launch,
+    // never done twice by an orphan and a new run side by side.
+    const pid_t application = ::getpid();
+    process_.setChildProcessModifier([application] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != application) ::_exit(1);
+    });
     connect(&process_, &QProcess::readyReadStandardError, this, &EngineJob::readErrors);
     connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)

@@ -50,6 +50,10 @@
 
 namespace vantrel {
 
+namespace SetupRules {
+struct Choices;
+}
+
 class AppModel;
 class EngineJob;
 class PosterCache;
@@ -153,6 +157,11 @@ public:
     void setProblem(std::optional<QString> problem);
     bool awaitingSetup() const { return awaitingSetup_; }
     void setAwaitingSetup(bool awaiting);
+    // The set-up sheet's choices not yet stored: a sheet made again for this
+    // episode (the user went away and came back) shows them. None until the
+    // sheet was filled; dropped when set-up ends.
+    const SetupRules::Choices* setupDraft() const { return setupDraft_.get(); }
+    void keepSetupDraft(const SetupRules::Choices& choices);
     // The skill of the agent run going in this folder, none while none runs.
     const std::optional<QString>& runningSkill() const { return runningSkill_; }
     void setRunningSkill(std::optional<QString> skill);
@@ -173,6 +182,10 @@ public:
     bool isAnalysing() const { return analyseProgress_.has_value(); }
     double analyseProgressValue() const { return analyseProgress_.value_or(0); }
     bool isPipelineRunning() const { return pipelineRunning_; }
+    // An engine process works on the episode now: transcription, or the
+    // whole-episode or a clip span's analysis.
+    bool isTranscriptionRunning() const;
+    bool isAnalysisRunning() const;
     // Brings the episode forward unless that is already going: transcribes
     // when no transcript is loaded, then starts the whole-episode analysis.
     void startPipeline();
@@ -383,6 +396,7 @@ private:
 
     std::optional<QString> problem_;
     bool awaitingSetup_ = false;
+    std::shared_ptr<const SetupRules::Choices> setupDraft_;
     std::optional<QString> runningSkill_;
     std::optional<std::optional<QDateTime>> pausedUntil_;
     std::optional<QString> forcedState_;

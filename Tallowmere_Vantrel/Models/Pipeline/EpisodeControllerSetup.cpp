@@ -10,12 +10,17 @@
 #include "Pipeline/ChangeBatch.h"
 #include "Pipeline/ClipEdits.h"
 #include "Presets/PresetStore.h"
+#include "Setup/SetupRules.h"
 
 #include <QFile>
 
 #include <filesystem>
 
 namespace vantrel {
+
+void EpisodeController::keepSetupDraft(const SetupRules::Choices& choices) {
+    setupDraft_ = std::make_shared<const SetupRules::Choices>(choices);
+}
 
 void EpisodeController::finishSetup(const QString& title, const std::optional<QString>& presetID,
                                     const PlanRequest& request, AgentKind agent) {
@@ -38,6 +43,7 @@ void EpisodeController::finishSetup(const QString& title, const std::optional<QS
 
     std::error_code ignored;
     std::filesystem::remove(project_.url() / ".awaiting-setup", ignored);
+    setupDraft_.reset();
     setAwaitingSetup(false);
 
     // An episode that already has clips is not planned again. Without a

@@ -53,6 +53,10 @@ void EpisodeController::startPipeline() {
         continuePipeline();
 }
 
+bool EpisodeController::isTranscriptionRunning() const { return !transcribeJob_.isNull(); }
+
+bool EpisodeController::isAnalysisRunning() const { return !analysisJob_.isNull() || !spanJob_.isNull(); }
+
 void EpisodeController::runTranscription() {
     auto* job = new EngineJob({QStringLiteral("transcribe"), folder_}, this);
     transcribeJob_ = job;

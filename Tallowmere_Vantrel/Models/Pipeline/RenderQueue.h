@@ -62,6 +62,8 @@ public:
     std::optional<double> progress(const QString& folder, const QString& clip) const;
     std::optional<QString> failure(const QString& folder, const QString& clip) const;
     const QList<RenderKey>& waiting() const { return waiting_; }
+    // Renders waiting or running, of every folder.
+    int size() const { return int(waiting_.size() + running_.size()); }
 
     // One callback per folder; setting again replaces it.
     void setOnFinish(const QString& folder, FinishCallback callback);

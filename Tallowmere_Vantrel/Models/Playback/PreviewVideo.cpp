@@ -61,6 +61,9 @@ QSGNode* PreviewVideo::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     quint64 serial = 0;
     const QImage image = player_ ? player_->frame(&serial) : QImage();
     if (image.isNull()) {
+        // A new player that has not drawn yet: the picture before it stays
+        // until it has, so a rebuilt preview never flashes the backdrop.
+        if (player_ && node) return node;
         delete node;
         return nullptr;
     }

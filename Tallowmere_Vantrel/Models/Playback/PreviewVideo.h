@@ -1,7 +1,8 @@
 #pragma once
 // Shows a live player's frames: the newest frame becomes a texture on the
 // scene graph's thread, drawn fitted (or filling, cut to the item) with its
-// shape kept, over the item's backdrop.
+// shape kept, over the item's backdrop. Given another player, it shows the
+// last picture until the new player has a frame of its own.
 
 #include "Playback/LivePlayer.h"
 

@@ -79,6 +79,9 @@ struct PublishResult {
     std::vector<PublishReceipt> receipts;
     std::optional<QString> error;
     bool cancelled = false;
+    // The call was cut off after a request that makes something may have
+    // reached the service: the accounts without a receipt may be posted there.
+    bool outcomeUnknown = false;
 };
 
 struct PublishStatus {

@@ -142,7 +142,7 @@ std::vector<PublishReceipt> PubloraClient::publishGroup(const PublishRequest& re
     put.idleTimeout = publoraUploadTimeout;
     put.setHeader("Content-Type", "video/mp4");
     put.bodyFile = request.clipFile;
-    const auto uploaded = http_.environment().transport->perform(put, stop);
+    const auto uploaded = http_.perform(put, stop);
     if (!uploaded.isSuccess())
         throw PublisherError(QStringLiteral("The clip didn't upload to Publora. Check your connection and try again."));
 

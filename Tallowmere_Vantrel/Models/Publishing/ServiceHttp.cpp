@@ -37,13 +37,47 @@ net::HttpRequest ServiceHttp::request(const QByteArray& method, const QStringLis
 }
 
 Json ServiceHttp::send(const net::HttpRequest& request, int retries, std::stop_token stop) const {
-    return finish(client_.send(request, retries, stop));
+    try {
+        return finish(client_.send(request, retries, stop));
+    } catch (const net::NetworkError& error) {
+        throw namedFailure(provider_, error);
+    }
 }
 
 Json ServiceHttp::upload(net::HttpRequest request, const QString& file, std::stop_token stop) const {
     request.body.clear();
     request.bodyFile = file;
-    return finish(client_.sendOnce(request, stop));
+    try {
+        return finish(client_.sendOnce(request, stop));
+    } catch (const net::NetworkError& error) {
+        throw namedFailure(provider_, error);
+    }
+}
+
+net::HttpResponse ServiceHttp::perform(const net::HttpRequest& request, std::stop_token stop) const {
+    try {
+        return environment_.transport->perform(request, stop);
+    } catch (const net::NetworkError& error) {
+        throw namedFailure(provider_, error);
+    }
+}
+
+net::NetworkError namedFailure(const QString& provider, const net::NetworkError& error) {
+    using Kind = net::NetworkError::Kind;
+    if (error.stage() != net::NetworkError::Stage::onTheLine || error.kind() == Kind::cancelled ||
+        error.kind() == Kind::refused)
+        return error;
+    QString message;
+    if (error.outcomeUnknown())
+        message = error.kind() == Kind::timedOut
+                      ? QStringLiteral("%1 didn't answer in time, so it isn't known whether it got the request.")
+                      : QStringLiteral("The connection to %1 closed before it answered, so it isn't known whether "
+                                       "it got the request.");
+    else
+        message = error.kind() == Kind::timedOut
+                      ? QStringLiteral("%1 didn't answer in time. Check your connection and try again.")
+                      : QStringLiteral("%1 couldn't be reached. Check your connection and try again.");
+    return net::NetworkError(error.kind(), message.arg(provider), error.stage(), error.outcomeUnknown());
 }
 
 net::TemporaryBody ServiceHttp::writeBody(const net::Multipart& multipart) const {

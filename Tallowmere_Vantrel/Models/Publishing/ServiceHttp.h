@@ -48,6 +48,8 @@ public:
     Json send(const net::HttpRequest& request, int retries = 2, std::stop_token stop = {}) const;
     // The request with a file as its body, sent once.
     Json upload(net::HttpRequest request, const QString& file, std::stop_token stop = {}) const;
+    // The request as it is, sent once; any HTTP status is an answer.
+    net::HttpResponse perform(const net::HttpRequest& request, std::stop_token stop = {}) const;
 
     // A multipart body for this service, written to the scratch folder.
     net::TemporaryBody writeBody(const net::Multipart& multipart) const;
@@ -74,6 +76,9 @@ private:
     net::HttpClient client_;
 };
 
+// A failure on the line told in the service's name rather than the address's
+// host; any other failure as it is. Whether the outcome is known stays.
+net::NetworkError namedFailure(const QString& provider, const net::NetworkError& error);
 // A new upper-case UUID, as sent in Idempotency-Key headers.
 QByteArray newIdempotencyKey();
 // The Idempotency-Key of one request of a publish: made from the request's

@@ -54,6 +54,9 @@ ScheduleSlot slotOf(const std::string& clipId, const std::vector<ScheduledPost>&
         slot.state = State::uploading;
     else
         slot.state = State::draft;
+    // A post being sent has its error cleared; one left unknown carries the notice.
+    slot.unknown = slot.state == State::uploading &&
+                   any([](const ScheduledPost& p) { return p.state == State::uploading && p.error; });
     return slot;
 }
 

@@ -43,6 +43,9 @@ struct ScheduleSlot {
     QDateTime at;                    // the first post's, in file order
     std::vector<Platform> platforms; // distinct, raw-value order
     ScheduledPost::State state = ScheduledPost::State::draft;
+    // Uploading, and a post says its upload's outcome is unknown: no send
+    // carries it any more, and the service should be checked.
+    bool unknown = false;
     bool operator==(const ScheduleSlot&) const = default;
 };
 

@@ -9,6 +9,7 @@
 #include "Sending/ScheduleSender.h"
 #include "Sending/SendRules.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
@@ -61,6 +62,13 @@ ScheduleTabModel::ScheduleTabModel(QObject* parent) : QObject(parent) {
         if (shown_ && kind && rawValue(*kind) == account) loadAccounts();
     });
     setEffects({});
+    // Questions to the services end at quit rather than hold the process.
+    if (auto* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            ++watch_;
+            stop_.request_stop();
+            pollTimer_.stop();
+        });
 }
 
 ScheduleTabModel::~ScheduleTabModel() { stop_.request_stop(); }
@@ -298,6 +306,10 @@ void ScheduleTabModel::setMessageText(const QString& message) { setMessage(messa
 
 void ScheduleTabModel::followSender() {
     if (!sender_) return;
+    if (sendClipCount_ != sender_->sendClipCount()) {
+        sendClipCount_ = sender_->sendClipCount();
+        touch();
+    }
     setSending(sender_->sending());
     setSendProgress(sender_->sendProgress());
     if (const std::optional<QString> notice = sender_->message()) {
@@ -414,6 +426,14 @@ int ScheduleTabModel::sendAccounts() const {
     return controller_ ? SendRules::accountCount(controller_->schedule(), sendClipIds()) : 0;
 }
 
+int ScheduleTabModel::sendButtonCount() const {
+    return SendRules::buttonCount(sending_, sendClipCount_, int(sendClipIds().size()));
+}
+
+QString ScheduleTabModel::sendError() const {
+    return controller_ ? SendRules::firstProblem(controller_->schedule()).value_or(QString()) : QString();
+}
+
 QString ScheduleTabModel::timeZoneId() const { return QString::fromUtf8(effects_.calendar.zone.id()); }
 
 QString ScheduleTabModel::publisherName() const {
@@ -473,7 +493,7 @@ QVariantList ScheduleTabModel::planColumns() const {
     return columns;
 }
 
-QVariantList ScheduleTabModel::cellEvents(int dayIndex, int hour) const {
+QVariantList ScheduleTabModel::cellEvents(int dayIndex, int hour, int) const {
     QVariantList events;
     const std::vector<QDateTime> shownDays = days();
     if (dayIndex < 0 || dayIndex >= int(shownDays.size())) return events;
@@ -491,17 +511,31 @@ QVariantList ScheduleTabModel::cellEvents(int dayIndex, int hour) const {
             {"title", title},
             {"time", eventTimeLabel(slot.at, calendar)},
             {"state", scheduleTabText(std::string(enumText(slot.state)))},
-            {"group", stateGroup(slot.state)},
-            {"word", word},
+            {"group", slot.unknown ? QStringLiteral("unknown") : stateGroup(slot.state)},
+            {"word", slot.unknown ? QStringLiteral("Unknown") : word},
             {"symbols", symbols},
             {"accessibleName", (clip ? scheduleTabText(clip->displayTitle()) : QString()) + QStringLiteral(", ") +
-                                   stateWord(slot.state)},
+                                   (slot.unknown ? QStringLiteral("Upload state unknown") : stateWord(slot.state))},
             {"selected", selected_ && *selected_ == scheduleTabText(slot.clipId)}});
     }
     return events;
 }
 
-QString ScheduleTabModel::cellKeyAt(int dayIndex, int hour) const {
+QStringList ScheduleTabModel::cellClipIds(int dayIndex, int hour, int) const {
+    QStringList ids;
+    for (const QVariant& event : cellEvents(dayIndex, hour)) ids << event.toMap().value(QStringLiteral("clipId")).toString();
+    return ids;
+}
+
+QVariantMap ScheduleTabModel::cellEvent(int dayIndex, int hour, const QString& clipId, int) const {
+    for (const QVariant& event : cellEvents(dayIndex, hour)) {
+        QVariantMap map = event.toMap();
+        if (map.value(QStringLiteral("clipId")).toString() == clipId) return map;
+    }
+    return {};
+}
+
+QString ScheduleTabModel::cellKeyAt(int dayIndex, int hour, int) const {
     const std::vector<QDateTime> shownDays = days();
     if (dayIndex < 0 || dayIndex >= int(shownDays.size())) return {};
     return cellKey(shownDays[std::size_t(dayIndex)], hour);

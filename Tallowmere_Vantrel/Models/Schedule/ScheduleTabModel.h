@@ -59,6 +59,9 @@ class ScheduleTabModel : public QObject {
     // True while the tab is on screen: accounts load and statuses are asked.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     Q_PROPERTY(bool connected READ connected NOTIFY changed)
+    // Counts the model's changes: bindings that call functions read it to be
+    // evaluated again on each.
+    Q_PROPERTY(int revision READ revision NOTIFY changed)
 
     // The tab's own state.
     // Each {id, name, platform, symbol, on, tooltip}.
@@ -86,6 +89,9 @@ class ScheduleTabModel : public QObject {
     Q_PROPERTY(QString trayActionText READ trayActionText NOTIFY changed)
     Q_PROPERTY(QStringList sendClipIds READ sendClipIds NOTIFY changed)
     Q_PROPERTY(int sendAccountCount READ sendAccounts NOTIFY changed)
+    // The number on the send button, and the send's trouble to show beside it.
+    Q_PROPERTY(int sendButtonCount READ sendButtonCount NOTIFY changed)
+    Q_PROPERTY(QString sendError READ sendError NOTIFY changed)
     Q_PROPERTY(QString timeZoneId READ timeZoneId NOTIFY changed)
     Q_PROPERTY(QString publisherName READ publisherName NOTIFY changed)
     // Each {kind, name}: the services with a key, Post Bridge never.
@@ -117,6 +123,7 @@ public:
     void setShown(bool shown);
     // A default service is set and a publisher can be made for it.
     bool connected() const { return connected_; }
+    int revision() const { return revision_; }
 
     const std::vector<PublisherAccount>& accounts() const { return accounts_; }
     const QSet<QString>& targets() const { return targets_; }
@@ -161,6 +168,8 @@ public:
     QString trayActionText() const;
     QStringList sendClipIds() const;
     int sendAccounts() const;
+    int sendButtonCount() const;
+    QString sendError() const;
     QString timeZoneId() const;
     QString publisherName() const;
     QVariantList publisherMenuItems() const { return menuItems_; }
@@ -173,8 +182,14 @@ public:
 
     // The events of one cell, earliest first: each {clipId, title, time,
     // state, group, word, symbols, accessibleName, selected}.
-    Q_INVOKABLE QVariantList cellEvents(int dayIndex, int hour) const;
-    Q_INVOKABLE QString cellKeyAt(int dayIndex, int hour) const;
+    // `revision` is not read: a view passes the model's so that it asks again on every change.
+    Q_INVOKABLE QVariantList cellEvents(int dayIndex, int hour, int revision = 0) const;
+    // The clip ids of one cell's events, in order: a view keeps an event (and
+    // its open popover) for as long as its clip stays in the cell.
+    Q_INVOKABLE QStringList cellClipIds(int dayIndex, int hour, int revision = 0) const;
+    // The event of that clip in that cell; empty when it isn't there.
+    Q_INVOKABLE QVariantMap cellEvent(int dayIndex, int hour, const QString& clipId, int revision = 0) const;
+    Q_INVOKABLE QString cellKeyAt(int dayIndex, int hour, int revision = 0) const;
 
     // --- Actions ---------------------------------------------------------------
     Q_INVOKABLE void shiftWeek(int weeks);
@@ -223,7 +238,10 @@ private:
         PublishStatus status;
     };
     void refresh();
-    void touch() { emit changed(); }
+    void touch() {
+        ++revision_;
+        emit changed();
+    }
     std::shared_ptr<Publisher> publisherFor(PublisherKind kind) const;
     std::optional<PublisherKind> defaultKind() const;
     bool agentRunning() const;
@@ -244,6 +262,7 @@ private:
     QMetaObject::Connection senderChanged_;
 
     bool shown_ = false;
+    int revision_ = 0;
     bool connected_ = false;
     QVariantList menuItems_;
     std::vector<PublisherAccount> accounts_;
@@ -256,6 +275,7 @@ private:
     Platform platformTab_ = Platform::tiktok;
     bool sending_ = false;
     QString sendProgress_;
+    int sendClipCount_ = 0;
     std::optional<QString> dropCell_;
     std::optional<QString> message_;
 

@@ -6,10 +6,12 @@
 #include "Sending/SendRules.h"
 #include "Sending/SendsRunning.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <set>
+#include <stop_token>
 
 namespace vantrel {
 
@@ -20,6 +22,8 @@ struct ScheduleSender::Run {
     std::shared_ptr<ScheduleSender::Accounts> accounts = std::make_shared<ScheduleSender::Accounts>();
     std::shared_ptr<Publisher> publisher;
     int index = 0;
+    // Ends the service call under way: at quit, or when the sender goes.
+    std::stop_source stop;
 
     std::vector<std::string> sendable(const ScheduleFile& schedule, const QString& clipId) const {
         return SendRules::sendablePostIds(schedule, clipId.toStdString());
@@ -44,9 +48,14 @@ QString unsavedStart(int number) {
 
 ScheduleSender::ScheduleSender(Effects effects, QObject* parent) : QObject(parent), effects_(std::move(effects)) {
     if (!effects_.runPublish) effects_.runPublish = &ScheduleSender::runInPool;
+    // A quit ends the send at once, so the application never waits on a
+    // service that is slow to answer.
+    if (auto* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &ScheduleSender::stopAtQuit);
 }
 
 ScheduleSender::~ScheduleSender() {
+    if (run_) run_->stop.request_stop();
     if (sending_) SendsRunning::instance().add(-1);
 }
 
@@ -137,7 +146,8 @@ void ScheduleSender::send(const Accounts& accounts) {
     setSending(true);
     QPointer<ScheduleSender> self(this);
     effects_.publisher(*kind, this, [self, accounts](std::shared_ptr<Publisher> publisher) {
-        if (!self) return;
+        // Stopped while the key was read (the application quits): nothing starts.
+        if (!self || !self->sending_) return;
         if (!publisher) return self->setSending(false);
         self->begin(std::move(publisher), accounts);
     });
@@ -145,6 +155,7 @@ void ScheduleSender::send(const Accounts& accounts) {
 
 void ScheduleSender::begin(std::shared_ptr<Publisher> publisher, const Accounts& accounts) {
     run_ = std::make_unique<Run>();
+    ++runNumber_;
     *run_->accounts = accounts;
     run_->publisher = std::move(publisher);
     // No other send of this episode runs: an upload still marked as going was
@@ -154,6 +165,7 @@ void ScheduleSender::begin(std::shared_ptr<Publisher> publisher, const Accounts&
     if (SendRules::markUnknownUploads(schedule)) save(schedule);
     for (const QString& clipId : SendRules::pendingClipIds(effects_.schedule()))
         if (!run_->sendable(effects_.schedule(), clipId).empty()) run_->clips << clipId;
+    emit changed();
 
     QPointer<ScheduleSender> self(this);
     effects_.renderMissing(
@@ -215,11 +227,12 @@ void ScheduleSender::startClip() {
         request.retryKey = SendRules::retryKey(posts);
         request.at = QDateTime::fromMSecsSinceEpoch(
             std::chrono::duration_cast<std::chrono::milliseconds>(posts.front().at.time_since_epoch()).count(), Qt::UTC);
-        auto work = [publisher = run_->publisher, known = run_->accounts, posts, request]() mutable -> PublishResult {
+        auto work = [publisher = run_->publisher, known = run_->accounts, posts, request,
+                     stop = run_->stop.get_token()]() mutable -> PublishResult {
             try {
-                if (!*known) *known = SendRules::healthy(publisher->accounts());
+                if (!*known) *known = SendRules::healthy(publisher->accounts(stop));
                 request.accounts = SendRules::requestAccounts(posts, **known);
-                return publisher->publish(request);
+                return publisher->publish(request, stop);
             } catch (const PublisherError& error) {
                 return {{}, error.message(), false};
             } catch (const std::exception& error) {
@@ -227,8 +240,10 @@ void ScheduleSender::startClip() {
             }
         };
         QPointer<ScheduleSender> self(this);
-        effects_.runPublish(this, std::move(work), [self, ids](PublishResult result) {
-            if (self && self->run_) self->published(ids, result);
+        const int run = runNumber_;
+        effects_.runPublish(this, std::move(work), [self, ids, run](PublishResult result) {
+            // The answer of a send that was stopped meanwhile is not this send's.
+            if (self && self->run_ && self->runNumber_ == run) self->published(ids, result);
         });
         return;
     }
@@ -245,6 +260,17 @@ void ScheduleSender::published(const std::vector<std::string>& ids, const Publis
     ++run_->index;
     startClip();
 }
+
+void ScheduleSender::stopAtQuit() {
+    if (!sending_) return;
+    if (run_) run_->stop.request_stop();
+    // What was on its way may have reached the service: it reads unknown.
+    ScheduleFile schedule = effects_.schedule();
+    if (SendRules::markUnknownUploads(schedule)) save(schedule);
+    stop(std::nullopt);
+}
+
+int ScheduleSender::sendClipCount() const { return run_ ? int(run_->clips.size()) : 0; }
 
 void ScheduleSender::stop(std::optional<QString> message) {
     run_.reset();

@@ -34,6 +34,7 @@ class ScheduleSender : public QObject {
     Q_PROPERTY(bool sending READ sending NOTIFY changed)
     Q_PROPERTY(QString sendProgress READ sendProgress NOTIFY changed)
     Q_PROPERTY(QString message READ messageText NOTIFY changed)
+    Q_PROPERTY(int sendClipCount READ sendClipCount NOTIFY changed)
 
 public:
     struct Effects {
@@ -88,6 +89,11 @@ public:
     // key. The send counts as running from the press on, while the key is
     // still being read, so a second press can't start a second send.
     void send(const Accounts& accounts);
+    // The application quits: the service call under way ends at once, the
+    // posts it carried read "Upload state unknown", and nothing more is sent.
+    void stopAtQuit();
+    // The clips this send works through (0 before it has listed them).
+    int sendClipCount() const;
 
 signals:
     void changed();
@@ -109,6 +115,7 @@ private:
     QString sendProgress_;
     std::optional<QString> message_;
     std::unique_ptr<Run> run_;
+    int runNumber_ = 0;
 };
 
 } // namespace vantrel

@@ -44,16 +44,23 @@ int accountCount(const ScheduleFile& schedule, const QStringList& clipIds) {
     return int(accounts.size());
 }
 
+QString unknownUploadText(const QString& service) {
+    return QStringLiteral("Upload state unknown: check %1 before sending again.").arg(service);
+}
+
 QString unknownUploadError(const std::string& provider) {
     const auto kind = publisherKindFromRaw(QString::fromStdString(provider));
-    return QStringLiteral("Upload state unknown: check %1 before sending again.")
-        .arg(kind ? displayName(*kind) : QStringLiteral("the service"));
+    return unknownUploadText(kind ? displayName(*kind) : QStringLiteral("the service"));
+}
+
+bool isUnknownUpload(const ScheduledPost& post) {
+    return post.state == ScheduledPost::State::uploading && !post.providerPostId;
 }
 
 bool markUnknownUploads(ScheduleFile& schedule) {
     bool changed = false;
     for (auto& post : schedule.posts) {
-        if (post.state != ScheduledPost::State::uploading || post.providerPostId) continue;
+        if (!isUnknownUpload(post)) continue;
         const std::string error = unknownUploadError(post.provider).toStdString();
         if (post.error == error) continue;
         post.error = error;
@@ -151,9 +158,15 @@ void recordResult(ScheduleFile& schedule, const std::vector<std::string>& ids, c
             post.error.reset();
             continue;
         }
-        post.state = ScheduledPost::State::failed;
         post.providerPostId.reset();
         post.mediaId.reset();
+        if (result.outcomeUnknown) {
+            // The service may have it: kept out of the next send, and saying so.
+            post.state = ScheduledPost::State::uploading;
+            post.error = unknownUploadText(service).toStdString();
+            continue;
+        }
+        post.state = ScheduledPost::State::failed;
         post.error = (result.error ? *result.error : unscheduled).toStdString();
     }
 }
@@ -161,6 +174,16 @@ void recordResult(ScheduleFile& schedule, const std::vector<std::string>& ids, c
 QString serviceName(std::optional<PublisherKind> kind) {
     return kind ? displayName(*kind) : QStringLiteral("The publisher");
 }
+
+std::optional<QString> firstProblem(const ScheduleFile& schedule) {
+    for (const auto& post : schedule.posts) {
+        const bool troubled = post.state == ScheduledPost::State::failed || isUnknownUpload(post);
+        if (troubled && post.error && !post.error->empty()) return QString::fromStdString(*post.error);
+    }
+    return std::nullopt;
+}
+
+int buttonCount(bool sending, int sendClips, int pending) { return sending ? std::max(sendClips, pending) : pending; }
 
 QString statusLine(int clips, int accounts, const QString& zone) {
     return counted(clips, "clip") + QStringLiteral(" on ") + counted(accounts, "account") +

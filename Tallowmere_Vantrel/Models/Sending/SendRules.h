@@ -39,6 +39,11 @@ int accountCount(const ScheduleFile& schedule, const QStringList& clipIds);
 // <service> before sending again.". True when any post changed.
 bool markUnknownUploads(ScheduleFile& schedule);
 QString unknownUploadError(const std::string& provider);
+// "Upload state unknown: check <service> before sending again."
+QString unknownUploadText(const QString& service);
+// Uploading without the service's post id: once no send is running, its
+// outcome at the service is unknown.
+bool isUnknownUpload(const ScheduledPost& post);
 
 // Ids of the clip's draft and failed posts, in file order.
 std::vector<std::string> sendablePostIds(const ScheduleFile& schedule, const std::string& clipId);
@@ -67,11 +72,21 @@ bool isFarEnoughAhead(Date at, Date now);
 // The service's answer in the posts with these ids: a post whose account has a
 // receipt is scheduled with the receipt's ids; any other fails, with the
 // answer's error when the service stopped part-way or couldn't be reached,
-// else "<service> didn't schedule this account.".
+// else "<service> didn't schedule this account.". When the answer to a
+// request that makes something was lost, the others stay uploading with the
+// unknown-upload error instead: the service may hold them.
 void recordResult(ScheduleFile& schedule, const std::vector<std::string>& ids, const PublishResult& result,
                   const QString& service);
 // The display name of the service, "The publisher" without one.
 QString serviceName(std::optional<PublisherKind> kind);
+
+// What the send bar says went wrong: the error of the first failed post, or
+// of the first whose upload's outcome is unknown, in file order; none when
+// every post is fine.
+std::optional<QString> firstProblem(const ScheduleFile& schedule);
+// The number on the send button: the clips pending, and while a send runs
+// at least the clips of that send (its clips stop being pending as they go out).
+int buttonCount(bool sending, int sendClips, int pending);
 
 // "3 clips on 1 account · times in Europe/Berlin".
 QString statusLine(int clips, int accounts, const QString& zone);

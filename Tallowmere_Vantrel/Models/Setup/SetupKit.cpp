@@ -10,12 +10,12 @@ double SetupKit::sliderValue(double x, double width, double lo, double hi) const
     return SetupRules::sliderValue(x, width, lo, hi);
 }
 
-double SetupKit::dragLower(double value, double lo, double upper, double span) const {
-    return SetupRules::dragLower(value, lo, upper, span);
+double SetupKit::dragLower(double value, double lo, double hi, double upper, double span) const {
+    return SetupRules::dragLower(value, lo, hi, upper, span);
 }
 
-double SetupKit::dragUpper(double value, double hi, double lower, double span) const {
-    return SetupRules::dragUpper(value, hi, lower, span);
+double SetupKit::dragUpper(double value, double lo, double hi, double lower, double span) const {
+    return SetupRules::dragUpper(value, lo, hi, lower, span);
 }
 
 double SetupKit::leftShade(double width, double from, double to, double duration) const {

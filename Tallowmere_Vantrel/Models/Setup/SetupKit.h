@@ -17,8 +17,8 @@ public:
     explicit SetupKit(QObject* parent = nullptr);
 
     Q_INVOKABLE double sliderValue(double x, double width, double lo, double hi) const;
-    Q_INVOKABLE double dragLower(double value, double lo, double upper, double span) const;
-    Q_INVOKABLE double dragUpper(double value, double hi, double lower, double span) const;
+    Q_INVOKABLE double dragLower(double value, double lo, double hi, double upper, double span) const;
+    Q_INVOKABLE double dragUpper(double value, double lo, double hi, double lower, double span) const;
     Q_INVOKABLE double leftShade(double width, double from, double to, double duration) const;
     Q_INVOKABLE double rightShade(double width, double from, double to, double duration) const;
     // { value, title, description, symbol } per mode ("auto", "fill", ...); unknown modes are left out.

@@ -223,9 +223,19 @@ double sliderValue(double x, double width, double lo, double hi) {
     return lo + (hi - lo) * std::clamp(x, 0.0, track) / track;
 }
 
-double dragLower(double value, double lo, double upper, double span) { return std::min(std::max(value, lo), upper - span); }
+namespace {
+// The span kept between the ends: never more than the track, or a short
+// video's ends would be pushed off it.
+double keptSpan(double lo, double hi, double span) { return std::clamp(span, 0.0, std::max(hi - lo, 0.0)); }
+} // namespace
 
-double dragUpper(double value, double hi, double lower, double span) { return std::max(std::min(value, hi), lower + span); }
+double dragLower(double value, double lo, double hi, double upper, double span) {
+    return std::max(std::min(value, upper - keptSpan(lo, hi, span)), lo);
+}
+
+double dragUpper(double value, double lo, double hi, double lower, double span) {
+    return std::min(std::max(value, lower + keptSpan(lo, hi, span)), hi);
+}
 
 std::pair<double, double> shadeWidths(double width, double from, double to, double duration) {
     const double whole = std::max(duration, 1.0);

@@ -105,11 +105,11 @@ double tileWidth(double width, int count);
 
 // The value at x along a track `width` wide over lo…hi; x is clamped to the track.
 double sliderValue(double x, double width, double lo, double hi);
-// A dragged lower end stays at or above lo and `span` below upper; a dragged
-// upper end stays at or below hi and `span` above lower. With a range shorter
-// than the span the span wins.
-double dragLower(double value, double lo, double upper, double span);
-double dragUpper(double value, double hi, double lower, double span);
+// A dragged lower end stays `span` below upper and a dragged upper end `span`
+// above lower, both on the track lo…hi. With a track shorter than the span
+// the track wins: the span kept is the whole track.
+double dragLower(double value, double lo, double hi, double upper, double span);
+double dragUpper(double value, double lo, double hi, double lower, double span);
 
 // The dimmed parts left and right of the chosen range across a strip `width` wide.
 std::pair<double, double> shadeWidths(double width, double from, double to, double duration);

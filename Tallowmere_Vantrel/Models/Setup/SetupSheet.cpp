@@ -23,7 +23,13 @@ QString modeText(LayoutMode mode) {
 
 } // namespace
 
-SetupSheet::SetupSheet(QObject* parent) : QObject(parent) {}
+SetupSheet::SetupSheet(QObject* parent) : QObject(parent) {
+    // What the user picked stays with the episode until "Get clips", so the
+    // sheet made when they come back shows it.
+    connect(this, &SetupSheet::choicesChanged, this, [this] {
+        if (loaded_ && controller_ && controller_->awaitingSetup()) controller_->keepSetupDraft(choices_);
+    });
+}
 
 QObject* SetupSheet::appModelObject() const { return app_.data(); }
 
@@ -196,9 +202,12 @@ QString SetupSheet::problem() const { return controller_ ? controller_->problemT
 void SetupSheet::load() {
     if (loaded_ || !controller_) return;
     loaded_ = true;
-    choices_ = SetupRules::firstFill(controller_->info(), QFileInfo(controller_->folder()).fileName(),
-                                     QString::fromStdString(controller_->plan().preset),
-                                     controller_->agentKind());
+    if (const SetupRules::Choices* kept = controller_->setupDraft())
+        choices_ = *kept;
+    else
+        choices_ = SetupRules::firstFill(controller_->info(), QFileInfo(controller_->folder()).fileName(),
+                                         QString::fromStdString(controller_->plan().preset),
+                                         controller_->agentKind());
     emit choicesChanged();
 }
 

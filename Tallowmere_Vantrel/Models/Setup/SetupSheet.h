@@ -101,7 +101,8 @@ public:
     QString transcribingText() const;
     QString problem() const;
 
-    // Fills the choices from the episode, the first time only.
+    // Fills the choices, the first time only: those an earlier sheet of this
+    // episode kept, else from the episode.
     Q_INVOKABLE void load();
     Q_INVOKABLE void toggleLength(int index);
     Q_INVOKABLE void chooseAgent(const QString& raw);

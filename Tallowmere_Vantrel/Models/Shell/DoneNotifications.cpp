@@ -91,6 +91,16 @@ void notifyExportFinished(bool good, const QString& outcome) {
     if (const auto notice = exportFinished(good, outcome, hasIdentity())) post(*notice);
 }
 
+std::optional<Notice> stillWorking(bool identity) {
+    if (!identity) return std::nullopt;
+    return Notice{QStringLiteral("Tallowmere Vantrel is still working"),
+                  QStringLiteral("Your work carries on without the window. Open Tallowmere Vantrel again to see it.")};
+}
+
+void notifyStillWorking() {
+    if (const auto notice = stillWorking(hasIdentity())) post(*notice);
+}
+
 std::optional<Notice> updateAvailable(const QString& version, bool identity) {
     if (!identity || version.isEmpty()) return std::nullopt;
     return Notice{QStringLiteral("An update is available"),

@@ -26,6 +26,9 @@ std::optional<Notice> linkReady(const QString& title, bool hasIdentity);
 // An export that ended with no sheet showing it: its outcome and where it wrote.
 std::optional<Notice> exportFinished(bool good, const QString& outcome, bool hasIdentity);
 
+// The window was closed while work runs: the work carries on without it.
+std::optional<Notice> stillWorking(bool hasIdentity);
+
 // "Tallowmere Vantrel <version> is out…"; posted once per newer version found.
 std::optional<Notice> updateAvailable(const QString& version, bool hasIdentity);
 
@@ -44,5 +47,6 @@ void notifyClipsReady(int count, const QString& episode);
 void notifyLinkReady(const QString& title);
 void notifyUpdateAvailable(const QString& version);
 void notifyExportFinished(bool good, const QString& outcome);
+void notifyStillWorking();
 
 } // namespace vantrel::DoneNotifications

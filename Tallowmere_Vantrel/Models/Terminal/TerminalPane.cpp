@@ -169,6 +169,10 @@ void TerminalPane::start() {
         const QString why = process_.startError() ? QString::fromLocal8Bit(std::strerror(process_.startError()))
                                                   : QStringLiteral("unknown error");
         screen_.feed("Couldn't start " + program_.toUtf8() + ": " + why.toUtf8() + "\r\n");
+    } else if (isVisible()) {
+        // The program may wait for the user's typing (a password, a question):
+        // the pane that starts it takes the keyboard.
+        forceActiveFocus(Qt::OtherFocusReason);
     }
     emit runningChanged();
 }
@@ -210,7 +214,6 @@ void TerminalPane::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
-    followLive();
     using Key = TerminalScreen::Key;
     std::optional<Key> key;
     switch (event->key()) {
@@ -231,11 +234,17 @@ void TerminalPane::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Insert: key = Key::insert; break;
     default: break;
     }
+    // Only a key that reaches the program brings the view back to the live
+    // screen: Shift or Ctrl alone, on the way to Shift+Page Up or
+    // Ctrl+Shift+C, leaves a scrolled-back view where the user put it.
     if (key) {
+        followLive();
         screen_.typeKey(*key, alt, ctrl, shift);
     } else if (ctrl && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
+        followLive();
         screen_.typeText(QString(QChar(u'a' + (event->key() - Qt::Key_A))), alt, true);
     } else if (!event->text().isEmpty()) {
+        followLive();
         screen_.typeText(event->text(), alt, false);
     } else {
         event->ignore();

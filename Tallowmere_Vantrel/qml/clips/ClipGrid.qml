@@ -83,7 +83,9 @@ Grid {
                 sourceComponent: ClipCard {
                     tab: grid.tab
                     card: cell.card
-                    selected: cell.card.focused === true && grid.gridFocused
+                    // With no card chosen yet the keys start from the first.
+                    selected: grid.gridFocused && (cell.card.focused === true
+                                                   || cell.index === 0 && grid.tab.focusedClip === "")
                 }
             }
             MouseArea {

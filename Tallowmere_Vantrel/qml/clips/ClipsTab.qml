@@ -29,6 +29,23 @@ Item {
         }
     }
     readonly property ClipsTabModel model: clipsModel
+    // The cards mark the keyboard's card while the keys are the grid's: on the
+    // grid or on the view itself, not on a control inside the view (whose
+    // own ring shows then).
+    // Coming on screen (the episode opened, the editor closed) with the keys
+    // nowhere, the grid's view takes them, so the arrows work at once.
+    function takeLooseKeys() {
+        const window = root.Window.window
+        if (!root.visible || !window) return
+        const item = window.activeFocusItem
+        if (item === null || item === window.contentItem || !item.visible) scroller.forceActiveFocus()
+    }
+    onVisibleChanged: Qt.callLater(takeLooseKeys)
+    Component.onCompleted: Qt.callLater(takeLooseKeys)
+    readonly property bool gridHasKeys: {
+        const item = root.Window.activeFocusItem
+        return item !== null && (item === scroller || item === scroller.contentItem || item.objectName === "clipGrid")
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -135,7 +152,7 @@ Item {
                     cards: clipsModel.processingCards
                     skeletons: clipsModel.skeletonCount
                     flick: scroller.flick
-                    gridFocused: scroller.activeFocus
+                    gridFocused: root.gridHasKeys
                 }
             }
         }
@@ -211,7 +228,7 @@ Item {
                 tab: clipsModel
                 cards: clipsModel.cards
                 flick: scroller.flick
-                gridFocused: scroller.activeFocus
+                gridFocused: root.gridHasKeys
             }
             Text {
                 objectName: "emptyFilter"

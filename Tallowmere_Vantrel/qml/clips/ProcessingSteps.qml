@@ -45,12 +45,21 @@ Rectangle {
                     spacing: 12
                     Accessible.role: Accessible.StaticText
                     Accessible.name: step.modelData.title + ", " + step.modelData.detail
+                    // Centred on the texts by margin, not by the row's height: a row
+                    // first laid out before its width came was taller while its
+                    // texts wrapped, and the centred mark kept that height's place,
+                    // over the next row's mark.
                     StepMark {
+                        objectName: "stepMark"
+                        Layout.alignment: Qt.AlignLeft | Qt.AlignTop
+                        Layout.topMargin: Math.max(0, Math.round((stepText.implicitHeight - height) / 2))
                         stepState: step.modelData.state
                         number: step.modelData.number
                     }
                     ColumnLayout {
+                        id: stepText
                         Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignLeft | Qt.AlignTop
                         spacing: 0
                         Text {
                             objectName: "stepTitle"
@@ -80,6 +89,8 @@ Rectangle {
                     }
                     Text {
                         objectName: "stepFigure"
+                        Layout.alignment: Qt.AlignRight | Qt.AlignTop
+                        Layout.topMargin: Math.max(0, Math.round((stepText.implicitHeight - implicitHeight) / 2))
                         visible: text !== ""
                         text: step.modelData.figure
                         textFormat: Text.PlainText

@@ -32,7 +32,27 @@ FocusScope {
         stack: root.stack
         appModel: root.appModel
         onOpenRequested: clipID => root.openClip(clipID)
+        // Another clip opened (Ctrl+Down, the toolbar's arrows): the field
+        // that had the keys belonged to the last clip.
+        onStackChanged: root.takeKeys()
     }
+
+    // The editor sits inside other screens' focus scopes, so its own `focus`
+    // reaches the keyboard only when it is a window's root: the workspace
+    // takes the keys each time the editor comes on screen and each time it
+    // shows another clip (a field or button focused before is let go), so
+    // Space, Ctrl+arrows, Ctrl+Delete and Esc work at once.
+    function takeKeys() {
+        if (root.visible && root.stack) workspaceKeys.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    // Holds the keys for the workspace; they rise from it to the handler below.
+    Item {
+        id: workspaceKeys
+        objectName: "workspaceKeys"
+        focus: true
+    }
+    onVisibleChanged: takeKeys()
+    Component.onCompleted: takeKeys()
 
     Rectangle {
         anchors.fill: parent
@@ -42,7 +62,7 @@ FocusScope {
     // A press outside the field being typed in gives the keys back to the workspace.
     WorkspaceFocus {
         anchors.fill: parent
-        home: root
+        home: workspaceKeys
 
         ColumnLayout {
             anchors.fill: parent

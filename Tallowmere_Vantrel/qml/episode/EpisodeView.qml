@@ -171,14 +171,6 @@ Item {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
-                    Text {
-                        objectName: "exportLine"
-                        visible: text !== ""
-                        text: screenModel.exportLine
-                        textFormat: Text.PlainText
-                        font: Theme.fontSmall
-                        color: Theme.textSecondary
-                    }
                     SuggestedTitle {
                         visible: screenModel.suggestedTitle !== ""
                         text: screenModel.suggestedTitle
@@ -187,9 +179,26 @@ Item {
                     }
                     Item { Layout.fillWidth: true }
                 }
+                // The last export's outcome: it names folders and documents' faults,
+                // so it wraps (a few lines at most) rather than widen the screen.
+                Text {
+                    objectName: "exportLine"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 0 // the header's width is the window's, never this text's
+                    Layout.topMargin: 6
+                    visible: text !== ""
+                    text: screenModel.exportLine
+                    textFormat: Text.PlainText
+                    font: Theme.fontSmall
+                    color: Theme.textSecondary
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 3
+                    elide: Text.ElideRight
+                }
                 Text {
                     objectName: "projectProblem"
                     Layout.fillWidth: true
+                    Layout.preferredWidth: 0
                     Layout.topMargin: 6
                     visible: text !== ""
                     text: screenModel.projectProblem
@@ -197,6 +206,11 @@ Item {
                     font: Theme.fontSmall
                     color: Theme.danger
                     wrapMode: Text.Wrap
+                }
+                InterruptedExportNotice {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 10
+                    controller: root.controller
                 }
                 VLTabBar {
                     objectName: "tabBar"

@@ -127,6 +127,17 @@ Popup {
                                     color: Theme.textMuted
                                     wrapMode: Text.Wrap
                                 }
+                                Text {
+                                    objectName: "optionProblem"
+                                    Layout.fillWidth: true
+                                    Layout.topMargin: 2
+                                    visible: text !== ""
+                                    text: optionRow.modelData.problem
+                                    textFormat: Text.PlainText
+                                    font: Theme.fontSmall
+                                    color: Theme.danger
+                                    wrapMode: Text.Wrap
+                                }
                             }
                             Text {
                                 objectName: "optionCount"

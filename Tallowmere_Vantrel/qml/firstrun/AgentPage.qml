@@ -8,6 +8,8 @@ ColumnLayout {
     id: root
     objectName: "agentPage"
     property FirstRunModel model
+    // With a terminal the page takes the window's height: the terminal grows.
+    readonly property bool fillsRoom: model !== null && model.hasTerminal && !model.needsRuntime
 
     spacing: 24
 
@@ -37,6 +39,7 @@ ColumnLayout {
     TerminalSection {
         objectName: "terminalSection"
         Layout.fillWidth: true
+        Layout.fillHeight: root.fillsRoom
         visible: root.model && root.model.hasTerminal
         model: root.model
     }

@@ -50,6 +50,7 @@ Rectangle {
             Item { Layout.preferredHeight: 0 }
 
             RowLayout {
+                id: headerRow
                 Layout.fillWidth: true
                 Wordmark {}
                 Item { Layout.fillWidth: true }
@@ -63,6 +64,7 @@ Rectangle {
             }
 
             Stepper4 {
+                id: stepper
                 objectName: "stepper"
                 steps: firstRun.titles
                 current: firstRun.step
@@ -72,6 +74,12 @@ Rectangle {
                 id: page
                 objectName: "pageLoader"
                 Layout.fillWidth: true
+                // A page that fills the window (the agent page with its
+                // terminal) gets all the height the window leaves it, so its
+                // footer sits at the window's foot and the terminal grows.
+                Layout.preferredHeight: !item ? 0
+                                      : item.fillsRoom === true ? Math.max(item.implicitHeight, root.pageRoom)
+                                      : item.implicitHeight
                 sourceComponent: firstRun.step === 0 ? openingPage
                                : firstRun.step === 1 ? agentPage
                                : firstRun.step === 2 ? lookPage : publishingPage
@@ -91,9 +99,15 @@ Rectangle {
                 }
             }
 
-            Item { Layout.preferredHeight: 20 }
+            Item {
+                id: columnFoot
+                Layout.preferredHeight: 20
+            }
         }
     }
+    // The page's height when the column just fits the window.
+    readonly property real pageRoom: scroller.availableHeight - headerRow.height - stepper.height
+                                     - columnFoot.Layout.preferredHeight - 4 * column.spacing
 
     Component {
         id: openingPage

@@ -79,6 +79,9 @@ AbstractButton {
                     text: root.summary
                     font: Theme.fontSmall
                     color: Theme.textMuted
+                    // A third of the column is narrow: the summary wraps rather than being cut.
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                 }
             }

@@ -79,9 +79,13 @@ ColumnLayout {
         }
     }
 
+    // As tall as the page leaves it, at least a few rows: after a failed
+    // install the way on and the page's footer stay in the window.
     Item {
         Layout.fillWidth: true
-        Layout.preferredHeight: 150
+        Layout.fillHeight: true
+        Layout.minimumHeight: 80
+        Layout.preferredHeight: 80
         visible: root.model && !root.model.needsRuntime
         Repeater {
             // One pane per run; it only exists while the section is shown.
@@ -90,7 +94,7 @@ ColumnLayout {
                 required property int modelData
                 readonly property var job: root.model.terminalCommand()
                 width: parent.width
-                height: 150
+                height: parent.height
                 program: job.program || ""
                 arguments: job.arguments || []
                 onExited: (status) => root.model.recheckAfterExit(job.kind || "", job.agent || "", status)

@@ -81,7 +81,7 @@ Item {
             DropZone {
                 objectName: "dropZone"
                 title: "Drop a long video to start an episode"
-                hint: "MP4, MOV or M4V. It's transcribed on this computer and never uploaded."
+                hint: "MP4, MOV, MKV, WebM and most other videos. It's transcribed on this computer and never uploaded."
                 over: libraryState.dropping
                 horizontal: true
                 trailing: [

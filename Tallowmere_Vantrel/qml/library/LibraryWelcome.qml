@@ -56,7 +56,7 @@ ScrollView {
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: 640
             title: "Drop a long video here"
-            hint: "MP4, MOV or M4V. It never leaves this computer."
+            hint: "MP4, MOV, MKV, WebM and most other videos. It never leaves this computer."
             over: welcome.library.dropping
             horizontal: false
             trailing: [

@@ -23,6 +23,7 @@ AbstractButton {
     Layout.preferredHeight: visible ? implicitHeight : 0
     implicitHeight: contentItem.implicitHeight + 20
     hoverEnabled: true
+    focusPolicy: Qt.NoFocus // reached with the sidebar's arrows
     padding: 10
     Accessible.role: Accessible.Button
     Accessible.name: status.label || ""

@@ -262,6 +262,18 @@ ColumnLayout {
                 }
             }
         }
+        // An intro or outro set in style.json by other hands that the editor and the render pass over.
+        Repeater {
+            model: [root.brand.introNote || "", root.brand.outroNote || ""]
+            delegate: HelpText {
+                required property string modelData
+                objectName: "bumperNote"
+                visible: modelData !== ""
+                Layout.fillWidth: true
+                text: modelData
+                kind: "warning"
+            }
+        }
         PanelHint {
             text: "A short video added to the start or end of every clip. It shows on the timeline and plays in the preview."
         }

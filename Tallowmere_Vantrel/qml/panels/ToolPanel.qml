@@ -97,6 +97,21 @@ Rectangle {
         target: panelModel
         function onChanged() { root.showTool() }
     }
+    // A control reached with Tab below or above the part in view scrolls into
+    // it, so its focus ring shows.
+    readonly property Item focusedItem: Window.activeFocusItem
+    onFocusedItemChanged: {
+        const item = focusedItem
+        let inside = false
+        for (let at = item; at && !inside; at = at.parent) inside = at === panelLoader
+        if (!inside) return
+        const box = item.mapToItem(scroller.contentItem, 0, 0, item.width, item.height)
+        const margin = 12
+        const maxY = Math.max(0, scroller.contentHeight - scroller.height)
+        if (box.y - margin < scroller.contentY) scroller.contentY = Math.max(0, box.y - margin)
+        else if (box.y + box.height + margin > scroller.contentY + scroller.height)
+            scroller.contentY = Math.min(maxY, box.y + box.height + margin - scroller.height)
+    }
     Component.onCompleted: showTool()
 
     Component { id: captionsPanel; CaptionsPanel { width: panelLoader.width; model: panelModel; session: root.session } }

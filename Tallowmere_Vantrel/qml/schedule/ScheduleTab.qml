@@ -26,6 +26,8 @@ Item {
             sending: tabModel.sending
             sendProgress: tabModel.sendProgress
             accountError: tabModel.accountError
+            sendError: tabModel.sendError
+            buttonCount: tabModel.sendButtonCount
             onScheduleClicked: tabModel.scheduleTapped()
         }
     }

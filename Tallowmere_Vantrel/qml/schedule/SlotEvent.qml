@@ -15,6 +15,7 @@ AbstractButton {
     readonly property var looks: ({
         done: [Theme.infoSoft, Theme.infoLine],
         failed: [Theme.dangerSoft, Theme.dangerLine],
+        unknown: [Theme.warnSoft, Theme.warnLine],
         waiting: [Theme.bgControl, Theme.lineStrong]
     })
     readonly property var look: looks[event.group] || looks.waiting
@@ -65,20 +66,23 @@ AbstractButton {
             }
             KitIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.event.group === "done" || root.event.group === "failed"
-                symbol: root.event.group === "failed" ? "exclamationmark.triangle" : "checkmark.circle"
+                objectName: "eventStateSymbol"
+                visible: root.event.group === "done" || root.event.group === "failed" || root.event.group === "unknown"
+                symbol: root.event.group === "done" ? "checkmark.circle" : "exclamationmark.triangle"
                 size: 10
                 width: 10
                 height: 10
-                color: root.event.group === "failed" ? Theme.danger : Theme.textMuted
+                color: root.event.group === "failed" ? Theme.danger
+                     : root.event.group === "unknown" ? Theme.warn : Theme.textMuted
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.event.group === "done"
+                objectName: "eventWord"
+                visible: root.event.group === "done" || root.event.group === "unknown"
                 text: root.event.word || ""
                 textFormat: Text.PlainText
                 font: Theme.fontCaption
-                color: Theme.textMuted
+                color: root.event.group === "unknown" ? Theme.warn : Theme.textMuted
             }
             Repeater {
                 model: root.event.group === "waiting" ? (root.event.symbols || []) : []
@@ -116,10 +120,19 @@ AbstractButton {
         id: popover
         objectName: "slotEditorPopover"
         visible: root.open
-        x: root.width + 6
+        // Beside the event where the window has room, else on its other
+        // side; the margins keep it inside the window as a last resort. Read
+        // again as the editor loads (the popover's width changes then).
+        x: {
+            const window = root.Window.window
+            const wide = popover.width
+            if (!window || wide <= 0) return root.width + 6
+            const right = root.mapToItem(null, root.width, 0).x
+            return right + 6 + wide + popover.margins <= window.width ? root.width + 6 : -6 - wide
+        }
         y: 0
         padding: 0
-        onClosed: root.open = false
+        margins: 8
         background: Rectangle {
             radius: 10
             color: Theme.bgRaised

@@ -103,7 +103,7 @@ Column {
         property Component slotEditor: null
         property int dayIndex: 0
         property int hour: 0
-        readonly property string key: cell.tab ? (cell.tab.weekStart, cell.tab.cellKeyAt(dayIndex, hour)) : ""
+        readonly property string key: cell.tab ? cell.tab.cellKeyAt(dayIndex, hour, cell.tab.revision) : ""
         readonly property bool targeted: cell.tab !== null && cell.tab.dropCell !== "" && cell.tab.dropCell === key
         objectName: "cell_" + dayIndex + "_" + hour
         readonly property real natural: events.implicitHeight + 8
@@ -124,15 +124,15 @@ Column {
             width: parent.width - 8
             spacing: 4
             Repeater {
-                model: {
-                    // Read again whenever the model changes.
-                    cell.tab ? cell.tab.hours : []
-                    return cell.tab ? cell.tab.cellEvents(cell.dayIndex, cell.hour) : []
-                }
+                // The model's revision is passed in so that every change of
+                // the tab's model reads the cell again. An event stays while
+                // its clip stays in the cell (with its popover and the editor
+                // in it); only what it shows follows the change.
+                model: cell.tab ? cell.tab.cellClipIds(cell.dayIndex, cell.hour, cell.tab.revision) : []
                 SlotEvent {
-                    required property var modelData
+                    required property string modelData
                     width: events.width
-                    event: modelData
+                    event: cell.tab ? cell.tab.cellEvent(cell.dayIndex, cell.hour, modelData, cell.tab.revision) : ({})
                     tab: cell.tab
                     slotEditor: cell.slotEditor
                 }

@@ -14,6 +14,10 @@ RowLayout {
     property bool sending: false
     property string sendProgress: ""
     property string accountError: ""
+    // What went wrong with a post: its failure, or an upload whose outcome is unknown.
+    property string sendError: ""
+    // The number on the button: the pending clips, or during a send its clips.
+    property int buttonCount: pendingCount
     signal scheduleClicked()
 
     spacing: 16
@@ -57,6 +61,18 @@ RowLayout {
     }
     Item { Layout.minimumWidth: 8; implicitWidth: 8 }
     Text {
+        objectName: "sendError"
+        visible: root.sendError !== ""
+        Layout.maximumWidth: 320
+        text: root.sendError
+        textFormat: Text.PlainText
+        font: Theme.fontSmall
+        color: Theme.danger
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+    }
+    Text {
         objectName: "accountError"
         visible: root.accountError !== ""
         Layout.maximumWidth: 280
@@ -73,7 +89,7 @@ RowLayout {
         objectName: "sendButton"
         kind: "primary"
         size: "lg"
-        text: SendBarTexts.buttonText(root.pendingCount)
+        text: SendBarTexts.buttonText(root.buttonCount)
         onClicked: root.scheduleClicked()
         contentItem: Item {
             implicitWidth: label.implicitWidth

@@ -376,12 +376,35 @@ ScrollView {
                             hoverEnabled: true
                             Accessible.role: Accessible.ButtonMenu
                             Accessible.name: setupSheet.agentToolName
-                            onClicked: agentPopup.open()
+                            focusPolicy: Qt.TabFocus
+                            // The row the keyboard points at while the menu is open.
+                            property int pointedRow: -1
+                            function openFromKeyboard() {
+                                const items = setupSheet.agentItems
+                                pointedRow = Math.max(0, items.findIndex(item => item.value === setupSheet.agent))
+                                agentPopup.open()
+                            }
+                            function pick(value) {
+                                setupSheet.chooseAgent(value)
+                                agentPopup.close()
+                            }
+                            onClicked: {
+                                pointedRow = -1
+                                agentPopup.open()
+                            }
+                            Keys.onSpacePressed: openFromKeyboard()
+                            Keys.onReturnPressed: openFromKeyboard()
+                            Keys.onEnterPressed: openFromKeyboard()
+                            Keys.onDownPressed: openFromKeyboard()
                             background: Rectangle {
                                 radius: 8
                                 color: Theme.bgControl
                                 border.width: 1
                                 border.color: Theme.lineHover
+                                FocusOutline {
+                                    shown: agentMenu.activeFocus
+                                    cornerRadius: 8
+                                }
                             }
                             contentItem: RowLayout {
                                 spacing: 8
@@ -409,6 +432,9 @@ ScrollView {
                                 y: agentMenu.height + 4
                                 width: agentMenu.width
                                 padding: 4
+                                focus: true
+                                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+                                onClosed: agentMenu.forceActiveFocus()
                                 background: Rectangle {
                                     color: Theme.bgRaised
                                     radius: 8
@@ -416,17 +442,23 @@ ScrollView {
                                     border.color: Theme.lineStrong
                                 }
                                 contentItem: Column {
+                                    focus: true
+                                    readonly property var items: setupSheet.agentItems
+                                    Keys.onDownPressed: agentMenu.pointedRow = Math.min(items.length - 1, agentMenu.pointedRow + 1)
+                                    Keys.onUpPressed: agentMenu.pointedRow = Math.max(0, agentMenu.pointedRow - 1)
+                                    Keys.onReturnPressed: if (agentMenu.pointedRow >= 0) agentMenu.pick(items[agentMenu.pointedRow].value)
+                                    Keys.onEnterPressed: if (agentMenu.pointedRow >= 0) agentMenu.pick(items[agentMenu.pointedRow].value)
+                                    Keys.onSpacePressed: if (agentMenu.pointedRow >= 0) agentMenu.pick(items[agentMenu.pointedRow].value)
                                     Repeater {
                                         model: setupSheet.agentItems
                                         MoreMenuRow {
                                             required property var modelData
+                                            required property int index
                                             objectName: "agentItem_" + modelData.value
                                             width: agentPopup.availableWidth
                                             item: modelData
-                                            onPicked: {
-                                                setupSheet.chooseAgent(modelData.value)
-                                                agentPopup.close()
-                                            }
+                                            pointed: agentMenu.pointedRow === index
+                                            onPicked: agentMenu.pick(modelData.value)
                                         }
                                     }
                                 }

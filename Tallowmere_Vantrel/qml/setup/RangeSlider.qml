@@ -65,9 +65,9 @@ Item {
 
                 function moveTo(v) {
                     if (modelData.upperEnd)
-                        root.upperMoved(SetupKit.dragUpper(v, root.hi, root.lower, root.minimumSpan))
+                        root.upperMoved(SetupKit.dragUpper(v, root.lo, root.hi, root.lower, root.minimumSpan))
                     else
-                        root.lowerMoved(SetupKit.dragLower(v, root.lo, root.upper, root.minimumSpan))
+                        root.lowerMoved(SetupKit.dragLower(v, root.lo, root.hi, root.upper, root.minimumSpan))
                 }
                 Keys.onPressed: (event) => {
                     const small = (event.modifiers & Qt.ShiftModifier) ? 10 : 1
@@ -104,9 +104,9 @@ Item {
                         const x = mapToItem(track, mouse.x, mouse.y).x
                         const v = SetupKit.sliderValue(x, track.width, root.lo, root.hi)
                         if (parent.modelData.upperEnd)
-                            root.upperMoved(SetupKit.dragUpper(v, root.hi, root.lower, root.minimumSpan))
+                            root.upperMoved(SetupKit.dragUpper(v, root.lo, root.hi, root.lower, root.minimumSpan))
                         else
-                            root.lowerMoved(SetupKit.dragLower(v, root.lo, root.upper, root.minimumSpan))
+                            root.lowerMoved(SetupKit.dragLower(v, root.lo, root.hi, root.upper, root.minimumSpan))
                     }
                     onPressed: (mouse) => {
                         parent.forceActiveFocus(Qt.MouseFocusReason)

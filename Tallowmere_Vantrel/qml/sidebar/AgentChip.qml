@@ -14,7 +14,7 @@ AbstractButton {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     hoverEnabled: false
-    focusPolicy: Qt.TabFocus
+    focusPolicy: Qt.NoFocus // the sidebar is one Tab stop; its arrows point at the rows
     padding: 0
     leftPadding: 10
     rightPadding: 10

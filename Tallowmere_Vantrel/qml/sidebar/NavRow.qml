@@ -20,7 +20,7 @@ AbstractButton {
     implicitHeight: 32
     height: 32
     hoverEnabled: true
-    focusPolicy: Qt.TabFocus
+    focusPolicy: Qt.NoFocus // the sidebar is one Tab stop; its arrows point at the rows
     padding: 0
     leftPadding: 10
     rightPadding: 10

@@ -21,7 +21,7 @@ AbstractButton {
     implicitHeight: 30
     height: 30
     hoverEnabled: true
-    focusPolicy: Qt.TabFocus
+    focusPolicy: Qt.NoFocus // the sidebar is one Tab stop; its arrows point at the rows
     padding: 0
     leftPadding: 10
     rightPadding: 10

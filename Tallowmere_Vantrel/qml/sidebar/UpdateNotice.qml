@@ -17,7 +17,7 @@ AbstractButton {
     Layout.fillWidth: true
     implicitHeight: texts.implicitHeight + 16
     hoverEnabled: true
-    focusPolicy: Qt.TabFocus
+    focusPolicy: Qt.NoFocus // the sidebar is one Tab stop; its arrows point at the rows
     padding: 8
     leftPadding: 10
     rightPadding: 10

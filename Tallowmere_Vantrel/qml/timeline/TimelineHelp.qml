@@ -17,6 +17,7 @@ Item {
         visible: root.shown && root.text !== ""
         text: root.text
         contentItem: Text {
+            objectName: "timelineHelpText"
             text: tip.text
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

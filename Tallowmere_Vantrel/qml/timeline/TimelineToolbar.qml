@@ -82,28 +82,28 @@ Item {
             objectName: "splitButton"
             text: "Split"
             symbol: "scissors"
-            help: "Split the clip at the playhead \u00b7 \u2318B"
+            help: "Split the clip at the playhead \u00b7 Ctrl+B"
             onClicked: if (root.timeline) root.timeline.split()
         }
         LabelButton {
             objectName: "deleteButton"
             text: "Delete"
             symbol: "trash"
-            help: "Delete the selected part or text \u00b7 \u2318\u232b"
+            help: "Delete the selected part or text \u00b7 Ctrl+Backspace"
             onClicked: if (root.timeline) root.timeline.deleteSelection()
         }
         LabelButton {
             objectName: "addTextButton"
             text: "Add text"
             symbol: "character.textbox"
-            help: "Add text at the playhead \u00b7 \u2318T"
+            help: "Add text at the playhead \u00b7 Ctrl+T"
             onClicked: if (root.timeline) root.timeline.addText()
         }
         Divider {}
         IconButton {
             objectName: "undoButton"
             symbol: "arrow.uturn.backward"
-            help: "Undo \u00b7 \u2318Z"
+            help: "Undo \u00b7 Ctrl+Z"
             Accessible.name: "Undo"
             enabled: root.session ? root.session.canUndo : false
             onClicked: if (root.timeline) root.timeline.undo()
@@ -111,7 +111,7 @@ Item {
         IconButton {
             objectName: "redoButton"
             symbol: "arrow.uturn.forward"
-            help: "Redo \u00b7 \u21e7\u2318Z"
+            help: "Redo \u00b7 Ctrl+Shift+Z"
             Accessible.name: "Redo"
             enabled: root.session ? root.session.canRedo : false
             onClicked: if (root.timeline) root.timeline.redo()

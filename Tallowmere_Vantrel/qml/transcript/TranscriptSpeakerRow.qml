@@ -41,7 +41,12 @@ Row {
             font: Theme.inter(12, Font.DemiBold)
             color: Theme.textPrimary
         }
-        background: null
+        background: Item {
+            FocusOutline {
+                shown: nameButton.visualFocus
+                cornerRadius: 4
+            }
+        }
         onClicked: if (root.column) root.column.beginRename(root.row)
         ToolTip.visible: hovered
         ToolTip.text: "Rename this speaker"

@@ -1,7 +1,10 @@
 // The timeline's filmstrip shows the clip as it will look, not the raw
 // source: a B-roll piece of one solid colour over the clip's first second
-// shows in the stills there, and the source shows after it.
+// shows in the stills there, and the source shows after it; shown another
+// way (split), the stills follow.
 #include "EditorWindow.h"
+
+#include "../Support/WindowInput.h"
 
 #include "Media/ClipWriter.h"
 #include "Model/VantrelJSON.h"
@@ -39,13 +42,11 @@ bool nearColour(QColor shown, QColor wanted) {
            std::abs(shown.blue() - wanted.blue()) < 40;
 }
 
-} // namespace
+const QColor magenta(255, 0, 255);
 
-TEST(EditorFilmstrip, ShowsTheComposedClipWhereBRollCoversTheSource) {
-    test::EditorEpisode episode;
-    const QColor magenta(255, 0, 255);
+// The episode's clip (0.5 s to 3 s of the source) with a magenta piece over 0.5 s to 1.6 s, shown full.
+void coverWithMagenta(test::EditorEpisode& episode) {
     ASSERT_TRUE(std::filesystem::exists(writeSolidFootage(episode.path, cv::Scalar(255, 0, 255, 255))));
-    // The clip runs from 0.5 s to 3 s of the source; the footage covers 0.5 s to 1.6 s.
     ClipPlan plan = episode.stored();
     BRoll piece;
     piece.id = "b1";
@@ -54,16 +55,26 @@ TEST(EditorFilmstrip, ShowsTheComposedClipWhereBRollCoversTheSource) {
     piece.file = "renders/solid.mp4";
     plan.clips.at(0).broll = {piece};
     VantrelJSON::write(plan, episode.path / "clips.json");
+}
+
+// The colour in the strip's cell for output second t (of 2.5), at a share of its height.
+QColor stripColourAt(EditorWindow& window, QQuickItem* strip, double t, double down = 0.5) {
+    const QImage picture = window.grabOf(strip);
+    return picture.pixelColor(std::clamp(int(picture.width() * t / 2.5), 0, picture.width() - 1),
+                              std::clamp(int(picture.height() * down), 0, picture.height() - 1));
+}
+
+} // namespace
+
+TEST(EditorFilmstrip, ShowsTheComposedClipWhereBRollCoversTheSource) {
+    test::EditorEpisode episode;
+    coverWithMagenta(episode);
+    if (HasFatalFailure()) return;
 
     EditorWindow window(episode);
     QQuickItem* strip = window.shown("filmstrip");
     ASSERT_NE(strip, nullptr);
-    // The colour at the middle of the strip's cell for output second t (of 2.5).
-    const auto shownAt = [&](double t) {
-        const QImage picture = window.grabOf(strip);
-        return picture.pixelColor(std::clamp(int(picture.width() * t / 2.5), 0, picture.width() - 1),
-                                  picture.height() / 2);
-    };
+    const auto shownAt = [&](double t) { return stripColourAt(window, strip, t); };
     EXPECT_TRUE(QTest::qWaitFor([&] { return nearColour(shownAt(0.2), magenta); }, 15000))
         << "the B-roll's colour never showed in the filmstrip, shown: " << shownAt(0.2).name().toStdString();
     // After the piece the stills show the source, drawn (not the empty cell's backdrop).
@@ -72,4 +83,37 @@ TEST(EditorFilmstrip, ShowsTheComposedClipWhereBRollCoversTheSource) {
         [&] { return !nearColour(shownAt(2.3), magenta) && shownAt(2.3) != backdrop && shownAt(2.3) != QColor("#24242B"); },
         15000))
         << "shown after the piece: " << shownAt(2.3).name().toStdString();
+}
+
+TEST(EditorFilmstrip, FollowsAPieceShownAnotherWayByHand) {
+    test::EditorEpisode episode;
+    coverWithMagenta(episode);
+    if (HasFatalFailure()) return;
+
+    EditorWindow window(episode);
+    QQuickItem* strip = window.shown("filmstrip");
+    ASSERT_NE(strip, nullptr);
+    // Full: the piece fills the stills at the top and at the bottom.
+    const auto top = [&] { return stripColourAt(window, strip, 0.2, 0.2); };
+    const auto bottom = [&] { return stripColourAt(window, strip, 0.2, 0.8); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nearColour(top(), magenta) && nearColour(bottom(), magenta); }, 15000))
+        << "shown full: " << top().name().toStdString() << " over " << bottom().name().toStdString();
+
+    // The user picks the piece in the B-roll tool and shows it split.
+    window.stack->session()->setTool(EditorTool::broll);
+    window.settle();
+    QQuickItem* card = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (card = window.shown("brollCard_b1")) != nullptr; }, 5000));
+    test::hands::click(window.view.get(), card);
+    QQuickItem* modes = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (modes = window.shown("brollMode")) != nullptr; }, 5000));
+    const auto split = test::shownItems(modes, "segment_2");
+    ASSERT_EQ(split.size(), 1u);
+    test::hands::click(window.view.get(), split.front());
+    ASSERT_EQ(window.stack->session()->clip().broll.at(0).mode, BRoll::Mode::split);
+
+    // Split: the piece in the top half, the speaker below it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nearColour(top(), magenta) && !nearColour(bottom(), magenta); }, 15000))
+        << "the filmstrip kept the full piece: " << top().name().toStdString() << " over "
+        << bottom().name().toStdString();
 }

@@ -1,6 +1,7 @@
 // Logos and intro/outro files copied into the Brand folder: PNG and JPEG as
 // they are, SVG, the first page of a PDF and other images drawn 1024 wide.
 
+#include "Episode/BrandBumpers.h"
 #include "Episode/BrandFiles.h"
 
 #include "../EpisodeFixtures.h"
@@ -164,4 +165,42 @@ TEST(BrandFiles, VideosAreCopiedUnderAFreshTagEachTime) {
     EXPECT_EQ(test::readFile(second.path->toStdString()), "movie");
     EXPECT_FALSE(BrandFiles::importBrandFile(place.file("gone.mov"), place.support).path);
     EXPECT_EQ(place.copies().size(), 2);
+}
+
+// Which intro paths the editor plays, and what the panel says of those it passes over.
+TEST(BrandBumpers, OnlyFilesThereInsideTheEpisodeOrBrandFolderPlay) {
+    namespace fs = std::filesystem;
+    test::TemporaryFolder place;
+    const fs::path episode = place / "Talk";
+    const fs::path brand = place / "support" / "Brand";
+    for (const fs::path& file : {episode / "intro.mp4", brand / "A1B2C3-intro.mp4", place / "Elsewhere" / "intro.mp4"}) {
+        fs::create_directories(file.parent_path());
+        test::writeFile(file, "video");
+    }
+    fs::create_symlink(place / "Elsewhere" / "intro.mp4", brand / "link.mp4");
+    const QString outside = "The intro lies outside this episode's folder and Vantrel's Brand folder, so clips play and "
+                            "render without it. Remove it, then add it again to use a copy.";
+    const QString gone = "The intro's file is gone, so clips play and render without it. Remove it, then add an intro "
+                         "again.";
+    const struct {
+        const char* name;
+        std::optional<std::string> path;
+        bool plays;
+        QString note;
+    } rows[] = {
+        {"none set", std::nullopt, false, ""},
+        {"empty", "", false, ""},
+        {"in the episode", (episode / "intro.mp4").string(), true, ""},
+        {"relative to the episode", "intro.mp4", true, ""},
+        {"in the Brand folder", (brand / "A1B2C3-intro.mp4").string(), true, ""},
+        {"elsewhere", (place / "Elsewhere" / "intro.mp4").string(), false, outside},
+        {"climbing out", (episode / ".." / "Elsewhere" / "intro.mp4").string(), false, outside},
+        {"a link in the Brand folder to elsewhere", (brand / "link.mp4").string(), false, outside},
+        {"gone", (brand / "gone.mp4").string(), false, gone},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(BrandBumpers::playable(row.path, episode, brand).has_value(), row.plays);
+        EXPECT_EQ(BrandBumpers::passedOver("intro", row.path, episode, brand).toStdString(), row.note.toStdString());
+    }
 }

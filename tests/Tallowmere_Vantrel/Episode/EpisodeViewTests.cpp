@@ -573,8 +573,8 @@ cp "$2/.manifest-after.json" "$2/renders/manifest.json"
     ASSERT_TRUE(QTest::qWaitFor([&] { return episodeText(s.window, "exportLine").startsWith("Rendering clip"); }, 3000));
 
     test::writeFile(s.episode.path / ".release", "");
-    // The folder that holds the first file written, as the file manager shows it.
-    const QString written = qpath(destination / "talk-final-v2" / "Clips");
+    // The export folder, which holds every file written (in it and in its Clips and Captions).
+    const QString written = qpath(destination / "talk-final-v2");
     const QString where = ExportTexts::folderLabel(written, QDir::homePath());
     ASSERT_TRUE(QTest::qWaitFor([&] { return episodeText(s.window, "exportLine").startsWith("Exported "); }, 30000));
     EXPECT_TRUE(episodeText(s.window, "exportLine").endsWith(" files to " + where + ".")) << episodeText(s.window, "exportLine").toStdString();

@@ -36,6 +36,15 @@ TEST(ExportSheetTexts, RowsNameCountsAndWhatRendersFirst) {
     EXPECT_EQ(three[0].detail, "MP4, 1080 × 1920. 2 render first, on this computer.");
     EXPECT_EQ(three[1].count, "3 files");
     EXPECT_EQ(three[2].count, "9 files");
+    EXPECT_EQ(three[2].problem, "");
+
+    // copy.json unreadable, whether or not a good copy was read before: the export will leave the Copy folder out.
+    for (bool held : {true, false}) {
+        const auto broken = rows(3, 0, 0, held, "copy.json couldn't be read at $.episode.titles: expected an array");
+        EXPECT_EQ(broken[2].count, "Can't be read");
+        EXPECT_EQ(broken[2].problem, "The Copy folder will be left out: copy.json couldn't be read at "
+                                     "$.episode.titles: expected an array");
+    }
 }
 
 TEST(ExportSheetTexts, OnlyCurrentRendersCountAsRenderedAndUseTheirBytes) {

@@ -2,7 +2,7 @@
 // which finds that home's episodes and agent and nothing of the user's.
 
 #include "JourneyWindow.h"
-#include "EpisodeFixtures.h"
+#include "../EpisodeFixtures.h"
 
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -11,9 +11,11 @@ using namespace vantrel;
 using namespace vantrel::test;
 
 TEST(JourneyWindow, OpensTheLibraryOfItsOwnHomeWithTheKeyboardInTheWindow) {
-    JourneyWindow journey({.prepare = [](FreshHome& home) {
+    JourneyWindow::Options options;
+    options.prepare = [](FreshHome& home) {
         writeEpisode(home.episodes(), "Pilot", "Pilot episode", {{"transcribe", "done"}});
-    }});
+    };
+    JourneyWindow journey(options);
     ASSERT_NE(journey.window, nullptr);
     EXPECT_EQ(journey.window->objectName(), "main");
     EXPECT_TRUE(QStandardPaths::writableLocation(QStandardPaths::HomeLocation)

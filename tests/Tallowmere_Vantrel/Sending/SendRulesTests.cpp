@@ -117,6 +117,10 @@ TEST(SendRules, TheAnswerLandsInEachSentPost) {
          State::failed, "Upload-Post couldn't be reached."},
         {"both", {{{"bob", "p-2", std::nullopt}, {"amy", "p-1", "m-1"}}, std::nullopt, false}, "Publora",
          State::scheduled, std::nullopt},
+        // The answer to the request that makes bob's post was lost: the
+        // service may hold it, so it is neither failed nor sent again.
+        {"answer lost", {{{"amy", "p-1", "m-1"}}, "The connection to Postiz closed.", false, true}, "Postiz",
+         State::uploading, "Upload state unknown: check Postiz before sending again."},
     };
     for (const auto& each : cases) {
         ScheduleFile schedule = base;
@@ -136,6 +140,46 @@ TEST(SendRules, TheAnswerLandsInEachSentPost) {
         EXPECT_EQ(schedule.posts[2], base.posts[2]) << each.name;
         EXPECT_EQ(b.caption, base.posts[1].caption) << each.name;
     }
+}
+
+// The send bar names the first post in trouble: failed, or left unknown by a
+// send that ended; a post on its way (no error) is no trouble.
+TEST(SendRules, TheBarsProblemIsTheFirstFailedOrUnknownPost) {
+    auto with = [](State state, std::optional<std::string> error) {
+        ScheduledPost made = post("p", "c1", "amy", Platform::tiktok, state);
+        made.providerPostId.reset();
+        made.error = std::move(error);
+        return made;
+    };
+    const struct {
+        const char* name;
+        std::vector<ScheduledPost> posts;
+        std::optional<QString> problem;
+    } cases[] = {
+        {"none", {}, std::nullopt},
+        {"drafts and a post on its way", {with(State::draft, std::nullopt), with(State::uploading, std::nullopt)},
+         std::nullopt},
+        {"failed", {with(State::draft, std::nullopt), with(State::failed, "Postiz rejected this key.")},
+         "Postiz rejected this key."},
+        {"unknown first", {with(State::uploading, "Upload state unknown."), with(State::failed, "later")},
+         "Upload state unknown."},
+        {"scheduled keeps no error", {with(State::scheduled, "old")}, std::nullopt},
+    };
+    for (const auto& each : cases) {
+        ScheduleFile schedule;
+        schedule.posts = each.posts;
+        EXPECT_EQ(SendRules::firstProblem(schedule), each.problem) << each.name;
+    }
+}
+
+// While a send runs its clips stop being pending one by one; the button
+// still counts them rather than falling to 0.
+TEST(SendRules, TheButtonCountsTheClipsOfARunningSend) {
+    EXPECT_EQ(SendRules::buttonCount(false, 0, 3), 3);
+    EXPECT_EQ(SendRules::buttonCount(false, 2, 0), 0);
+    EXPECT_EQ(SendRules::buttonCount(true, 2, 0), 2);
+    EXPECT_EQ(SendRules::buttonCount(true, 2, 3), 3);
+    EXPECT_EQ(SendRules::buttonCount(true, 0, 1), 1);
 }
 
 TEST(SendRules, TheBarsWords) {

@@ -491,9 +491,10 @@ QQuickItem* shownInWindow(QQuickWindow* window, const QString& name) {
 
 } // namespace
 
-// Closing the main window while a clip is on its way asks first; staying
-// keeps the window and the send, which then ends with its receipt.
-TEST(SendingView, ClosingTheWindowMidSendAsksAndStayingKeepsTheSendGoing) {
+// Quitting while a clip is on its way asks first; staying keeps the window and
+// the send. Closing the window then only hides it, and the send ends with its
+// receipt.
+TEST(SendingView, QuittingMidSendAsksAndClosingTheWindowKeepsTheSendGoing) {
     SendingDesk desk({postAt("t", "alice|tiktok", Platform::tiktok, State::draft, 24 * 60),
                       postAt("x", "alice|x", Platform::x, State::draft, 24 * 60)});
     auto busy = test::LoopbackHttpServer::Reply::with(200, R"({"job_id":"job-9"})");
@@ -514,7 +515,10 @@ TEST(SendingView, ClosingTheWindowMidSendAsksAndStayingKeepsTheSendGoing) {
     sender->scheduleTapped(std::vector<PublisherAccount>{sendingAccounts[0], sendingAccounts[1]});
     ASSERT_TRUE(QTest::qWaitFor([&] { return desk.uploads() == 1; }, 30000));
 
-    window->close();
+    QSignalSpy quits(&engine, &QQmlEngine::quit);
+    window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    test::hands::press(window, Qt::Key_Q, Qt::ControlModifier);
     QObject* question = window->findChild<QObject*>("quitDuringSend");
     ASSERT_NE(question, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return question->property("opened").toBool(); }, 5000));
@@ -528,12 +532,15 @@ TEST(SendingView, ClosingTheWindowMidSendAsksAndStayingKeepsTheSendGoing) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(sender->sending());
 
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(sender->sending());
     *busy.gate = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sender->sending(); }, 30000));
     EXPECT_EQ(desk.uploads(), 1);
+    EXPECT_EQ(quits.count(), 0);
     for (const auto& post : desk.episode.stored().posts) {
         EXPECT_EQ(post.state, State::scheduled) << post.id;
         EXPECT_EQ(post.providerPostId, "job-9") << post.id;
     }
-    EXPECT_TRUE(window->isVisible());
 }

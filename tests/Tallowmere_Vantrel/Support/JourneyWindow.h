@@ -9,6 +9,7 @@
 
 #include "App/AppModel.h"
 #include "MainWindowLoader.h"
+#include "QtPath.h"
 #include "TestSupport.h"
 #include "WindowInput.h"
 
@@ -117,6 +118,8 @@ struct JourneyWindow {
         model->setSetupComplete(options.setupComplete);
         if (options.wire) options.wire(*model);
         AppModel::setCurrent(model.get());
+        // As at launch: work a kill cut off is picked up before the window shows.
+        model->pickUpInterruptedWork();
         engine = std::make_unique<QQmlApplicationEngine>();
         window = app::loadMainWindow(*engine, model.get());
         if (!window) return;

@@ -205,8 +205,17 @@ void LoopbackHttpServer::handle(int connection) {
     if (reply.drop) return;
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
     for (const auto& [name, value] : reply.headers) out += name + ": " + value + "\r\n";
-    out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+    out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+    if (reply.piece == 0) {
+        sendAll(connection, out + reply.body);
+        return;
+    }
     sendAll(connection, out);
+    for (std::size_t at = 0; at < reply.body.size(); at += reply.piece) {
+        sendAll(connection, reply.body.substr(at, reply.piece));
+        pollfd watched[2] = {{connection, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+        if (::poll(watched, 2, 15) > 0) return; // the client gave up, or the server stops
+    }
 }
 
 std::vector<FormPart> parseMultipart(const std::string& body, const std::string& boundary) {

@@ -33,6 +33,9 @@ public:
         // When set, answers only once it holds true (a service busy until the
         // test lets it finish), unless the client gives up first.
         std::shared_ptr<std::atomic<bool>> gate{};
+        // When set, the body goes out this many bytes at a time with a short
+        // pause between (a download that arrives in pieces on any machine).
+        std::size_t piece = 0;
 
         static Reply with(int status, std::string body) {
             Reply reply;

@@ -122,11 +122,17 @@ Item {
             compare(root.lower, 0)
         }
 
-        function test_aRangeShorterThanTheSpanLetsTheSpanWin() {
+        function test_aRangeShorterThanTheSpanKeepsBothEndsOnTheTrack() {
             dragThumb(shortRange, "thumbStart", 150)
-            compare(shortRange.lastLower, -10)
+            compare(shortRange.lastLower, 0)
             dragThumb(shortRange, "thumbEnd", 150)
-            compare(shortRange.lastUpper, 30)
+            compare(shortRange.lastUpper, 20)
+            // Right on the start thumb never moves it left, off the track.
+            shortRange.lastLower = NaN
+            const start = named(shortRange, "thumbStart")
+            start.forceActiveFocus()
+            keyClick(Qt.Key_Right)
+            compare(shortRange.lastLower, 0)
             // The slider keeps nothing of its own: what it shows is its owner's.
             compare(shortRange.lower, 0)
             compare(shortRange.upper, 20)

@@ -95,9 +95,13 @@ TEST(Exporter, NamesAreSafeAndExportingAgainReplacesOnlyItsOwnFiles) {
     episode.render("c02", false);
     test::writeFile(episode.destination / "Clip/Clips/01 - Q&A- part 1-2.mp4", "old");
     test::writeFile(episode.destination / "Clip/notes.txt", "mine");
-    const auto written = Exporter::exportEpisode(episode.project, episode.destination, {true, false, false, false, false});
+    Exporter::Report report;
+    const auto written =
+        Exporter::exportEpisode(episode.project, episode.destination, {true, false, false, false, false}, &report);
     EXPECT_EQ(episode.relative(written),
               (std::vector<std::string>{"Clip/Clips/01 - Q&A- part 1-2.mp4", "Clip/Clips/02 - Clip.mp4"}));
+    // The export folder, not the folder of its first file.
+    EXPECT_EQ(report.folder, episode.destination / "Clip");
     EXPECT_EQ(test::readFile(episode.destination / "Clip/Clips/01 - Q&A- part 1-2.mp4"), "video of c01");
     EXPECT_EQ(test::readFile(episode.destination / "Clip/notes.txt"), "mine");
     EXPECT_FALSE(fs::exists(episode.destination / "Clip/Captions"));
@@ -191,8 +195,9 @@ TEST(Exporter, UnreadableCopyOrTranscriptIsLeftOutAndSaid) {
     test::writeFile(episode.project.transcriptFile(), "{not json");
     test::writeFile(episode.project.thumbnailImageFile(), "png");
 
-    std::vector<std::string> leftOut;
-    const auto written = Exporter::exportEpisode(episode.project, episode.destination, {}, &leftOut);
+    Exporter::Report report;
+    const auto written = Exporter::exportEpisode(episode.project, episode.destination, {}, &report);
+    const auto& leftOut = report.leftOut;
     EXPECT_EQ(episode.relative(written), (std::vector<std::string>{"Show/Clips/01 - Hook.mp4",
                                                                    "Show/Captions/01 - Hook.srt", "Show/Thumbnail.png"}));
     EXPECT_FALSE(fs::exists(episode.destination / "Show/Copy"));
@@ -201,14 +206,14 @@ TEST(Exporter, UnreadableCopyOrTranscriptIsLeftOutAndSaid) {
         << leftOut[0];
     EXPECT_TRUE(leftOut[1].starts_with("Left out the editing timelines: transcript.json couldn't be read")) << leftOut[1];
 
-    leftOut.clear();
-    (void)Exporter::exportEpisode(episode.project, episode.destination, {true, true, false, false, false}, &leftOut);
+    report = {};
+    (void)Exporter::exportEpisode(episode.project, episode.destination, {true, true, false, false, false}, &report);
     EXPECT_TRUE(leftOut.empty());
 
     // Missing documents are nothing to report: the sheet already says "Not written yet".
     fs::remove(episode.project.copyFile());
     fs::remove(episode.project.transcriptFile());
-    (void)Exporter::exportEpisode(episode.project, episode.destination, {}, &leftOut);
+    (void)Exporter::exportEpisode(episode.project, episode.destination, {}, &report);
     EXPECT_TRUE(leftOut.empty());
 }
 
@@ -223,9 +228,9 @@ TEST(Exporter, ASourceNamedOutsideTheEpisodeGetsNoTimelines) {
     info.source.file = "../../elsewhere/secret.mp4";
     episode.project.save(info);
 
-    std::vector<std::string> leftOut;
-    const auto written = Exporter::exportEpisode(episode.project, episode.destination, {}, &leftOut);
+    Exporter::Report report;
+    const auto written = Exporter::exportEpisode(episode.project, episode.destination, {}, &report);
     EXPECT_TRUE(written.empty());
-    EXPECT_EQ(leftOut, std::vector<std::string>{"Left out the editing timelines: project.json names the source "
+    EXPECT_EQ(report.leftOut, std::vector<std::string>{"Left out the editing timelines: project.json names the source "
                                                 "\"../../elsewhere/secret.mp4\", which isn't a file in the episode folder."});
 }
