@@ -8,6 +8,7 @@
 #include "Agents/AgentInstaller.h"
 #include "Harness/EpisodeRun.h"
 #include "Harness/LinkRun.h"
+#include "Harness/SnapshotRules.h"
 #include "Harness/Snapshotter.h"
 #include "LinkImport/LinkImporter.h"
 #include "MainWindowLoader.h"
@@ -67,6 +68,12 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tallowmere.Vantrel"));
 
     const LaunchOptions options = LaunchOptions::parse(QCoreApplication::arguments());
+    // A scene the table doesn't know is a mistake in the caller's command:
+    // it fails, naming the scenes, instead of picturing another screen.
+    if (options.snapshot && !SnapshotRules::sceneFor(SnapshotRules::sceneKey(options.snapshot->scene))) {
+        std::fprintf(stderr, "%s\n", qPrintable(SnapshotRules::unknownSceneText(options.snapshot->scene)));
+        return 2;
+    }
 
     // A second launch gives its videos to the running one and ends here.
     SingleInstance instance(QDBusConnection::sessionBus());

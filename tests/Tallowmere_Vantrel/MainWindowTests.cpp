@@ -352,25 +352,28 @@ TEST(MainWindow, TheFallbackChooserIsDarkOpensInVideosAndTakesATypedPath) {
     const auto media = test::media("video-30.mp4");
     chooser->setProperty("currentFolder", QUrl::fromLocalFile(qpath(media.parent_path())));
     shown.model->setShowImporter(true);
-    QQuickItem* title = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    // The dialog makes and drops its rows and bars while it settles: each wait
+    // finds them anew, and no pointer is kept across a wait.
+    QPointer<QQuickItem> title, pathBar, firstRow;
+    const auto find = [&] {
         title = shown.item("dialogTitleBarLabel");
-        return title && title->isVisible() && title->width() > 0;
-    }, 5000));
-    QQuickItem* pathBar = nullptr;
-    QQuickItem* firstRow = nullptr;
-    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-        if (QString::fromLatin1(item->metaObject()->className()).contains("FolderBreadcrumbBar")) pathBar = item;
-        if (item->objectName() == "fileDialogDelegate0") firstRow = item;
-        for (QQuickItem* child : item->childItems()) walk(child);
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+        pathBar = nullptr;
+        firstRow = nullptr;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (QString::fromLatin1(item->metaObject()->className()).contains("FolderBreadcrumbBar")) pathBar = item;
+            if (item->objectName() == "fileDialogDelegate0") firstRow = item;
+            for (QQuickItem* child : item->childItems()) walk(child);
+        };
         walk(shown.window->contentItem());
-        return pathBar && firstRow && firstRow->property("highlighted").toBool();
-    }, 5000));
+        return title && title->isVisible() && title->width() > 0 && pathBar && firstRow &&
+               firstRow->property("highlighted").toBool();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(find, 5000));
     QTest::qWait(100);
     const QImage image = shown.window->grabWindow();
     ASSERT_TRUE(image.save(qpath(test::binFolder() / "file-chooser-fallback.png")));
+    // Found again with no event between: the items the picture holds.
+    ASSERT_TRUE(find());
     // The header's title is light text on a dark header, not white on white; so is
     // the path bar's ground; the chosen row's name is light on its dark tint.
     const QPoint beside = title->mapToScene({-10, title->height() / 2}).toPoint();
@@ -382,11 +385,13 @@ TEST(MainWindow, TheFallbackChooserIsDarkOpensInVideosAndTakesATypedPath) {
 
     // Ctrl+L turns the path bar into a field; a path typed there is taken like a click on it.
     test::hands::press(shown.window, Qt::Key_L, Qt::ControlModifier);
-    QQuickItem* pathField = pathBar->property("textField").value<QQuickItem*>();
-    ASSERT_NE(pathField, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pathField->isVisible() && pathField->hasActiveFocus(); }, 5000));
+    ASSERT_TRUE(pathBar);
+    QPointer<QQuickItem> pathField = pathBar->property("textField").value<QQuickItem*>();
+    ASSERT_TRUE(pathField);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pathField && pathField->isVisible() && pathField->hasActiveFocus(); }, 5000));
     test::hands::press(shown.window, Qt::Key_A, Qt::ControlModifier);
     test::hands::type(shown.window, qpath(media));
+    ASSERT_TRUE(pathField);
     EXPECT_EQ(pathField->property("text").toString(), qpath(media));
     test::hands::press(shown.window, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.model->episodes().size() == 3; }, 20000))

@@ -11,11 +11,13 @@
 
 namespace vantrel::test {
 
-// Visible items of that name below `root`, top to bottom, then left to right.
+// Shown items of that name below `root`, top to bottom, then left to right.
+// A hidden or fully transparent item, and all it holds, is not shown: the
+// user neither sees it nor should a test click it.
 inline std::vector<QQuickItem*> shownItems(QQuickItem* root, const QString& name) {
     std::vector<QQuickItem*> found;
     std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-        if (!item->isVisible()) return;
+        if (!item->isVisible() || item->opacity() <= 0.01) return;
         if (item->objectName() == name) found.push_back(item);
         for (QQuickItem* child : item->childItems()) walk(child);
     };

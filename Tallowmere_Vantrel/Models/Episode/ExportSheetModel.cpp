@@ -23,9 +23,15 @@ void ExportSheetModel::setController(QObject* object) {
     auto* controller = qobject_cast<EpisodeController*>(object);
     if (controller == controller_) return;
     disconnect(changedConnection_);
+    disconnect(postersConnection_);
     controller_ = controller;
-    if (controller_)
+    if (controller_) {
         changedConnection_ = connect(controller_, &EpisodeController::changed, this, &ExportSheetModel::rowsChanged);
+        // The size estimate reads the posters' lengths: a poster drawn after
+        // an edit brings the estimate up to date.
+        if (PosterCache* posters = controller_->posterCache())
+            postersConnection_ = connect(posters, &PosterCache::postersChanged, this, &ExportSheetModel::rowsChanged);
+    }
     followRun(ExportRun::of(controller_));
     emit controllerChanged();
     emit rowsChanged();

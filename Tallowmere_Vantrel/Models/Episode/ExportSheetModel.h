@@ -93,6 +93,7 @@ private:
     QPointer<EpisodeController> controller_;
     QPointer<ExportRun> run_;
     QMetaObject::Connection changedConnection_;
+    QMetaObject::Connection postersConnection_;
     QString folder_;
     Exporter::Options options_;
     // This sheet started the run, or opened while it was going.

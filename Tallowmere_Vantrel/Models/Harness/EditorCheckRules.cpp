@@ -66,8 +66,21 @@ QString captionsHeightText(const std::vector<OverlayFrame>& frames) {
 QString afterEditsLine(const Clip* clip, bool playing) {
     const QString style = clip && clip->style ? stylePatchText(*clip->style) : QStringLiteral("no style");
     const qsizetype texts = clip ? qsizetype(clip->texts.size()) : 0;
+    const qsizetype cuts = clip ? qsizetype(clip->removed.size()) : 0;
     return QStringLiteral("After edits: ") + style + QStringLiteral(", ") + QString::number(texts) +
-           QStringLiteral(" text, still playing ") + checkBoolText(playing);
+           QStringLiteral(" text, ") + QString::number(cuts) + QStringLiteral(" cut, still playing ") +
+           checkBoolText(playing);
+}
+
+QString playButtonLine(bool clicked, bool playing, double time) {
+    if (!clicked) return QStringLiteral("Play button: not shown");
+    return QStringLiteral("Play button: playing ") + checkBoolText(playing) + QStringLiteral(" at ") +
+           QString::number(time, 'f', 1) + QStringLiteral(" s");
+}
+
+QString wordCutLine(const std::optional<QString>& word) {
+    return word ? QStringLiteral("Cut the word \"") + *word + QStringLiteral("\" in the transcript")
+                : QStringLiteral("Cut no word: none shown inside the clip");
 }
 
 QString liveDragLine(const QString& before, const QString& during, const QString& after) {

@@ -25,8 +25,14 @@ QString clipStylesText(const ClipPlan& plan);
 QString captionsHeightText(const std::vector<OverlayFrame>& frames);
 
 // `clip` is the edited clip as the plan holds it, none when it left the plan.
-// "After edits: <patch text|no style>, <n> text, still playing <bool>".
+// "After edits: <patch text|no style>, <n> text, <m> cut, still playing <bool>"
+// (<m>: the clip's removed spans).
 QString afterEditsLine(const Clip* clip, bool playing);
+// "Play button: playing <bool> at <t> s" after the play button was clicked,
+// "Play button: not shown" when there was none to click.
+QString playButtonLine(bool clicked, bool playing, double time);
+// "Cut the word "<w>" in the transcript", or that no word inside the clip showed.
+QString wordCutLine(const std::optional<QString>& word);
 // "Live drag: captions at <before>, <during> while dragging, <after> after letting go without saving".
 QString liveDragLine(const QString& before, const QString& during, const QString& after);
 // "Reframe: <n> hand-set framing, <m> points followed. <note>".

@@ -2,10 +2,14 @@
 
 #include "Editor/ClipEditorStack.h"
 #include "Editor/ClipSession.h"
+#include "Harness/EndToEndWindows.h"
 #include "Pipeline/EpisodeController.h"
 #include "Playback/LivePlayer.h"
 
+#include <QJSValue>
+#include <QQuickItem>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <utility>
 
@@ -28,7 +32,7 @@ EditorChecks::EditorChecks(OpenEditor openEditor, EndToEndLog log, Shoot shoot, 
 void EditorChecks::run(const QString& clipID, std::function<void()> done) {
     clipID_ = clipID;
     done_ = std::move(done);
-    storedEdits();
+    playFromStart();
 }
 
 ClipEditorStack* EditorChecks::editor() {
@@ -51,21 +55,83 @@ bool EditorChecks::isPlaying(const ClipEditorStack& editor) const {
     return editor.player() && editor.player()->playing();
 }
 
+// The clip may have played to its end already: the edits are made while it
+// plays again, started the way a user starts it, from the play button.
+void EditorChecks::playFromStart() {
+    ClipEditorStack* stack = editor();
+    if (!stack) return;
+    if (isPlaying(*stack)) stack->preview().pause();
+    stack->preview().seek(0);
+    after(0.3, &EditorChecks::pressPlay);
+}
+
+void EditorChecks::pressPlay() {
+    if (!editor()) return;
+    const std::vector<QQuickItem*> buttons = EndToEndWindows::shownItems(QStringLiteral("playButton"));
+    playClicked_ = !buttons.empty();
+    if (playClicked_) EndToEndWindows::click(buttons.front());
+    after(0.5, &EditorChecks::storedEdits);
+}
+
 void EditorChecks::storedEdits() {
     ClipEditorStack* stack = editor();
     if (!stack) return;
     ClipSession& session = *stack->session();
+    log_.write(playButtonLine(playClicked_, isPlaying(*stack), session.time()));
     // Stored in the clip's own style patch, not the episode's style.
     if (session.scope() == EditScope::episode) session.setScope(EditScope::clip);
     session.setCaptionYFixed();
     session.addText();
-    after(1, &EditorChecks::afterEdits);
+    after(0.3, &EditorChecks::editTranscript);
 }
 
+// A cut as the user makes one: the transcript's Edit switch on, then a click
+// on a word inside the clip skips it.
+void EditorChecks::editTranscript() {
+    if (!editor()) return;
+    const std::vector<QQuickItem*> switches = EndToEndWindows::shownItems(QStringLiteral("transcriptEdit"));
+    if (!switches.empty() && !switches.front()->property("on").toBool()) EndToEndWindows::click(switches.front());
+    after(0.3, &EditorChecks::cutWord);
+}
+
+void EditorChecks::cutWord() {
+    if (!editor()) return;
+    std::vector<QQuickItem*> inside;
+    for (QQuickItem* word : EndToEndWindows::shownItems(QStringLiteral("transcriptWord"))) {
+        QVariant data = word->parentItem() ? word->parentItem()->property("word") : QVariant();
+        if (data.canConvert<QJSValue>()) data = data.value<QJSValue>().toVariant();
+        const QVariantMap fields = data.toMap();
+        if (fields.value(QStringLiteral("inside")).toBool() && !fields.value(QStringLiteral("removed")).toBool())
+            inside.push_back(word);
+    }
+    // A word from the middle: not the clip's edge, and not yet played.
+    std::optional<QString> cut;
+    if (!inside.empty()) {
+        QQuickItem* word = inside[inside.size() / 2];
+        cut = word->property("text").toString();
+        EndToEndWindows::click(word);
+    }
+    log_.write(wordCutLine(cut));
+    landing_.start();
+    after(0.3, &EditorChecks::afterEdits);
+}
+
+// The preview takes the edits in once it has built the clip again: the clip
+// must play on from there, its playhead still going.
 void EditorChecks::afterEdits() {
     ClipEditorStack* stack = editor();
     if (!stack) return;
-    log_.write(afterEditsLine(planned(*stack, clipID_), isPlaying(*stack)));
+    if (stack->preview().building() && double(landing_.elapsed()) / 1000.0 < landLimitSeconds * options_.timeScale)
+        return after(0.1, &EditorChecks::afterEdits);
+    landedAt_ = stack->session()->time();
+    after(0.4, &EditorChecks::editsLanded);
+}
+
+void EditorChecks::editsLanded() {
+    ClipEditorStack* stack = editor();
+    if (!stack) return;
+    const bool going = isPlaying(*stack) && stack->session()->time() > landedAt_;
+    log_.write(afterEditsLine(planned(*stack, clipID_), going));
     stack->preview().pause();
     after(1, &EditorChecks::dragStart);
 }

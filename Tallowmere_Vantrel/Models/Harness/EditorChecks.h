@@ -1,10 +1,12 @@
 #pragma once
 // The edits of the scripted run's editor checks, on the open editor of one
-// clip: two stored edits (the captions moved, a text overlay added), a live
-// drag of the captions let go without saving, a hand-set framing from the
-// clip's start and following the subject in it. It acts only through the
-// editor's own operations and writes what it sees to the run's log; the
-// follow is given up after a limit, as every other wait of the run.
+// clip, made while the clip plays (started from the play button): two
+// stored edits (the captions moved, a text overlay added), a word cut by a
+// click in the transcript, then a live drag of the captions let go without
+// saving, a hand-set framing from the clip's start and following the subject
+// in it. It acts through the editor's own operations and controls and writes
+// what it sees to the run's log; the follow is given up after a limit, as
+// every other wait of the run.
 
 #include "Harness/EditorCheckRules.h"
 #include "Harness/EndToEndLog.h"
@@ -44,8 +46,13 @@ private:
     QString captionsHeight(const ClipEditorStack& editor) const;
     bool isPlaying(const ClipEditorStack& editor) const;
 
+    void playFromStart();
+    void pressPlay();
     void storedEdits();
+    void editTranscript();
+    void cutWord();
     void afterEdits();
+    void editsLanded();
     void dragStart();
     void dragLetGo();
     void reframe();
@@ -61,9 +68,14 @@ private:
     Options options_;
     QString clipID_;
     std::function<void()> done_;
+    bool playClicked_ = false;
     QString before_;
     QString during_;
     QElapsedTimer following_;
+    QElapsedTimer landing_;
+    double landedAt_ = 0;
+    // The preview's new build after the edits is waited for this long at most.
+    static constexpr double landLimitSeconds = 5;
 };
 
 } // namespace vantrel

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -21,7 +22,33 @@ std::vector<QQuickWindow*> visibleWindows() {
     return windows;
 }
 
+void collectShown(QQuickItem* item, const QString& name, const QRectF& window, std::vector<QQuickItem*>& found) {
+    if (!item->isVisible() || item->opacity() <= 0.01) return;
+    if (item->objectName() == name &&
+        item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersects(window))
+        found.push_back(item);
+    for (QQuickItem* child : item->childItems()) collectShown(child, name, window, found);
+}
+
 } // namespace
+
+std::vector<QQuickItem*> shownItems(const QString& name) {
+    std::vector<QQuickItem*> found;
+    for (QQuickWindow* window : visibleWindows())
+        collectShown(window->contentItem(), name, QRectF(0, 0, window->width(), window->height()), found);
+    return found;
+}
+
+void click(QQuickItem* item) {
+    QQuickWindow* window = item ? item->window() : nullptr;
+    if (!window) return;
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointF global = window->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+}
 
 int screenshot(const QString& name, int& counter, const QString& output, const EndToEndLog& log) {
     ++counter;

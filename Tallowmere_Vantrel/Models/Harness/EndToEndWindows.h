@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <vector>
+
 class QQuickItem;
 
 namespace vantrel::EndToEndWindows {
@@ -16,6 +18,13 @@ namespace vantrel::EndToEndWindows {
 // visible window in the application's order; logs when a terminal is on
 // screen. Returns the number of files written.
 int screenshot(const QString& name, int& counter, const QString& output, const EndToEndLog& log);
+
+// The items of that name a user can see in the visible windows: visible,
+// not transparent, at least partly inside their window; in tree order.
+std::vector<QQuickItem*> shownItems(const QString& name);
+// A left click at the item's centre, sent to its window as a user's press and
+// release would come: whatever lies on top there takes it.
+void click(QQuickItem* item);
 
 // A visible terminal pane in any visible window.
 bool terminalOnScreen();

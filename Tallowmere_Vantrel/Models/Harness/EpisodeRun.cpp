@@ -13,6 +13,7 @@
 #include "Pipeline/EpisodeController.h"
 #include "Playback/LivePlayer.h"
 #include "Project/ProjectFolder.h"
+#include "Render/CutList.h"
 #include "Agents/AgentRunner.h"
 
 #include <QDir>
@@ -285,6 +286,8 @@ void EpisodeRun::renderOnDemand() {
     QStringList ids;
     const std::vector<Clip> ordered = controller_->orderedClips();
     for (std::size_t i = 0; i < ordered.size() && i < 2; ++i) ids << QString::fromStdString(ordered[i].id);
+    // The edited clip too: its render must show the edits.
+    if (!thirdID_.isEmpty() && !ids.contains(thirdID_)) ids << thirdID_;
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     auto reported = std::make_shared<bool>(false);
@@ -311,6 +314,12 @@ void EpisodeRun::checkFiles() {
         std::error_code error;
         const auto size = std::filesystem::file_size(folder.renderFile(clip.id), error);
         log_.write(clipCheckLine(clip, error ? 0 : int64_t(size)));
+        // What a render of the clip as it now stands must last.
+        if (const auto& transcript = controller_->transcript())
+            log_.write(QString::fromStdString(clip.id) + QStringLiteral(" lasts ") +
+                       QString::number(
+                           CutList::make(clip, clip.effectiveStyle(controller_->style()), *transcript).duration(), 'f', 2) +
+                       QStringLiteral(" s after cuts"));
     }
     qsizetype errors = 0;
     for (const ValidationIssue& issue : controller_->validatePlan())

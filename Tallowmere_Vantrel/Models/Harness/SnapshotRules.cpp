@@ -14,9 +14,10 @@ struct SceneRow {
     const char* key;
     Scene scene;
 };
-constexpr std::array<SceneRow, 13> sceneTable{{
+constexpr std::array<SceneRow, 14> sceneTable{{
     {"library", Scene::library},
     {"episode", Scene::episode},
+    {"editor", Scene::editor},
     {"gallery", Scene::gallery},
     {"maker", Scene::maker},
     {"export", Scene::exportSheet},
@@ -59,10 +60,15 @@ int waitTicks(const std::optional<QString>& value) {
     return ok && ticks >= 0 ? ticks : defaultTicks;
 }
 
-Scene sceneFor(const QString& key) {
+std::optional<Scene> sceneFor(const QString& key) {
     for (const SceneRow& row : sceneTable)
         if (key == QLatin1String(row.key)) return row.scene;
-    return Scene::library;
+    return std::nullopt;
+}
+
+QString unknownSceneText(const QString& argument) {
+    return QStringLiteral("Unknown scene \"%1\". The scenes are: %2.")
+        .arg(argument, sceneKeys().join(QStringLiteral(", ")));
 }
 
 QString sceneName(Scene scene) {
@@ -78,7 +84,8 @@ QStringList sceneKeys() {
 }
 
 bool needsEpisode(Scene scene) {
-    return scene == Scene::episode || scene == Scene::maker || scene == Scene::exportSheet;
+    return scene == Scene::episode || scene == Scene::editor || scene == Scene::maker ||
+           scene == Scene::exportSheet;
 }
 
 QString sidebarSelection(Scene scene) {

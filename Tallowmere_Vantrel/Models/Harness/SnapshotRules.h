@@ -29,11 +29,13 @@ QSizeF canvasSize(const std::optional<QString>& value);
 // unreadable or negative.
 int waitTicks(const std::optional<QString>& value);
 
-// What each scene key builds; an unknown key (the empty one too) is the
-// main window's root view, as "library".
+// What each scene key builds. An unknown key (the empty one too) builds
+// nothing: a check that names a scene wrongly must fail, not picture the
+// library.
 enum class Scene {
     library,
     episode,
+    editor,
     gallery,
     maker,
     exportSheet,
@@ -46,12 +48,16 @@ enum class Scene {
     firstRunStyle,
     firstRunPublishing,
 };
-Scene sceneFor(const QString& key);
+std::optional<Scene> sceneFor(const QString& key);
+// The error for a scene argument whose key is not in the table, with every
+// key the table knows.
+QString unknownSceneText(const QString& argument);
 // The name the scene view is told ("library", "episode", "export", …).
 QString sceneName(Scene scene);
 // Every key the table knows, in table order.
 QStringList sceneKeys();
-// Scenes that show one episode of the library.
+// Scenes that show one episode of the library ("editor" shows it with a
+// clip open in the clip editor).
 bool needsEpisode(Scene scene);
 // The root-view scenes that select a sidebar item when shown: "presets",
 // "integrations" or "settings"; empty for the others.

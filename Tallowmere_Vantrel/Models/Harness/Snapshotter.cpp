@@ -32,30 +32,39 @@ std::optional<QString> value(const Environment& environment, const char* name) {
     return *found;
 }
 
+// Whether any of the item, or of what it holds, lies inside the window: a
+// named item scrolled or pushed out of sight is not shown.
+bool insideWindow(QQuickItem& item, const QRectF& window) {
+    const QRectF own = item.mapRectToScene(item.boundingRect() | item.childrenRect());
+    return own.intersects(window);
+}
+
 // The object names of what the window shows, in tree order: pixels alone
-// can't tell a check which screen a picture holds. A hidden item hides its
-// subtree; a popup (no item, but a `visible` property) counts only while
-// open; other objects (models, timers) are skipped.
-void collectShownNames(QObject& object, QStringList& names) {
+// can't tell a check which screen a picture holds. A hidden or fully
+// transparent item hides its subtree; an item wholly outside the window is
+// not listed (what it holds may still be); a popup (no item, but a `visible`
+// property) counts only while open; other objects (models, timers) are skipped.
+void collectShownNames(QObject& object, const QRectF& window, QStringList& names) {
     auto* item = qobject_cast<QQuickItem*>(&object);
     if (item) {
-        if (!item->isVisible() || item->opacity() <= 0.0) return;
+        if (!item->isVisible() || item->opacity() <= 0.01) return;
     } else {
         const QVariant visible = object.property("visible");
         if (!visible.isValid() || !visible.toBool()) return;
     }
-    if (!object.objectName().isEmpty()) names << object.objectName();
+    if (!object.objectName().isEmpty() && (!item || insideWindow(*item, window))) names << object.objectName();
     if (item)
-        for (QQuickItem* child : item->childItems()) collectShownNames(*child, names);
+        for (QQuickItem* child : item->childItems()) collectShownNames(*child, window, names);
     // Popups hang off their parent as plain children, not as child items.
     for (QObject* child : object.children())
-        if (!qobject_cast<QQuickItem*>(child)) collectShownNames(*child, names);
+        if (!qobject_cast<QQuickItem*>(child)) collectShownNames(*child, window, names);
 }
 
 // One name a line; false when the file can't be written.
 bool writeShownNames(QQuickWindow& window, const QString& path) {
     QStringList names;
-    if (QQuickItem* content = window.contentItem()) collectShownNames(*content, names);
+    if (QQuickItem* content = window.contentItem())
+        collectShownNames(*content, QRectF(0, 0, window.width(), window.height()), names);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     for (const QString& name : names) file.write(name.toUtf8() + '\n');
@@ -143,7 +152,13 @@ void prepare(AppModel& model, const Environment& environment, std::function<void
 void capture(QQmlEngine& engine, AppModel& model, const QString& sceneArgument, const QString& png,
              const Environment& environment, std::function<void(bool written)> done) {
     using namespace SnapshotRules;
-    const Scene scene = sceneFor(sceneKey(sceneArgument));
+    const std::optional<Scene> known = sceneFor(sceneKey(sceneArgument));
+    if (!known) {
+        std::fprintf(stderr, "%s\n", qPrintable(unknownSceneText(sceneArgument)));
+        done(false);
+        return;
+    }
+    const Scene scene = *known;
     const QSizeF canvas = canvasSize(value(environment, "VANTREL_SIZE"));
 
     QVariantMap properties{
@@ -160,7 +175,11 @@ void capture(QQmlEngine& engine, AppModel& model, const QString& sceneArgument, 
         if (index >= 0) controller = model.controller(model.episodes()[std::size_t(index)].url);
         properties.insert(QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller));
         properties.insert(QStringLiteral("tab"), episodeTab(value(environment, "VANTREL_TAB")));
-        properties.insert(QStringLiteral("openClip"), value(environment, "VANTREL_CLIP").value_or(QString()));
+        QString openClip = value(environment, "VANTREL_CLIP").value_or(QString());
+        // The editor scene opens the episode's first clip unless told which.
+        if (scene == Scene::editor && openClip.isEmpty() && controller && !controller->orderedClips().empty())
+            openClip = QString::fromStdString(controller->orderedClips().front().id);
+        properties.insert(QStringLiteral("openClip"), openClip);
     }
     if (scene == Scene::presetEditor) {
         const auto& presets = model.presets()->userPresets();

@@ -11,7 +11,7 @@ ApplicationWindow {
     color: "#09090B"
 
     property QtObject appModel: null
-    // "library", "episode", "gallery", "maker", "export", "presets",
+    // "library", "episode", "editor", "gallery", "maker", "export", "presets",
     // "preseteditor", "integrations", "settings", "about", "firstrun2/3/4".
     property string scene: "library"
     property QtObject controller: null
@@ -48,7 +48,8 @@ ApplicationWindow {
         anchors.fill: parent
         sourceComponent: {
             switch (window.scene) {
-            case "episode": return window.controller ? episodeScene : emptyLibrary
+            case "episode":
+            case "editor": return window.controller ? episodeScene : emptyLibrary
             case "maker": return window.controller ? makerScene : emptyLibrary
             case "export": return window.controller ? exportScene : emptyLibrary
             case "gallery": return galleryScene

@@ -21,14 +21,15 @@ struct EditorEpisode {
     std::unique_ptr<AppModel> model = place.makeModel();
     std::filesystem::path path = place.root() / "Talk";
 
-    // `transcriptWords` timed words spread over the 4 s source.
-    explicit EditorEpisode(int transcriptWords = 12) {
+    // `transcriptWords` timed words spread over the 4 s source; another
+    // source and clip end for a longer clip.
+    explicit EditorEpisode(int transcriptWords = 12, const IndexVideo& source = frameIndexVideo, double clipEnd = 3) {
         // The editor's B-roll folder is the test's, never the user's own.
         place.settings->setValue("brollFolder", qpath(place.folder / "B-roll"));
-        writeOneClipEpisode(path, {.source = frameIndexVideo,
-                                   .transcript = transcriptSpreadOver(transcriptWords, frameIndexVideo.duration),
+        writeOneClipEpisode(path, {.source = source,
+                                   .transcript = transcriptSpreadOver(transcriptWords, source.duration),
                                    .clipStart = 0.5,
-                                   .clipEnd = 3,
+                                   .clipEnd = clipEnd,
                                    .hook = "A hook worth reading"});
     }
 

@@ -841,27 +841,34 @@ TEST(EpisodeView, TheSizeEstimateUsesEachClipsLengthAfterItsCuts) {
     VantrelJSON::write(plan, s.episode.path / "clips.json");
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.plan().clips[1].removed.size() == 1; }, 5000));
 
-    // c01 is current (its manifest bytes); c02 and c03 are estimated from their posters.
+    // The sheet opens at once, maybe while the posters still hold the clip
+    // as it was before the cut: its estimate must follow them when redrawn.
+    s.click("exportButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "exportNow") != nullptr; }, 3000));
+
+    // c01 is current (its manifest bytes); c02 and c03 are estimated from
+    // their posters, once these are drawn for the clips as they are now.
     std::optional<double> after[2];
+    PosterCache& posters = *controller.posterCache();
     const auto lengthAfterCuts = [&](const Clip& clip) -> std::optional<double> {
-        const auto poster = controller.posterCache()->poster(clip);
+        const auto poster = posters.poster(clip);
         return poster ? std::optional(poster->duration) : std::nullopt;
     };
     ASSERT_TRUE(QTest::qWaitFor([&] {
         after[0] = lengthAfterCuts(controller.plan().clips[1]);
         after[1] = lengthAfterCuts(controller.plan().clips[2]);
-        return after[0] && after[1];
+        return after[0] && after[1] && !posters.busy();
     }, 30000));
     EXPECT_LT(*after[0], controller.plan().clips[1].duration() - 0.9);
     const auto estimate = 1'000'000 + std::int64_t(*after[0] * ExportTexts::bytesPerSecond) +
                           std::int64_t(*after[1] * ExportTexts::bytesPerSecond);
 
-    s.click("exportButton");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return episodeItem(s.window, "exportNow") != nullptr; }, 3000));
-    const auto counts = episodeItems(s.window->contentItem(), "optionCount");
-    ASSERT_EQ(counts.size(), 5u);
-    QString clipsCount;
-    for (QQuickItem* count : counts)
-        if (count->property("text").toString().startsWith("About ")) clipsCount = count->property("text").toString();
-    EXPECT_EQ(clipsCount, "About " + byteCountText(estimate));
+    const auto clipsCount = [&] {
+        for (QQuickItem* count : episodeItems(s.window->contentItem(), "optionCount"))
+            if (count->property("text").toString().startsWith("About ")) return count->property("text").toString();
+        return QString();
+    };
+    EXPECT_EQ(episodeItems(s.window->contentItem(), "optionCount").size(), 5u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clipsCount() == "About " + byteCountText(estimate); }, 5000))
+        << clipsCount().toStdString() << " vs About " << byteCountText(estimate).toStdString();
 }

@@ -102,6 +102,7 @@ TEST(EditorCheckLines, CaptionsHeightIsTheFirstCaptionsCentre) {
 TEST(EditorCheckLines, AfterEditsAndReframeLinesReadTheClipAsPlanned) {
     Clip edited = clipWith("c03", captionsAt(0.22));
     edited.texts.resize(2);
+    edited.removed = {TimeSpan{1.2, 1.5}};
     CropOverride followed;
     followed.path.resize(7);
     edited.crops = {followed, CropOverride{}};
@@ -109,10 +110,14 @@ TEST(EditorCheckLines, AfterEditsAndReframeLinesReadTheClipAsPlanned) {
 
     EXPECT_EQ(afterEditsLine(&edited, true),
               QStringLiteral("After edits: ") + stylePatchText(captionsAt(0.22)) +
-                  QStringLiteral(", 2 text, still playing true"));
-    EXPECT_EQ(afterEditsLine(&plain, false), "After edits: no style, 0 text, still playing false");
-    EXPECT_EQ(afterEditsLine(nullptr, false), "After edits: no style, 0 text, still playing false")
+                  QStringLiteral(", 2 text, 1 cut, still playing true"));
+    EXPECT_EQ(afterEditsLine(&plain, false), "After edits: no style, 0 text, 0 cut, still playing false");
+    EXPECT_EQ(afterEditsLine(nullptr, false), "After edits: no style, 0 text, 0 cut, still playing false")
         << "a clip gone from the plan";
+    EXPECT_EQ(playButtonLine(true, true, 0.46), "Play button: playing true at 0.5 s");
+    EXPECT_EQ(playButtonLine(false, false, 0), "Play button: not shown");
+    EXPECT_EQ(wordCutLine(QStringLiteral("show")), "Cut the word \"show\" in the transcript");
+    EXPECT_EQ(wordCutLine(std::nullopt), "Cut no word: none shown inside the clip");
 
     const struct {
         const char* name;

@@ -2,6 +2,7 @@
 // log, the pictures they take, and what they leave in clips.json; a follow
 // past its limit and an editor that is gone end with their own lines.
 #include "../Editor/EditorEpisode.h"
+#include "../EditorScreen/EditorWindow.h"
 #include "Harness/EditorChecks.h"
 #include "Playback/LivePlayer.h"
 
@@ -61,11 +62,14 @@ TEST(EditorChecks, StoreTheEditsAndFollowTheHandSetFraming) {
     ASSERT_EQ(stored.crops.size(), 1u);
     EXPECT_GE(stored.crops[0].path.size(), 2u) << "followed";
 
-    const QStringList texts = edits.texts();
-    ASSERT_EQ(texts.size(), 3) << texts.join('\n').toStdString();
+    QStringList texts = edits.texts();
+    ASSERT_EQ(texts.size(), 5) << texts.join('\n').toStdString();
+    // Without a window there is no play button or transcript to click.
+    EXPECT_EQ(texts.takeFirst(), "Play button: not shown");
+    EXPECT_EQ(texts.takeFirst(), "Cut no word: none shown inside the clip");
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("After edits: StylePatch(captionTemplate: nil,"))) << texts[0].toStdString();
     EXPECT_TRUE(texts[0].contains(QStringLiteral("captionY: 0.22, hookY: nil"))) << texts[0].toStdString();
-    EXPECT_TRUE(texts[0].contains(QStringLiteral(", 1 text, still playing "))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral(", 1 text, 0 cut, still playing "))) << texts[0].toStdString();
     // The captions show where they are stored (below the hook while it
     // shows), at the dragged height while dragging, and back where they are
     // stored once let go without saving.
@@ -112,14 +116,50 @@ TEST(EditorChecks, FollowPastItsLimitIsStoppedAndASecondPassAddsAnotherText) {
     EXPECT_FALSE(edits.stack->session()->reframing());
 
     const QStringList texts = edits.texts();
-    ASSERT_EQ(texts.size(), 8) << texts.join('\n').toStdString();
-    EXPECT_TRUE(texts[0].contains(QStringLiteral(", 1 text, still playing "))) << texts[0].toStdString();
-    EXPECT_TRUE(texts[4].contains(QStringLiteral(", 2 text, still playing "))) << texts[4].toStdString();
-    for (int at : {2, 6}) {
+    ASSERT_EQ(texts.size(), 12) << texts.join('\n').toStdString();
+    EXPECT_TRUE(texts[2].contains(QStringLiteral(", 1 text, 0 cut, still playing "))) << texts[2].toStdString();
+    EXPECT_TRUE(texts[8].contains(QStringLiteral(", 2 text, 0 cut, still playing "))) << texts[8].toStdString();
+    for (int at : {4, 10}) {
         EXPECT_EQ(texts[at], "Following still going after 0 s, stopped");
         EXPECT_TRUE(texts[at + 1].startsWith(QStringLiteral("Reframe: 0 hand-set framing, 0 points followed."))) << texts[at + 1].toStdString();
     }
     EXPECT_EQ(edits.shots, (QStringList{"reframe", "reframed", "editor-c01", "reframe", "reframed", "editor-c01"}));
+}
+
+// In a window, as in the scripted run: the clip, played to its end, is
+// started again from the play button, and the edits, a word cut by a click
+// in the transcript among them, leave it playing and reach clips.json.
+TEST(EditorChecks, InTheEditorWindowTheEditsAndACutWordLeaveTheClipPlaying) {
+    // A clip long enough to play on through the edits on a busy machine.
+    test::EditorEpisode episode(60, test::longIndexVideo, 15);
+    test::EditorWindow window(episode);
+    LivePlayer* player = window.stack->player();
+    ASSERT_NE(player, nullptr) << window.stack->playerError().toStdString();
+    player->seek(player->duration());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.stack->session()->time() >= player->duration() - 0.05; }, 5000));
+    const double before = window.stack->session()->cuts()->duration();
+
+    const QString logFile = test::qpath(episode.place.folder / "out" / "run.log");
+    EndToEndLog log(logFile);
+    log.start();
+    EditorChecks checks([&window] { return window.stack.get(); }, log, [](const QString&) {},
+                        {.timeScale = 0.2, .followLimitSeconds = 0});
+    bool done = false;
+    checks.run(QStringLiteral("c01"), [&done] { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 200000));
+
+    QFile file(logFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList texts;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) texts << line.section(' ', 1);
+    ASSERT_GE(texts.size(), 3) << texts.join('\n').toStdString();
+    EXPECT_TRUE(texts[0].startsWith("Play button: playing true at ")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].startsWith("Cut the word \"")) << texts[1].toStdString();
+    EXPECT_TRUE(texts[2].endsWith(", 1 text, 1 cut, still playing true")) << texts[2].toStdString();
+
+    const Clip stored = *episode.stored().clip("c01");
+    ASSERT_EQ(stored.removed.size(), 1u);
+    EXPECT_LT(window.stack->session()->cuts()->duration(), before - 0.05) << "the clip is shorter by the word";
 }
 
 TEST(EditorChecks, AnEditorThatIsGoneEndsWithItsLine) {

@@ -1,11 +1,14 @@
 // Runs the built application's screenshot mode for one scene and checks the
 // picture: written, the canvas size, showing more than the empty background,
-// and of the screen the scene must show (an object name the window listed as
-// shown). Usage:
-//   snapshot-check <application> <scene> <png> <shown name> [NAME=value ...]
+// and of the screen the scene must show with its main content: every object
+// name of a comma-separated list is one the window listed as shown (visible,
+// not transparent, inside the window). Usage:
+//   snapshot-check <application> <scene> <png> <shown name>[,<name>...] [NAME=value ...]
 // (the extra words go into the application's environment), or
 //   snapshot-check --differ <png> <png> [<png> <png> ...]
-// to check that each pair of pictures shows visibly different screens.
+// to check that each pair of pictures shows visibly different screens, or
+//   snapshot-check --unknown <application> <scene>
+// to check that a scene the application doesn't know fails, naming the scenes.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,6 +86,35 @@ int checkPairsDiffer(const QStringList& pictures) {
     return failures == 0 ? 0 : 1;
 }
 
+// A wrong scene name must fail with the list of scenes and write nothing,
+// or a check that misnames its scene would pass on another screen.
+int checkUnknownScene(const QString& program, const QString& scene) {
+    const QString png = QDir::temp().filePath(QStringLiteral("snapshot-unknown-%1.png").arg(QCoreApplication::applicationPid()));
+    QFile::remove(png);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.start(program, {QStringLiteral("--snapshot"), scene, png});
+    if (!run.waitForFinished(150'000)) {
+        run.kill();
+        run.waitForFinished();
+        return fail(QStringLiteral("the application didn't end within 150 s"));
+    }
+    const QString errors = QString::fromUtf8(run.readAllStandardError());
+    const bool written = QFile::exists(png);
+    QFile::remove(png);
+    if (run.exitStatus() != QProcess::NormalExit || run.exitCode() == 0)
+        return fail(QStringLiteral("the unknown scene %1 ended with status 0").arg(scene));
+    if (written) return fail(QStringLiteral("the unknown scene %1 wrote a picture").arg(scene));
+    for (const char* known : {"library", "episode", "editor", "firstrun4"})
+        if (!errors.contains(QLatin1String(known)))
+            return fail(QStringLiteral("the error doesn't list the scene %1: %2").arg(QLatin1String(known), errors));
+    std::printf("%s: refused, %s", qPrintable(scene), qPrintable(errors));
+    return 0;
+}
+
 QStringList namesIn(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -95,12 +127,14 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() > 1 && arguments[1] == QLatin1String("--differ")) return checkPairsDiffer(arguments.mid(2));
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--unknown"))
+        return checkUnknownScene(arguments[2], arguments[3]);
     if (arguments.size() < 5)
         return fail(QStringLiteral("usage: snapshot-check <application> <scene> <png> <shown name> [NAME=value ...]"));
     const QString program = arguments[1];
     const QString scene = arguments[2];
     const QString png = arguments[3];
-    const QString shownName = arguments[4];
+    const QStringList shownNames = arguments[4].split(QLatin1Char(','), Qt::SkipEmptyParts);
     const QString namesFile = png + QStringLiteral(".names");
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -146,9 +180,10 @@ int main(int argc, char** argv) {
     const double share = drawnShare(image);
     if (share < 0.005) return fail(QStringLiteral("picture is blank (%1% drawn)").arg(share * 100, 0, 'f', 2));
     const QStringList shown = namesIn(namesFile);
-    if (!shown.contains(shownName))
-        return fail(QStringLiteral("the picture doesn't show %1; shown: %2").arg(shownName, shown.join(QLatin1Char(' '))));
-    std::printf("%s: %s, %dx%d, %.1f%% drawn\n", qPrintable(scene), qPrintable(shownName), image.width(), image.height(),
-                share * 100);
+    for (const QString& shownName : shownNames)
+        if (!shown.contains(shownName))
+            return fail(QStringLiteral("the picture doesn't show %1; shown: %2").arg(shownName, shown.join(QLatin1Char(' '))));
+    std::printf("%s: %s, %dx%d, %.1f%% drawn\n", qPrintable(scene), qPrintable(shownNames.join(QLatin1Char(','))),
+                image.width(), image.height(), share * 100);
     return 0;
 }

@@ -51,7 +51,7 @@ TEST(SnapshotWait, WholeTicksElseTwenty) {
     for (const auto& [value, ticks] : cases) EXPECT_EQ(waitTicks(value), ticks) << value.value_or("(unset)").toStdString();
 }
 
-TEST(SnapshotScenes, EveryKeyBuildsItsSceneAndOthersTheRootView) {
+TEST(SnapshotScenes, EveryKeyBuildsItsSceneAndNoOtherKeyBuildsAny) {
     struct Case {
         const char* key;
         Scene scene;
@@ -62,6 +62,7 @@ TEST(SnapshotScenes, EveryKeyBuildsItsSceneAndOthersTheRootView) {
     const Case cases[] = {
         {"library", Scene::library, false, "", -1},
         {"episode", Scene::episode, true, "", -1},
+        {"editor", Scene::editor, true, "", -1},
         {"gallery", Scene::gallery, false, "", -1},
         {"maker", Scene::maker, true, "", -1},
         {"export", Scene::exportSheet, true, "", -1},
@@ -73,23 +74,29 @@ TEST(SnapshotScenes, EveryKeyBuildsItsSceneAndOthersTheRootView) {
         {"firstrun2", Scene::firstRunAgent, false, "", 1},
         {"firstrun3", Scene::firstRunStyle, false, "", 2},
         {"firstrun4", Scene::firstRunPublishing, false, "", 3},
-        // Keys are exact: other spellings and unknown words show the root view.
-        {"Library", Scene::library, false, "", -1},
-        {"Episode", Scene::library, false, "", -1},
-        {"", Scene::library, false, "", -1},
-        {"firstrun1", Scene::library, false, "", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        const Scene scene = sceneFor(c.key);
-        EXPECT_EQ(scene, c.scene);
-        EXPECT_EQ(needsEpisode(scene), c.episode);
-        EXPECT_EQ(sidebarSelection(scene), c.selection);
-        EXPECT_EQ(firstRunPage(scene), c.page);
+        const std::optional<Scene> scene = sceneFor(c.key);
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(*scene, c.scene);
+        EXPECT_EQ(needsEpisode(*scene), c.episode);
+        EXPECT_EQ(sidebarSelection(*scene), c.selection);
+        EXPECT_EQ(firstRunPage(*scene), c.page);
     }
+    // Keys are exact: other spellings, unknown words and the empty key build
+    // nothing (a check naming a wrong scene must not get the library).
+    for (const char* key : {"Library", "Episode", "", "firstrun1", "schedule", "editor "})
+        EXPECT_EQ(sceneFor(key), std::nullopt) << key;
     // The names the window is told go back to the same scene.
-    for (const QString& key : sceneKeys()) EXPECT_EQ(sceneName(sceneFor(key)), key);
-    EXPECT_EQ(sceneKeys().size(), 13);
+    for (const QString& key : sceneKeys()) EXPECT_EQ(sceneName(*sceneFor(key)), key);
+    EXPECT_EQ(sceneKeys().size(), 14);
+}
+
+TEST(SnapshotScenes, AnUnknownSceneIsNamedWithEveryKnownOne) {
+    const QString text = unknownSceneText(QStringLiteral("schedule-dark"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Unknown scene \"schedule-dark\"."))) << text.toStdString();
+    for (const QString& key : sceneKeys()) EXPECT_TRUE(text.contains(key)) << key.toStdString();
 }
 
 TEST(SnapshotEpisodeScene, TabIsMatchedExactlyElseClips) {

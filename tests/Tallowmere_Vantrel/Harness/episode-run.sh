@@ -2,10 +2,15 @@
 # Runs the built application's scripted episode run over a generated video
 # with the real engine and the stand-in agent signed in as Claude Code (in a
 # home of its own), and checks run.log: import, set-up, planning ending in
-# "Done", the editor checks (a clip opened, playback at its pace, the edits,
-# the live drag, a hand-set framing that followed the moving test card), two
-# clips rendered on demand and found on disk, no errors in clips.json or
-# copy.json after the edits, and "Finished" last. Other lines
+# "Done", the editor checks (a clip opened, playback at its pace, the edits
+# made while the clip plays from its play button with a word cut in the
+# transcript, the clip playing on, the live drag, a hand-set framing that
+# followed the moving test card), three clips rendered on demand (the edited
+# one among them) and found on disk, no errors in clips.json or copy.json
+# after the edits, and "Finished" last. Then the rendered files: sound and
+# picture as long as each other and as the clip after its cuts, the cut word
+# gone from the edited clip's render, the hook shown and the captions burned
+# where the style puts them. Other lines
 # the run writes between these (status lines, playback) may come and go.
 # Usage: episode-run.sh <application> <engine> <stand-in agent> <video> <work folder>
 set -uo pipefail
@@ -43,7 +48,7 @@ expected=(
   "Live drag: captions at .*"
   "Reframe: .*"
   "Left the episode: editor closed"
-  "Rendered (c[0-9]+), (c[0-9]+) on demand in [0-9]+ s: ok"
+  "Rendered (c[0-9]+), (c[0-9]+), (c[0-9]+) on demand in [0-9]+ s: ok"
 )
 next=0
 rendered=()
@@ -52,7 +57,7 @@ for line in "${lines[@]}"; do
   [[ $line == "Editor didn't open "* ]] && fail "$line"
   (( next < ${#expected[@]} )) || break
   if [[ $line =~ ^${expected[$next]}$ ]]; then
-    (( next == ${#expected[@]} - 1 )) && rendered=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}")
+    (( next == ${#expected[@]} - 1 )) && rendered=("${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" "${BASH_REMATCH[3]}")
     next=$((next + 1))
   fi
 done
@@ -85,10 +90,18 @@ for i in 0 1 2; do
     fi
   fi
 done
+# The edits are made while the clip plays, started from the play button,
+# and a word is cut by a click in the transcript; the clip plays on.
+press=$(printf '%s\n' "${lines[@]}" | grep -m1 '^Play button: ')
+[[ $press =~ ^Play\ button:\ playing\ true\ at\ ([0-9.]+)\ s$ ]] || fail "the play button didn't start the clip: $press"
+cut=$(printf '%s\n' "${lines[@]}" | grep -m1 '^Cut ')
+[[ $cut =~ ^Cut\ the\ word\ \" ]] || fail "no word was cut in the transcript: $cut"
 edits=$(printf '%s\n' "${lines[@]}" | grep -m1 '^After edits: ')
-[[ $edits =~ ^After\ edits:\ StylePatch\(.*captionY:\ 0\.22,.*\),\ ([0-9]+)\ text,\ still\ playing\ (true|false)$ ]] ||
+[[ $edits =~ ^After\ edits:\ StylePatch\(.*captionY:\ 0\.22,.*\),\ ([0-9]+)\ text,\ ([0-9]+)\ cut,\ still\ playing\ (true|false)$ ]] ||
   fail "the captions' move isn't in the clip's style: $edits"
 (( BASH_REMATCH[1] >= 1 )) || fail "the added text isn't in the clip: $edits"
+(( BASH_REMATCH[2] >= 1 )) || fail "the cut word isn't cut from the clip: $edits"
+[[ ${BASH_REMATCH[3]} == true ]] || fail "playback stopped after the edits: $edits"
 drag=$(printf '%s\n' "${lines[@]}" | grep -m1 '^Live drag: ')
 [[ $drag =~ ^Live\ drag:\ captions\ at\ ([0-9.]+),\ 0\.60\ while\ dragging,\ ([0-9.]+)\ after\ letting\ go\ without\ saving$ ]] ||
   fail "the captions didn't follow the drag: $drag"
@@ -97,6 +110,7 @@ drag=$(printf '%s\n' "${lines[@]}" | grep -m1 '^Live drag: ')
 # The edits reached the episode's clips.json, not only the open editor.
 grep -q '"caption_y": 0.22' "$work"/out/Episodes/*/clips.json || fail "clips.json doesn't hold the captions' move"
 grep -q '"texts": \[$' "$work"/out/Episodes/*/clips.json || fail "clips.json holds no added text"
+grep -q '"removed": \[$' "$work"/out/Episodes/*/clips.json || fail "clips.json holds no cut"
 # Every hand-set framing was followed: a follow that found nothing leaves no
 # framing or only the point it started from.
 reframes=0
@@ -124,11 +138,82 @@ awk -v t0="$t0" -v x0="$x0" -v y0="$y0" -v t1="$t1" -v x1="$x1" -v y1="$y1" 'BEG
   exit !(t1 - t0 >= 1 && x1 - x0 >= (t1 - t0) * 14 / 320 / 3 && dy <= 0.05) }' ||
   fail "the followed crop didn't move with the test card: centre ($x0, $y0) at $t0 s to ($x1, $y1) at $t1 s"
 
-# The file checks: both rendered clips have a render on disk.
+# The file checks: the rendered clips have a render on disk.
 for id in "${rendered[@]}"; do
   printf '%s\n' "${lines[@]}" | grep -Eq "^$id rendered [0-9.]+ s span, [0-9.]+ (kB|MB): " \
     || fail "clip $id isn't shown rendered with a file"
   [[ -s $(echo "$work"/out/Episodes/*/renders/"$id".mp4) ]] || fail "no render file for $id"
+done
+
+# What the user gets in the rendered files. Sound and picture last as long as
+# each other and as the clip after its cuts; the edited clip's render is
+# shorter than the clip was before its word was cut.
+duration() { ffprobe -v error -select_streams "$1:0" -show_entries stream=duration -of csv=p=0 "$2"; }
+near() { awk -v a="$1" -v b="$2" -v d="$3" 'BEGIN { x = a - b; if (x < 0) x = -x; exit !(x <= d) }'; }
+edited=${rendered[2]}
+opened=$(printf '%s\n' "${lines[@]}" | grep -m1 -E "^Opened $edited, " | sed -E 's/^Opened [^,]+, ([0-9.]+) s after cuts.*/\1/')
+for id in "${rendered[@]}"; do
+  file=$(echo "$work"/out/Episodes/*/renders/"$id".mp4)
+  lasts=$(printf '%s\n' "${lines[@]}" | grep -m1 -E "^$id lasts " | cut -d' ' -f3)
+  [[ -n $lasts ]] || fail "no length after cuts for $id"
+  picture=$(duration v "$file") sound=$(duration a "$file")
+  [[ -n $picture && -n $sound ]] || fail "$id's render lacks picture or sound"
+  near "$picture" "$sound" 0.1 || fail "$id's picture lasts $picture s, its sound $sound s"
+  near "$picture" "$lasts" 0.1 || fail "$id's render lasts $picture s, the clip after its cuts $lasts s"
+done
+shortened=$(printf '%s\n' "${lines[@]}" | grep -m1 -E "^$edited lasts " | cut -d' ' -f3)
+[[ -n $opened ]] && at_least "$opened" "$(awk -v l="$shortened" 'BEGIN { print l + 0.1 }')" ||
+  fail "the render of $edited ($shortened s) doesn't show the cut word (the clip was $opened s)"
+
+# Captions and hook burned in, read from the pixels: the hook's box and the
+# captions' highlighted word are in the accent yellow. Frames are read 2.5 a
+# second at 108 x 192, and each row counts its accent pixels; the hook is the
+# band near the top whose rows are nearly all accent, the captions the
+# densest 8-row window outside it. Captions sit where the style puts them:
+# the edited clip's at 0.22 of the height once the hook is gone (below the
+# hook while it shows), the others' at the lower place, 0.64.
+# One line a frame: "<seconds> <hook 0|1> <captions centre, share of the height> <accent pixels there>".
+read_frames() {
+  ffmpeg -v error -i "$1" -vf fps=2.5,scale=108:192:flags=area -f rawvideo -pix_fmt rgb24 - |
+    od -An -v -tu1 -w324 |
+    awk '{ n = 0; for (i = 1; i < NF; i += 3) if ($i > 220 && $(i+1) > 165 && $(i+1) < 235 && $(i+2) > 20 && $(i+2) < 120) n++; print n }' |
+    awk '{ r = (NR - 1) % 192; c[r] = $1 }
+      r == 191 {
+        first = -1; last = -1
+        for (k = 10; k < 60; ++k) if (c[k] >= 40) { if (first < 0) first = k; last = k }
+        hook = (first >= 0 && last - first >= 8) ? 1 : 0
+        best = -1; at = 0
+        for (k = 0; k + 8 <= 192; ++k) {
+          s = 0
+          for (j = k; j < k + 8; ++j) if (!hook || j < first - 1 || j > last + 1) s += c[j]
+          if (s > best) { best = s; at = k }
+        }
+        printf "%.1f %d %.3f %d\n", int((NR - 1) / 192) / 2.5, hook, (at + 4) / 192, best
+      }'
+}
+for id in "${rendered[@]}"; do
+  file=$(echo "$work"/out/Episodes/*/renders/"$id".mp4)
+  frames=0 placed=0 misplaced="" opening=""
+  while read -r t hook centre amount; do
+    [[ -z $opening ]] && opening=$hook
+    frames=$((frames + 1))
+    # The rainbow of the test card lends a frame up to 11 accent pixels.
+    if (( amount < 14 )); then
+      :
+    elif [[ $id != "$edited" ]]; then
+      near "$centre" 0.64 0.04 && { placed=$((placed + 1)); continue; }
+    elif [[ $hook == 1 ]]; then
+      at_least "$centre" 0.28 && { placed=$((placed + 1)); continue; }
+    else
+      # A line that began below the hook may end there.
+      { near "$centre" 0.22 0.04 || near "$centre" 0.33 0.04; } && { placed=$((placed + 1)); continue; }
+    fi
+    misplaced+=" $t s: $centre ($amount)"
+  done < <(read_frames "$file")
+  [[ $opening == 1 ]] || fail "$id's render shows no hook at its start"
+  (( frames > 0 && placed * 3 >= frames * 2 )) ||
+    fail "$id's captions aren't burned where its style puts them: $placed of $frames frames;$misplaced"
+  echo "$id: hook shown, captions in place in $placed of $frames frames"
 done
 printf '%s\n' "${lines[@]}" | grep -qx "clips.json errors: 0" || fail "clips.json has errors"
 printf '%s\n' "${lines[@]}" | grep -qx "copy.json errors: 0" || fail "copy.json has errors"
