@@ -33,8 +33,9 @@ FocusScope {
         appModel: root.appModel
         onOpenRequested: clipID => root.openClip(clipID)
         // Another clip opened (Ctrl+Down, the toolbar's arrows): the field
-        // that had the keys belonged to the last clip.
-        onStackChanged: root.takeKeys()
+        // that had the keys belonged to the last clip. The same clip's
+        // stack announced again (its edits do) leaves the keys where they are.
+        onStackChanged: if (stack !== root.keysTakenFor) root.takeKeys()
     }
 
     // The editor sits inside other screens' focus scopes, so its own `focus`
@@ -42,8 +43,11 @@ FocusScope {
     // takes the keys each time the editor comes on screen and each time it
     // shows another clip (a field or button focused before is let go), so
     // Space, Ctrl+arrows, Ctrl+Delete and Esc work at once.
+    property QtObject keysTakenFor: null
     function takeKeys() {
-        if (root.visible && root.stack) workspaceKeys.forceActiveFocus(Qt.OtherFocusReason)
+        if (!root.visible || !root.stack) return
+        root.keysTakenFor = root.stack
+        workspaceKeys.forceActiveFocus(Qt.OtherFocusReason)
     }
     // Holds the keys for the workspace; they rise from it to the handler below.
     Item {

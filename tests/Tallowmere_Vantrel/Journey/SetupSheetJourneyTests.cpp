@@ -25,12 +25,8 @@ TEST(SetupSheetJourney, AShortSourcesSliderStaysOnTheTrackAndTheChoicesOutliveLe
     };
     JourneyWindow journey(options);
     ASSERT_NE(journey.window, nullptr);
-    QQuickItem* card = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QQuickItem* title : journey.shownAll("title"))
-            if (title->property("text").toString() == "Short talk") card = title;
-        return card != nullptr;
-    }, 10000));
+    QQuickItem* card = journey.waitShownWithText("title", "Short talk");
+    ASSERT_NE(card, nullptr);
     journey.click(card);
     ASSERT_NE(journey.waitShown("importSetupView"), nullptr);
     auto* sheet = journey.shown("importSetupView")->property("sheet").value<SetupSheet*>();
@@ -61,12 +57,8 @@ TEST(SetupSheetJourney, AShortSourcesSliderStaysOnTheTrackAndTheChoicesOutliveLe
     sheet->setLayoutRaw("fill");
     journey.click(journey.shown("parentLink"));
     ASSERT_NE(journey.waitShown("libraryView"), nullptr);
-    card = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QQuickItem* title : journey.shownAll("title"))
-            if (title->property("text").toString() == "Short talk") card = title;
-        return card != nullptr;
-    }, 10000));
+    card = journey.waitShownWithText("title", "Short talk");
+    ASSERT_NE(card, nullptr);
     journey.click(card);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         QQuickItem* view = journey.shown("importSetupView");

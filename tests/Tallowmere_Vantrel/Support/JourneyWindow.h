@@ -168,6 +168,16 @@ struct JourneyWindow {
         (void)QTest::qWaitFor([&] { return (found = shown(name)) != nullptr; }, ms);
         return found;
     }
+    // Waits until an item of that name shows `text`; null when it never did.
+    QQuickItem* waitShownWithText(const QString& name, const QString& text, int ms = 10000) const {
+        QQuickItem* found = nullptr;
+        (void)QTest::qWaitFor([&] {
+            for (QQuickItem* item : shownAll(name))
+                if (item->property("text").toString() == text) found = item;
+            return found != nullptr;
+        }, ms);
+        return found;
+    }
     // A non-visual object of that name (an action, a dialog).
     QObject* object(const QString& name) const { return window ? window->findChild<QObject*>(name) : nullptr; }
 
