@@ -130,7 +130,8 @@ Item {
             // Right on the start thumb never moves it left, off the track.
             shortRange.lastLower = NaN
             const start = named(shortRange, "thumbStart")
-            start.forceActiveFocus()
+            for (let i = 0; i < 40 && !start.activeFocus; ++i) keyClick(Qt.Key_Tab)
+            verify(start.activeFocus)
             keyClick(Qt.Key_Right)
             compare(shortRange.lastLower, 0)
             // The slider keeps nothing of its own: what it shows is its owner's.
