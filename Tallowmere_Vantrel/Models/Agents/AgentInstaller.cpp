@@ -34,8 +34,10 @@ QString onPath(const QString& name, const QProcessEnvironment& environment) {
 } // namespace
 
 Places Places::system() {
+    // The folders the application's own children search, without reading its settings.
     return {QDir::homePath(), QStringLiteral("/"),
-            ToolSearchPath::absoluteEntries(AppFolders::childEnvironment().value(QStringLiteral("PATH")))};
+            ToolSearchPath::folders(AppFolders::engineFolder(), QDir::homePath(),
+                                    QProcessEnvironment::systemEnvironment())};
 }
 
 namespace {

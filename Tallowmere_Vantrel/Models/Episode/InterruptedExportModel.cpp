@@ -1,7 +1,6 @@
 #include "Episode/InterruptedExportModel.h"
 
 #include "Episode/ExportRun.h"
-#include "Episode/InterruptedExport.h"
 #include "Pipeline/EpisodeController.h"
 
 #include <QDir>
@@ -19,35 +18,35 @@ void InterruptedExportModel::setControllerObject(QObject* object) {
     controller_ = controller;
     // A run of this process starts, ends or is cut off: the note follows it.
     if (controller_)
-        runChanged_ = connect(ExportRun::of(controller_), &ExportRun::changed, this, &InterruptedExportModel::changed);
+        runChanged_ = connect(ExportRun::of(controller_), &ExportRun::changed, this, &InterruptedExportModel::reread);
+    reread();
+}
+
+void InterruptedExportModel::reread() {
+    note_ = controller_ ? InterruptedExport::find(controller_->folder()) : std::nullopt;
     emit changed();
 }
 
 bool InterruptedExportModel::shown() const {
-    if (!controller_) return false;
     // While a run of this process goes, the note is its own.
-    if (ExportRun::of(controller_)->exporting()) return false;
-    return InterruptedExport::find(controller_->folder()).has_value();
+    return controller_ && note_ && !ExportRun::of(controller_)->exporting();
 }
 
 QString InterruptedExportModel::text() const {
-    if (!controller_) return {};
-    const auto note = InterruptedExport::find(controller_->folder());
-    return note ? InterruptedExport::noticeText(*note, QDir::homePath()) : QString();
+    return controller_ && note_ ? InterruptedExport::noticeText(*note_, QDir::homePath()) : QString();
 }
 
 void InterruptedExportModel::runAgain() {
-    if (!controller_) return;
-    const auto note = InterruptedExport::find(controller_->folder());
-    if (!note) return;
-    ExportRun::of(controller_)->start(note->destination, note->options, note->renderFirst);
-    emit changed();
+    if (!controller_ || !note_) return;
+    const InterruptedExport::Note note = *note_;
+    ExportRun::of(controller_)->start(note.destination, note.options, note.renderFirst);
+    reread();
 }
 
 void InterruptedExportModel::dismiss() {
     if (!controller_) return;
     InterruptedExport::end(controller_->folder());
-    emit changed();
+    reread();
 }
 
 } // namespace vantrel

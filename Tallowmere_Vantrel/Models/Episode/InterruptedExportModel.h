@@ -4,10 +4,14 @@
 // of this process owns; "Export again" runs the same export, "Dismiss" takes
 // the note away.
 
+#include "Episode/InterruptedExport.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 namespace vantrel {
 
@@ -35,7 +39,11 @@ signals:
     void changed();
 
 private:
+    // Reads the folder's note once for every change, not once for each property.
+    void reread();
+
     QPointer<EpisodeController> controller_;
+    std::optional<InterruptedExport::Note> note_;
     QMetaObject::Connection runChanged_;
 };
 

@@ -167,7 +167,6 @@ HttpResponse QtNetworkTransport::perform(const HttpRequest& request, std::stop_t
     // out has an unknown outcome; one that never reached the service has none.
     const auto error = reply->error();
     const bool unknown = once && (cancelled || mayHaveArrived(error));
-    const auto onLine = NetworkError::Stage::onTheLine;
     auto fail = [&](NetworkError::Kind kind, const QString& message, NetworkError::Stage stage = NetworkError::Stage::onTheLine) -> HttpResponse {
         if (download) {
             download->close();
@@ -183,8 +182,7 @@ HttpResponse QtNetworkTransport::perform(const HttpRequest& request, std::stop_t
     if (unknown)
         return fail(NetworkError::Kind::failed,
                     QStringLiteral("The connection closed before the answer came, so it isn't known whether the "
-                                   "request arrived."),
-                    onLine);
+                                   "request arrived."));
     if (isTransportFailure(error)) return fail(NetworkError::Kind::failed, reply->errorString());
     if (download && (download->error() != QFileDevice::NoError || !download->flush()))
         return fail(NetworkError::Kind::failed, download->errorString(), NetworkError::Stage::beforeSending);

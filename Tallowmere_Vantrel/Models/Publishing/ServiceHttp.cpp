@@ -37,29 +37,17 @@ net::HttpRequest ServiceHttp::request(const QByteArray& method, const QStringLis
 }
 
 Json ServiceHttp::send(const net::HttpRequest& request, int retries, std::stop_token stop) const {
-    try {
-        return finish(client_.send(request, retries, stop));
-    } catch (const net::NetworkError& error) {
-        throw namedFailure(provider_, error);
-    }
+    return finish(named([&] { return client_.send(request, retries, stop); }));
 }
 
 Json ServiceHttp::upload(net::HttpRequest request, const QString& file, std::stop_token stop) const {
     request.body.clear();
     request.bodyFile = file;
-    try {
-        return finish(client_.sendOnce(request, stop));
-    } catch (const net::NetworkError& error) {
-        throw namedFailure(provider_, error);
-    }
+    return finish(named([&] { return client_.sendOnce(request, stop); }));
 }
 
 net::HttpResponse ServiceHttp::perform(const net::HttpRequest& request, std::stop_token stop) const {
-    try {
-        return environment_.transport->perform(request, stop);
-    } catch (const net::NetworkError& error) {
-        throw namedFailure(provider_, error);
-    }
+    return named([&] { return environment_.transport->perform(request, stop); });
 }
 
 net::NetworkError namedFailure(const QString& provider, const net::NetworkError& error) {

@@ -29,6 +29,10 @@ struct HttpEnvironment {
     static HttpEnvironment standard();
 };
 
+// A failure on the line told in the service's name rather than the address's
+// host; any other failure as it is. Whether the outcome is known stays.
+net::NetworkError namedFailure(const QString& provider, const net::NetworkError& error);
+
 class ServiceHttp {
 public:
     using Query = std::vector<std::pair<QString, QString>>;
@@ -67,6 +71,15 @@ public:
 
 private:
     Json finish(const net::HttpResponse& response) const;
+    // Runs a call on the line, its failures told in the service's name.
+    template <class Call>
+    auto named(Call&& call) const -> decltype(call()) {
+        try {
+            return call();
+        } catch (const net::NetworkError& error) {
+            throw namedFailure(provider_, error);
+        }
+    }
 
     QUrl base_;
     QByteArray keyHeader_;
@@ -76,9 +89,6 @@ private:
     net::HttpClient client_;
 };
 
-// A failure on the line told in the service's name rather than the address's
-// host; any other failure as it is. Whether the outcome is known stays.
-net::NetworkError namedFailure(const QString& provider, const net::NetworkError& error);
 // A new upper-case UUID, as sent in Idempotency-Key headers.
 QByteArray newIdempotencyKey();
 // The Idempotency-Key of one request of a publish: made from the request's
