@@ -10,6 +10,7 @@
 #include "App/AppModel.h"
 #include "MainWindowLoader.h"
 #include "QtPath.h"
+#include "../ShownItems.h"
 #include "TestSupport.h"
 #include "WindowInput.h"
 
@@ -23,10 +24,8 @@
 #include <QSettings>
 #include <QtTest/QTest>
 
-#include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,19 +142,10 @@ struct JourneyWindow {
         std::vector<QQuickItem*> found;
         if (!window) return found;
         const QRectF inside(0, 0, window->width(), window->height());
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-            if (!item->isVisible() || item->opacity() <= 0.01) return;
-            if (item->objectName() == name) {
-                const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-                if (rect.intersects(inside) || rect.isEmpty()) found.push_back(item);
-            }
-            for (QQuickItem* child : item->childItems()) walk(child);
-        };
-        walk(window->contentItem());
-        std::stable_sort(found.begin(), found.end(), [](QQuickItem* a, QQuickItem* b) {
-            const QPointF pa = a->mapToScene({0, 0}), pb = b->mapToScene({0, 0});
-            return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
-        });
+        for (QQuickItem* item : shownItems(window->contentItem(), name)) {
+            const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            if (rect.intersects(inside) || rect.isEmpty()) found.push_back(item);
+        }
         return found;
     }
     QQuickItem* shown(const QString& name) const {
