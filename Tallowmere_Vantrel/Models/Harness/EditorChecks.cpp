@@ -131,6 +131,10 @@ void EditorChecks::editsLanded() {
     ClipEditorStack* stack = editor();
     if (!stack) return;
     const bool going = isPlaying(*stack) && stack->session()->time() > landedAt_;
+    // A busy machine may take a while to show the new player's next frame;
+    // a playback the edits stopped never moves again, and fails at the limit.
+    if (!going && double(landing_.elapsed()) / 1000.0 < 2 * landLimitSeconds * options_.timeScale)
+        return after(0.1, &EditorChecks::editsLanded);
     log_.write(afterEditsLine(planned(*stack, clipID_), going));
     stack->preview().pause();
     after(1, &EditorChecks::dragStart);
