@@ -5,16 +5,17 @@
 # "Done", the editor checks (a clip opened, playback at its pace, the edits
 # made while the clip plays from its play button with a word cut in the
 # transcript, the clip playing on, the live drag, a hand-set framing that
-# followed the moving test card), three clips rendered on demand (the edited
-# one among them) and found on disk, no errors in clips.json or copy.json
-# after the edits, and "Finished" last. Then the rendered files: sound and
-# picture as long as each other and as the clip after its cuts, the cut word
-# gone from the edited clip's render, the hook shown and the captions burned
-# where the style puts them. Other lines
-# the run writes between these (status lines, playback) may come and go.
-# Usage: episode-run.sh <application> <engine> <stand-in agent> <video> <work folder>
+# followed the speaker's drifting face), three clips rendered on demand (the
+# edited one among them) and found on disk, no errors in clips.json or
+# copy.json after the edits, and "Finished" last. Then the rendered files:
+# sound and picture as long as each other and as the clip after its cuts, the
+# cut word gone from the edited clip's render, the hook shown, the captions
+# burned where the style puts them, and the face, which sits on one side of
+# the source, in the middle of every clip. Other lines the run writes between
+# these (status lines, playback) may come and go.
+# Usage: episode-run.sh <application> <engine> <stand-in agent> <face finder> <video> <work folder>
 set -uo pipefail
-app=$1 engine=$2 agent=$3 video=$4 work=$5
+app=$1 engine=$2 agent=$3 finder=$4 video=$5 work=$6
 
 rm -rf "$work"
 mkdir -p "$work/home/.local/bin" "$work/config" "$work/data" "$work/cache" "$work/out"
@@ -121,9 +122,15 @@ for line in "${lines[@]}"; do
     (( BASH_REMATCH[1] >= 1 && BASH_REMATCH[2] >= 3 )) || fail "nothing was followed: $line"
 done
 (( reframes >= 1 )) || fail "no reframe line"
-# The video's test card moves right by 14 px a second across 320: the
-# followed crop's centre must go right with it (a third of its pace at least,
-# the path being smoothed) and keep its height, for a second or more.
+# The video's face moves right by 5 px a second across 320, its centre at
+# (50 + 5 t) / 320 of the width at t s of the source: the followed crop's
+# centre must start and end on it (within 0.05 of the width), go right with
+# it (a third of its pace at least, the path being smoothed) and keep its
+# height, for a second or more. A framing that ignored the face follows
+# whatever the middle of the picture holds. Without the portrait in the test
+# media the video has no face (a grey square moves in its place, where no
+# framing starts): only the pace is checked then.
+face=0; [[ -f $(dirname "$video")/astronaut.png ]] && face=1
 path=$(awk '
   /"path": \[$/ { inside = 1; n = 0; next }
   inside && /^ *\]/ { if (n) print t0, x0, y0, t, x, y; exit }
@@ -133,10 +140,15 @@ path=$(awk '
 ' "$work"/out/Episodes/*/clips.json)
 [[ -n $path ]] || fail "clips.json holds no followed path"
 read -r t0 x0 y0 t1 x1 y1 <<< "$path"
-awk -v t0="$t0" -v x0="$x0" -v y0="$y0" -v t1="$t1" -v x1="$x1" -v y1="$y1" 'BEGIN {
+awk -v face="$face" -v t0="$t0" -v x0="$x0" -v y0="$y0" -v t1="$t1" -v x1="$x1" -v y1="$y1" 'BEGIN {
   dy = y1 - y0; if (dy < 0) dy = -dy
-  exit !(t1 - t0 >= 1 && x1 - x0 >= (t1 - t0) * 14 / 320 / 3 && dy <= 0.05) }' ||
-  fail "the followed crop didn't move with the test card: centre ($x0, $y0) at $t0 s to ($x1, $y1) at $t1 s"
+  on = 1
+  for (i = 0; i < 2; ++i) {
+    t = i ? t1 : t0; x = i ? x1 : x0; d = x - (50 + 5 * t) / 320
+    if (face && (d > 0.05 || d < -0.05)) on = 0
+  }
+  exit !(on && t1 - t0 >= 1 && x1 - x0 >= (t1 - t0) * 5 / 320 / 3 && dy <= 0.05) }' ||
+  fail "the followed crop didn't stay on the face: centre ($x0, $y0) at $t0 s to ($x1, $y1) at $t1 s"
 
 # The file checks: the rendered clips have a render on disk.
 for id in "${rendered[@]}"; do
@@ -197,7 +209,8 @@ for id in "${rendered[@]}"; do
   while read -r t hook centre amount; do
     [[ -z $opening ]] && opening=$hook
     frames=$((frames + 1))
-    # The rainbow of the test card lends a frame up to 11 accent pixels.
+    # The grey picture has no accent pixels: a frame with a few shows no
+    # captions (between lines, or a line without its highlighted word).
     if (( amount < 14 )); then
       :
     elif [[ $id != "$edited" ]]; then
@@ -215,6 +228,26 @@ for id in "${rendered[@]}"; do
     fail "$id's captions aren't burned where its style puts them: $placed of $frames frames;$misplaced"
   echo "$id: hook shown, captions in place in $placed of $frames frames"
 done
+# The speaker's face, on the left of the source, is in the middle of each
+# rendered clip: found by OpenCV's own cascade in most frames read (in the
+# edited clip, whose moved captions and added text cover the forehead for a
+# while, in a third of them), its centre within a tenth of the width of the
+# middle. A crop that ignores the face cuts it off wholly. Without the
+# portrait the video has no face to look for.
+if (( face )); then
+  for id in "${rendered[@]}"; do
+    file=$(echo "$work"/out/Episodes/*/renders/"$id".mp4)
+    read -r frames found centred off < <("$finder" "$file" 2 | awk '
+      { n++ } $2 > 0 { f++; x = $3 - 0.5; if (x < 0) x = -x; if (x <= 0.1) c++; else o = o " " $1 " s: " $3 }
+      END { printf "%d %d %d%s\n", n, f, c, (o == "" ? "" : " off at" o) }')
+    share=2; [[ $id == "$edited" ]] && share=1
+    (( frames > 0 && found * 3 >= frames * share )) || fail "$id's render shows the speaker's face in $found of $frames frames"
+    (( centred * 10 >= found * 9 )) || fail "$id's render doesn't keep the face in the middle: $centred of $found frames${off:+, $off}"
+    echo "$id: face in the middle in $centred of $frames frames"
+  done
+else
+  echo "no portrait in the test media: the face check is left out"
+fi
 printf '%s\n' "${lines[@]}" | grep -qx "clips.json errors: 0" || fail "clips.json has errors"
 printf '%s\n' "${lines[@]}" | grep -qx "copy.json errors: 0" || fail "copy.json has errors"
 [[ ${lines[-1]} == "Finished" ]] || fail "the last line isn't Finished"
