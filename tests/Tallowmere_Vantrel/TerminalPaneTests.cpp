@@ -227,6 +227,31 @@ TEST(TerminalScreen, EmulatesColoursTextAndCursor) {
     EXPECT_EQ(screen.cols(), 5);
 }
 
+// A pane that opens small and grows (it slides open while the program
+// starts) shows again the command's first lines that had scrolled off.
+TEST(TerminalScreen, GrowingTallerBringsBackWhatScrolledOffTheTop) {
+    TerminalScreen screen(2, 20);
+    screen.feed("$ npm install\r\n\x1b[32mfetching\x1b[0m\r\nadded 1 package");
+    EXPECT_EQ(screen.text(), "fetching\nadded 1 package");
+    const std::int64_t top = screen.screenTop();
+
+    screen.resize(5, 20);
+    EXPECT_EQ(screen.text(), "$ npm install\nfetching\nadded 1 package");
+    EXPECT_EQ(screen.screenTop(), top - 1);
+    EXPECT_EQ(screen.firstLine(), screen.screenTop());
+    EXPECT_TRUE(screen.cell(1, 0).foreground.isValid()); // the colours came back too
+    EXPECT_FALSE(screen.cell(0, 18).background.isValid());
+    // The cursor moved down with its line: output goes on below it.
+    EXPECT_EQ(screen.cursorRow(), 2);
+    screen.feed("\r\ndone");
+    EXPECT_EQ(screen.text(), "$ npm install\nfetching\nadded 1 package\ndone");
+
+    // Shrinking again keeps the top lines in the history, in order.
+    screen.resize(2, 20);
+    EXPECT_EQ(screen.text(), "added 1 package\ndone");
+    EXPECT_EQ(screen.columnsOf(screen.firstLine()).trimmed(), "$ npm install");
+}
+
 TEST(TerminalPane, ShowsItsCommandsTextInItsColoursAndFont) {
     const QString family = TerminalPane::fontFamily();
     if (QFontDatabase::families().contains("JetBrains Mono"))

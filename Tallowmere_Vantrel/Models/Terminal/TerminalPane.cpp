@@ -187,6 +187,12 @@ void TerminalPane::geometryChange(const QRectF& newGeometry, const QRectF& oldGe
     const auto [rows, cols] = gridFor(newGeometry.size());
     screen_.resize(rows, cols);
     process_.resize(rows, cols);
+    // A taller screen takes lines back from the history: a view scrolled back
+    // to them now shows the live screen.
+    if (viewTop_ && *viewTop_ >= screen_.screenTop()) {
+        viewTop_.reset();
+        emit viewChanged();
+    }
 }
 
 void TerminalPane::keyPressEvent(QKeyEvent* event) {

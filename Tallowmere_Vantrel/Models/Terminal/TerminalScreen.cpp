@@ -28,12 +28,16 @@ int onPushLine(int cols, const VTermScreenCell* cells, void* user) {
     return 1;
 }
 
+int onPopLine(int cols, VTermScreenCell* cells, void* user) {
+    return static_cast<TerminalScreen*>(user)->popLine(cols, cells) ? 1 : 0;
+}
+
 void onOutput(const char* bytes, size_t length, void* user) {
     static_cast<TerminalScreen*>(user)->sendInput(bytes, length);
 }
 
 const VTermScreenCallbacks screenCallbacks = {
-    onDamage, nullptr, onMoveCursor, onSetProperty, nullptr, nullptr, onPushLine, nullptr,
+    onDamage, nullptr, onMoveCursor, onSetProperty, nullptr, nullptr, onPushLine, onPopLine,
 };
 
 VTermModifier modifiers(bool alt, bool ctrl, bool shift) {
@@ -69,6 +73,10 @@ void TerminalScreen::resize(int rows, int cols) {
     rows_ = rows;
     cols_ = cols;
     vterm_set_size(terminal_, rows_, cols_);
+    // Rows taken back from the history move the cursor down with the text.
+    VTermPos cursor{};
+    vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &cursor);
+    cursorMoved(cursor.row, cursor.col);
     changed();
 }
 
@@ -150,6 +158,22 @@ void TerminalScreen::pushLine(int cols, const VTermScreenCell* cells) {
     history_.emplace_back(cells, cells + std::max(0, cols));
     ++screenTop_;
     if (history_.size() > static_cast<std::size_t>(historyLimit)) history_.pop_front();
+}
+
+bool TerminalScreen::popLine(int cols, VTermScreenCell* cells) {
+    if (history_.empty()) return false;
+    const std::vector<VTermScreenCell>& line = history_.back();
+    VTermScreenCell blank{};
+    blank.width = 1;
+    vterm_state_get_default_colors(vterm_obtain_state(terminal_), &blank.fg, &blank.bg);
+    for (int col = 0; col < cols; ++col) {
+        cells[col] = col < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(col)] : blank;
+        // The emulation steps over a row by each cell's width.
+        if (cells[col].width < 1) cells[col].width = 1;
+    }
+    history_.pop_back();
+    --screenTop_;
+    return true;
 }
 
 TerminalScreen::Cell TerminalScreen::cellAt(std::int64_t line, int col) const {

@@ -2,7 +2,8 @@
 // The terminal's emulation: bytes from the program turn into a grid of cells
 // (libvterm), keys typed turn into the bytes the program expects. Lines that
 // scroll off the top are kept (a few thousand), so an error printed early can
-// still be read. Lines are numbered from the first line the terminal ever
+// still be read, and come back on the screen when it grows taller, as in any
+// terminal. Lines are numbered from the first line the terminal ever
 // had: the screen's top row is `screenTop()`, the history runs from `firstLine()`.
 
 #include <QByteArray>
@@ -79,6 +80,9 @@ public:
     void cursorShown(bool visible);
     void sendInput(const char* bytes, std::size_t length);
     void pushLine(int cols, const VTermScreenCell* cells);
+    // A taller screen takes its top rows back from the history; false when
+    // the history is empty.
+    bool popLine(int cols, VTermScreenCell* cells);
 
 private:
 

@@ -123,9 +123,15 @@ TEST(FirstRunAgentJourney, FindsTheAgentAndNpmWhereTheUsersPathHasThem) {
     EXPECT_EQ(journey.shown("runtimeOffer"), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane->screenText().remove('\n').contains("added 1 package"); }, 10000))
         << pane->screenText().toStdString();
-    EXPECT_TRUE(pane->screenText().remove('\n').contains(
-        QString::fromStdString("$ " + (nvm.nvmBin / "npm").string() + " install -g --prefix")))
-        << pane->screenText().toStdString();
+    // The stand-in npm puts no codex where it is looked for: the problem shows
+    // under the pane, which gives up rows for it; the command's first line,
+    // scrolled off, is there for the user who scrolls back with the keys.
+    ASSERT_NE(journey.waitShown("installProblem"), nullptr);
+    ASSERT_TRUE(journey.hasKeyboard(pane));
+    const QString command = QString::fromStdString("$ " + (nvm.nvmBin / "npm").string() + " install -g --prefix");
+    for (int page = 0; page < 5 && !pane->shownText().remove('\n').contains(command); ++page)
+        journey.press(Qt::Key_PageUp, Qt::ShiftModifier);
+    EXPECT_TRUE(pane->shownText().remove('\n').contains(command)) << pane->shownText().toStdString();
 }
 
 TEST(FirstRunAgentJourney, AfterTheInstallTheLoginStartsInThePaneAndHasTheKeyboard) {
