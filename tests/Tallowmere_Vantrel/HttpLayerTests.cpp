@@ -3,6 +3,7 @@
 #include "Net/QtNetworkTransport.h"
 #include "Net/UrlPath.h"
 #include "PublishingFixtures.h"
+#include "ScopedLoopbackOnly.h"
 #include "Publishing/PublishingModel.h"
 
 #include <QFile>
@@ -190,18 +191,19 @@ TEST_F(HttpLayer, KeyedRequestsNeverFollowARedirect) {
 }
 
 TEST_F(HttpLayer, OnlyHttpsOrThisMachineIsEverAskedAndHeadersCantBeSplit) {
-    net::setLoopbackOnly(false);
-    for (const char* address : {"http://api.example.org/x", "file:///etc/passwd", "ftp://127.0.0.1/x", "/relative"}) {
-        net::HttpRequest request;
-        request.url = QUrl(address);
-        try {
-            net::standardTransport()->perform(request, {});
-            ADD_FAILURE() << address;
-        } catch (const net::NetworkError& error) {
-            EXPECT_EQ(error.kind(), net::NetworkError::Kind::refused) << address;
+    {
+        const test::ScopedLoopbackOnly applicationRules(false);
+        for (const char* address : {"http://api.example.org/x", "file:///etc/passwd", "ftp://127.0.0.1/x", "/relative"}) {
+            net::HttpRequest request;
+            request.url = QUrl(address);
+            try {
+                net::standardTransport()->perform(request, {});
+                ADD_FAILURE() << address;
+            } catch (const net::NetworkError& error) {
+                EXPECT_EQ(error.kind(), net::NetworkError::Kind::refused) << address;
+            }
         }
     }
-    net::setLoopbackOnly(true);
     net::HttpRequest request;
     request.url = QUrl("https://api.example.org/x");
     EXPECT_THROW(net::standardTransport()->perform(request, {}), net::NetworkError);

@@ -3,6 +3,7 @@
 
 #include "EpisodeFixtures.h"
 #include "FakePublisher.h"
+#include "ScopedLoopbackOnly.h"
 
 #include "Settings/IntegrationsModel.h"
 
@@ -19,6 +20,9 @@ namespace {
 using test::FakePublisher;
 
 struct Integrations {
+    // The address rules the application has (earlier tests may have kept requests
+    // on this machine); the publishers here are fakes, so nothing leaves it.
+    test::ScopedLoopbackOnly addressRules{false};
     test::ModelPlace place;
     std::unique_ptr<AppModel> app = place.makeModel();
     std::shared_ptr<MemoryKeyStore> keys = std::make_shared<MemoryKeyStore>();
@@ -133,7 +137,8 @@ TEST(IntegrationsModel, ASelfHostedAddressIsKeptOnlyWithAKeyThatWorkedThroughIt)
     // A refused key through a new address stores neither.
     it.publisher(PublisherKind::postiz)->failure = "Postiz didn't answer.";
     EXPECT_FALSE(it.connect(PublisherKind::postiz, "pz-1", "  https://postiz.example.org/api\t"));
-    EXPECT_EQ(std::get<2>(it.made.back()), "https://postiz.example.org/api");
+    ASSERT_EQ(it.made.size(), 1u);
+    EXPECT_EQ(std::get<2>(it.made.front()), "https://postiz.example.org/api");
     EXPECT_FALSE(it.app->defaults().contains("postizBase"));
 
     it.publisher(PublisherKind::postiz)->failure.reset();

@@ -1,4 +1,5 @@
 #include "PublishingFixtures.h"
+#include "ScopedLoopbackOnly.h"
 #include "Publishing/FixedPublishers.h"
 #include "Publishing/PostizClient.h"
 #include "Publishing/PublisherFactory.h"
@@ -142,10 +143,11 @@ TEST_F(PublisherFactoryTest, PostizUsesTheUsersOwnAddressOnlyWhenItIsSafe) {
     EXPECT_EQ(server.routes(), (std::vector<std::string>{"GET /own/integrations", "GET /public/v1/integrations",
                                                          "GET /public/v1/integrations"}));
 
-    net::setLoopbackOnly(false);
     withOwn.postizBase = "http://postiz.example.org/api";
-    const auto plain = PublisherFactory::makePublisher(PublisherKind::postiz, "k", withOwn, environment());
-    net::setLoopbackOnly(true);
+    const auto plain = [&] {
+        const test::ScopedLoopbackOnly applicationRules(false);
+        return PublisherFactory::makePublisher(PublisherKind::postiz, "k", withOwn, environment());
+    }();
     EXPECT_THROW(plain->accounts(), PublisherError);
     EXPECT_EQ(server.requests().size(), 3u);
     EXPECT_TRUE(postizAddressProblem("http://postiz.example.org/api").has_value());
