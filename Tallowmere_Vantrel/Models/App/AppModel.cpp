@@ -290,7 +290,7 @@ RunningWork AppModel::runningWork() const {
         work.transcriptions += controller->isTranscriptionRunning() ? 1 : 0;
         work.analyses += controller->isAnalysisRunning() ? 1 : 0;
         work.agentRuns += controller->agent()->isRunning() ? 1 : 0;
-        const auto* run = controller->findChild<ExportRun*>(QStringLiteral("exportRun"), Qt::FindDirectChildrenOnly);
+        const ExportRun* run = ExportRun::existing(controller);
         work.exports += run && run->exporting() ? 1 : 0;
     }
     return work;

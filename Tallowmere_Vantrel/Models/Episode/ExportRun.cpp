@@ -49,9 +49,14 @@ void ExportRun::forgetOutcomeIfStale() {
     emit changed();
 }
 
+ExportRun* ExportRun::existing(const EpisodeController* controller) {
+    return controller ? controller->findChild<ExportRun*>(QStringLiteral("exportRun"), Qt::FindDirectChildrenOnly)
+                      : nullptr;
+}
+
 ExportRun* ExportRun::of(EpisodeController* controller) {
     if (!controller) return nullptr;
-    if (auto* run = controller->findChild<ExportRun*>(QStringLiteral("exportRun"), Qt::FindDirectChildrenOnly)) return run;
+    if (ExportRun* run = existing(controller)) return run;
     return new ExportRun(controller);
 }
 

@@ -32,6 +32,8 @@ public:
 
     // The controller's run, made on first use.
     static ExportRun* of(EpisodeController* controller);
+    // The controller's run if one was made; none before first use.
+    static ExportRun* existing(const EpisodeController* controller);
 
     bool exporting() const { return exporting_; }
     QString result() const { return result_; }
