@@ -18,6 +18,7 @@ struct Options {
     bool copy = true;
     bool fcpxml = true;
     bool premiere = true;
+    bool operator==(const Options&) const = default;
 };
 
 // What an export tells besides its files.

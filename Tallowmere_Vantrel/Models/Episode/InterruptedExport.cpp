@@ -10,13 +10,6 @@
 
 namespace vantrel::InterruptedExport {
 
-bool Note::operator==(const Note& other) const {
-    return destination == other.destination && renderFirst == other.renderFirst &&
-           options.clips == other.options.clips && options.captions == other.options.captions &&
-           options.copy == other.options.copy && options.fcpxml == other.options.fcpxml &&
-           options.premiere == other.options.premiere;
-}
-
 QString noteFile(const QString& episode) { return QDir(episode).filePath(QStringLiteral(".export-running.json")); }
 
 void begin(const QString& episode, const Note& note) {

@@ -17,7 +17,7 @@ struct Note {
     QString destination; // the folder the export writes into
     Exporter::Options options;
     bool renderFirst = true;
-    bool operator==(const Note& other) const;
+    bool operator==(const Note&) const = default;
 };
 
 QString noteFile(const QString& episode);
