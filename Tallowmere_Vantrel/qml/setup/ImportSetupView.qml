@@ -444,11 +444,14 @@ ScrollView {
                                 contentItem: Column {
                                     focus: true
                                     readonly property var items: setupSheet.agentItems
+                                    function pickPointed() {
+                                        if (agentMenu.pointedRow >= 0) agentMenu.pick(items[agentMenu.pointedRow].value)
+                                    }
                                     Keys.onDownPressed: agentMenu.pointedRow = Math.min(items.length - 1, agentMenu.pointedRow + 1)
                                     Keys.onUpPressed: agentMenu.pointedRow = Math.max(0, agentMenu.pointedRow - 1)
-                                    Keys.onReturnPressed: if (agentMenu.pointedRow >= 0) agentMenu.pick(items[agentMenu.pointedRow].value)
-                                    Keys.onEnterPressed: if (agentMenu.pointedRow >= 0) agentMenu.pick(items[agentMenu.pointedRow].value)
-                                    Keys.onSpacePressed: if (agentMenu.pointedRow >= 0) agentMenu.pick(items[agentMenu.pointedRow].value)
+                                    Keys.onReturnPressed: pickPointed()
+                                    Keys.onEnterPressed: pickPointed()
+                                    Keys.onSpacePressed: pickPointed()
                                     Repeater {
                                         model: setupSheet.agentItems
                                         MoreMenuRow {

@@ -102,11 +102,7 @@ Item {
                     preventStealing: true
                     function dragTo(mouse) {
                         const x = mapToItem(track, mouse.x, mouse.y).x
-                        const v = SetupKit.sliderValue(x, track.width, root.lo, root.hi)
-                        if (parent.modelData.upperEnd)
-                            root.upperMoved(SetupKit.dragUpper(v, root.lo, root.hi, root.lower, root.minimumSpan))
-                        else
-                            root.lowerMoved(SetupKit.dragLower(v, root.lo, root.hi, root.upper, root.minimumSpan))
+                        parent.moveTo(SetupKit.sliderValue(x, track.width, root.lo, root.hi))
                     }
                     onPressed: (mouse) => {
                         parent.forceActiveFocus(Qt.MouseFocusReason)
