@@ -152,8 +152,7 @@ void FirstRunModel::setTerminal(std::optional<TerminalJob> job) {
     // A new job runs its own command in a fresh pane (a finished install's
     // sign-in starts by itself). The run number moves before the section
     // shows, so the pane is made once, for this job.
-    if (terminal_) ++terminalRun_;
-    if (terminal_) emit terminalRunChanged();
+    if (terminal_) newRun();
     emit terminalChanged();
     updatePolling();
 }

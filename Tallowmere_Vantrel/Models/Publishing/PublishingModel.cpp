@@ -66,8 +66,7 @@ std::optional<QString> PublishRequest::title(Platform platform) const {
 
 PublishResult stoppedPublish(std::vector<PublishReceipt> receipts, const std::exception& error) {
     PublishResult result{std::move(receipts), QString::fromStdString(error.what()), false};
-    if (const auto* network = dynamic_cast<const net::NetworkError*>(&error))
-    {
+    if (const auto* network = dynamic_cast<const net::NetworkError*>(&error)) {
         result.cancelled = network->kind() == net::NetworkError::Kind::cancelled;
         result.outcomeUnknown = network->outcomeUnknown();
     }
