@@ -2,6 +2,8 @@
 // Finding what a window shows, for the screen tests: the visible items of a
 // name in reading order, and their texts.
 
+#include "Harness/ShownItem.h"
+
 #include <QQuickItem>
 #include <QString>
 
@@ -17,7 +19,7 @@ namespace vantrel::test {
 inline std::vector<QQuickItem*> shownItems(QQuickItem* root, const QString& name) {
     std::vector<QQuickItem*> found;
     std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-        if (!item->isVisible() || item->opacity() <= 0.01) return;
+        if (!ShownItem::showsItself(*item)) return;
         if (item->objectName() == name) found.push_back(item);
         for (QQuickItem* child : item->childItems()) walk(child);
     };

@@ -1,6 +1,7 @@
 #include "Harness/EndToEndWindows.h"
 
 #include "Harness/EndToEndRules.h"
+#include "Harness/ShownItem.h"
 #include "Terminal/TerminalPane.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ std::vector<QQuickWindow*> visibleWindows() {
 }
 
 void collectShown(QQuickItem* item, const QString& name, const QRectF& window, std::vector<QQuickItem*>& found) {
-    if (!item->isVisible() || item->opacity() <= 0.01) return;
+    if (!ShownItem::showsItself(*item)) return;
     if (item->objectName() == name &&
         item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).intersects(window))
         found.push_back(item);

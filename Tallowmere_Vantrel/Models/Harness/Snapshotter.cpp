@@ -2,6 +2,7 @@
 
 #include "App/AppModel.h"
 #include "Harness/SampleEpisode.h"
+#include "Harness/ShownItem.h"
 #include "Harness/SnapshotRules.h"
 #include "Harness/SnapshotSamples.h"
 #include "MainWindowLoader.h"
@@ -47,7 +48,7 @@ bool insideWindow(QQuickItem& item, const QRectF& window) {
 void collectShownNames(QObject& object, const QRectF& window, QStringList& names) {
     auto* item = qobject_cast<QQuickItem*>(&object);
     if (item) {
-        if (!item->isVisible() || item->opacity() <= 0.01) return;
+        if (!ShownItem::showsItself(*item)) return;
     } else {
         const QVariant visible = object.property("visible");
         if (!visible.isValid() || !visible.toBool()) return;

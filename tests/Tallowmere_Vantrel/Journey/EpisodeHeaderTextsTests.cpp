@@ -111,14 +111,7 @@ struct EpisodeJourney {
 
 // The visible item of that name, on screen or scrolled away.
 QQuickItem* visibleItem(const JourneyWindow& journey, const QString& name) {
-    std::function<QQuickItem*(QQuickItem*)> walk = [&](QQuickItem* item) -> QQuickItem* {
-        if (!item->isVisible() || item->opacity() <= 0.01) return nullptr;
-        if (item->objectName() == name) return item;
-        for (QQuickItem* child : item->childItems())
-            if (QQuickItem* found = walk(child)) return found;
-        return nullptr;
-    };
-    return walk(journey.window->contentItem());
+    return test::firstShownItem(journey.window->contentItem(), name);
 }
 
 // Every regular file under `folder`.
