@@ -4,6 +4,7 @@
 #include "Project/ProjectFolder.h"
 #include "Project/ProjectInfo.h"
 #include "EpisodeFixture.h"
+#include "MediaEpisode.h"
 #include "StoppedRun.h"
 #include "TestSupport.h"
 
@@ -18,26 +19,9 @@ using namespace vantrel;
 using vantrel::testing::lines;
 namespace fs = std::filesystem;
 
-namespace {
-
-ProjectFolder episodeWith(const test::TemporaryFolder& root, const std::string& media) {
-    ProjectFolder project(root / "Episode");
-    fs::create_directories(project.url());
-    fs::copy_file(test::media(media), project.url() / "source.mp4");
-    ProjectInfo info;
-    info.id = "ID";
-    info.title = "Episode";
-    info.source.file = "source.mp4";
-    info.agent = "claude";
-    project.save(info);
-    return project;
-}
-
-} // namespace
-
 TEST(TranscribeCommand, TwoVoicesBecomeTwoSpeakersWithTheSwitchInPlace) {
     test::TemporaryFolder root;
-    const ProjectFolder project = episodeWith(root, "two-voices.mp4");
+    const ProjectFolder project = test::mediaEpisode(root.path(), "two-voices.mp4");
     const auto run = test::runProgram(test::binFolder() / "vantrel", {"transcribe", project.url().string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -81,7 +65,7 @@ TEST(TranscribeCommand, TwoVoicesBecomeTwoSpeakersWithTheSwitchInPlace) {
 
 TEST(TranscribeCommand, FailuresAreOneErrorLine) {
     test::TemporaryFolder root;
-    const ProjectFolder project = episodeWith(root, "no-audio.mp4");
+    const ProjectFolder project = test::mediaEpisode(root.path(), "no-audio.mp4");
     struct Case {
         std::vector<std::string> arguments;
         std::string error;
@@ -104,7 +88,7 @@ TEST(TranscribeCommand, FailuresAreOneErrorLine) {
 
 TEST(TranscribeCommand, TheLocaleIsAnInput) {
     test::TemporaryFolder root;
-    const ProjectFolder project = episodeWith(root, "two-voices.mp4");
+    const ProjectFolder project = test::mediaEpisode(root.path(), "two-voices.mp4");
     struct Case {
         const char* locale;
         std::string error;
@@ -132,7 +116,7 @@ TEST(TranscribeCommand, TheLocaleIsAnInput) {
 // transcript from before stays.
 TEST(TranscribeCommand, AnInterruptStopsItAndKeepsTheEarlierTranscript) {
     test::TemporaryFolder root;
-    const ProjectFolder project = episodeWith(root, "two-voices.mp4");
+    const ProjectFolder project = test::mediaEpisode(root.path(), "two-voices.mp4");
     Transcript earlier;
     earlier.duration = 5;
     earlier.words = {{"earlier", 1.0, 1.5}};

@@ -5,10 +5,8 @@
 // (reading the sound, the recogniser's frames, pulling edges onto speech,
 // building or saving the transcript) moves the saved words off their marks.
 #include "Model/Transcript.h"
-#include "Project/ProjectFolder.h"
-#include "Project/ProjectInfo.h"
+#include "MediaEpisode.h"
 #include "Transcription/TranscriptionPipeline.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -61,15 +59,7 @@ TEST(WordTiming, SavedWordsOfRealSpeechLieWithinATenthOfASecondOfWhereTheyWereSp
     ASSERT_EQ(spoken.size(), 11u);
 
     test::TemporaryFolder root;
-    ProjectFolder project(root / "Episode");
-    fs::create_directories(project.url());
-    fs::copy_file(test::media("speech.mp4"), project.url() / "source.mp4");
-    ProjectInfo info;
-    info.id = "ID";
-    info.title = "Episode";
-    info.source.file = "source.mp4";
-    info.agent = "claude";
-    project.save(info);
+    const ProjectFolder project = test::mediaEpisode(root.path(), "speech.mp4");
 
     const TranscriptionPipeline pipeline(TranscriptionPipeline::Engine::automatic, icu::Locale("en", "US"), 1, false);
     pipeline.run(project, {});
